@@ -1,0 +1,224 @@
+#pragma once
+// The engine: everything known about the one table file being worked on, and every operation on
+// it (structure check, data check, repair, record display). Report lines go to a ReportSink; the
+// engine never shows a window except the not-open message box.
+//
+// The class spans several .cpp files, one job each (TCmpDbfG*.cpp, HeaderCheck.cpp, ...).
+// Each block of members below belongs to the job named in its heading.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DbfLayout.h"
+#include "engine/SettingsSnapshot.h"
+#include "platform/ByteStream.h"
+#include "platform/DateTime.h"
+
+namespace tabrelo {
+
+class ReportSink;
+class StatusBar;
+class ProgressBar;
+class Dialogs;
+class EventPump;
+class ChoiceList;
+
+// Operation codes held in TipOperS.
+inline constexpr const char* OpSilent = "00";
+inline constexpr const char* OpDataCheck = "14";
+inline constexpr const char* OpRepair = "16";
+inline constexpr const char* OpShowRecord = "17";
+inline constexpr const char* OpStructure = "19";
+
+struct THdrState {
+    std::int32_t FileSize = 0;  // negative when it cannot be determined
+    int VersionByte = 0;
+    int FileVersionByte = 0;
+    int NewVersionByte = 0;
+    bool IsVfp = false;
+    bool ForceVfp = false;
+    bool VerUnknown = false;
+    bool HdrFatal = false;
+    std::uint8_t UpdYear = 0, UpdMonth = 0, UpdDay = 0;
+    std::int32_t RecCount = 0;
+    std::int32_t RecCountBySize = 0;
+    std::int32_t HdrLen = 0;
+    std::int32_t CompHdrLen = 0;
+    std::int32_t RecLen = 0;
+    std::int32_t CompRecLen = 0;
+    std::int32_t RecLenUsed = 0;
+    std::int32_t DataSize = 0;
+    std::uint8_t TableFlagsByte = 0;
+    std::uint8_t LangDriverByte = 0;
+    std::int32_t FieldCount = 0;
+    std::string PadBeforeLast;
+    std::string PadAfterRec;
+    std::string BlankRecord;
+};
+
+struct TFldEntry {
+    std::string Name;       // as written after repair (faulty characters replaced), up to 10 chars
+    std::string ShownName;  // with colour marks around replaced characters
+    std::string Note;       // description of a name fault; empty when sound
+    char Type = ' ';
+    std::int32_t Length = 0;
+    std::int32_t Decimals = 0;
+    std::int32_t Position = 0;  // 1-based position in the record text (field 1 at 2)
+};
+
+// What one field check delivers.
+struct TCheckResult {
+    bool Finding = false;    // the report line is to be printed
+    int Code = 0;            // configured error code; 0 = no fault
+    std::string NewValue;    // value a repair writes instead of the current one
+    std::string ReportLine;  // built only when it will be printed or counted
+};
+
+inline constexpr int FieldTableCapacity = 2064;
+inline constexpr int RecordBlockSize = 65568;
+
+class TCmpDbfG {
+public:
+    // exeFolder: the program folder with its trailing separator.
+    explicit TCmpDbfG(std::string exeFolder, FileOpener& opener = DefaultFileOpener());
+    ~TCmpDbfG();
+    TCmpDbfG(const TCmpDbfG&) = delete;
+    TCmpDbfG& operator=(const TCmpDbfG&) = delete;
+
+    // ---- Published properties ----
+    int Color = 0;
+    std::string Font;
+    bool LngIsCorInHdr = false;
+    bool CreateNewFld = false;
+    std::string NmFldSuplim;
+    std::string TipOperS;
+    std::string IniFileName;
+    ReportSink* ParsCmpG = nullptr;
+    StatusBar* fcStBarP = nullptr;
+    ProgressBar* ProgressBarL = nullptr;
+    Dialogs* DialogsP = nullptr;   // the not-open message box
+    EventPump* PumpP = nullptr;    // pending events during long passes
+    bool ClearRichEdit = false;
+    bool MsgInRichEdit = false;
+
+    // ---- File state ----
+    std::string CurFileName;
+    std::string SourceName, TargetName, TargetShortName;
+    std::string LogDir, BackupDir;
+    bool FileOpen = false;
+    int OpenResult = 2;
+
+    // ---- Header state, field table, header-check results ----
+    THdrState Hdr;
+    std::vector<TFldEntry> Fields;  // Fields[0] is field 1
+    std::int32_t PosAfterLast = 0;  // position field n + 1 would have
+    int NameErrCount = 0, TypeErrCount = 0, HdrErrCount = 0, HdrWarnCount = 0;
+    std::string HdrIssueCode;  // "01".."10", empty when none
+    std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
+
+    const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
+    TFldEntry& Field(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
+
+    // ---- Run state ----
+    bool GroupMode = false;
+    bool StopFlag = false;
+    DateTime StartTime;
+    int PanelTotal = 3, PanelStart = 4, PanelElapsed = 5, PanelCurrent = 6, PanelState = 8;
+    UserDateFormat UserFormat;
+
+    // ---- Settings snapshot ----
+    TSettingsSnapshot S;
+    TCachedTexts T;
+
+    // ---- Life cycle, settings, open and close ----
+    void ClearFileState();
+    void LoadSettings(const std::string& iniPath);
+    bool OpenDbf(const std::string& path);
+    void CloseDbf();
+    void FillCharFields(ChoiceList& combo);
+    bool IniFlag(const std::string& key) const;
+    int IniInt(const std::string& key) const;
+    Date IniDate(const std::string& key) const;
+    void IniWrite(const std::string& section, const std::string& key, const std::string& text) const;
+    static std::uint8_t HexPairToByte(const std::string& text);
+    CodeTable LoadCodeTable(const std::string& section) const;
+    static std::string IntToBytes4(std::int32_t value);
+
+    // ---- Message catalogue and log output ----
+    std::string IniText(const std::string& section, const std::string& key) const;
+    static std::string SubstParam(const std::string& text, const std::string& value, int n);
+    static std::string ReplFirst(const std::string& text, const std::string& placeholder, const std::string& value);
+    std::string OtherMsg(const std::string& key, const std::string& section = "Other", const std::string& value = "") const;
+    std::string OtherMsgInt(const std::string& key, const std::string& section, long long value) const;
+    std::string OtherMsg2(const std::string& key, const std::string& section, const std::string& v1,
+                          const std::string& v2) const;
+    std::string ParamMsg(const std::string& key, const std::string& v1, const std::string& v2 = "",
+                         const std::string& section = "Parametri") const;
+    std::string ParamMsg3(const std::string& key, const std::string& v1, const std::string& v2,
+                          const std::string& v3, const std::string& section = "Parametri") const;
+    std::string HdrLabel(const std::string& key) const;
+    std::string CodeText(int byteValue, const std::string& section) const;
+    bool CodeKnown(int byteValue, const std::string& section) const;
+    std::string YesNoMark(bool flag) const;
+    static std::string YesNoText(bool flag);
+    std::string FmtDate(const Date& date) const;
+    static std::string TwoDigits(long long n);
+    static std::string HexDump(const std::string& bytes);
+    static std::string DirSlash(const std::string& folder);
+    // A title: "File Header" text with <#1#> = folder (with separator), <#2#> = file name.
+    std::string TitleLine(const std::string& key, const std::string& path) const;
+    void ShowParams();
+    void SaveLog(char kind);
+    void AddLine(const std::string& line);  // to ParsCmpG when attached
+
+    // ---- Header check ----
+    void CheckHeader(const std::string& operation);
+    bool ReadHeaderPass(const std::string& operation, bool classify);
+    void ReportStructure();
+    void ReportHeaderBrief(const std::string& operation);
+    void ReportFatalHeader(const std::string& operation);
+    void NewTypeByte();
+
+    // ---- Field value checks (the value of field i is CurValue) ----
+    TCheckResult CheckDateField(int i, bool hex);
+    TCheckResult CheckCharField(int i, bool hex);
+    TCheckResult CheckLogicField(int i, bool hex);
+    TCheckResult CheckNumberField(int i, int numberClass, bool hex);
+    std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
+                                const std::string& hexText, const std::string& newValue,
+                                const std::string& codeText) const;
+    std::string RecordHeadLine(std::int32_t recordNumber) const;
+
+    // ---- Record reader and data check ----
+    void ReadField(int i, std::int32_t k);
+    void CheckData();
+    std::string CurRecord;     // current record text
+    std::string CurValue;      // current field value
+    std::string FirstByteText; // current record's first byte as a one-character text
+    bool RecDeleted = false;
+    std::int32_t CacheFirstRec = 0, CacheLastRec = 0;
+    long long ErrTotal = 0, RecsWithErr = 0, RecsOverMax = 0, DelRecsCount = 0, RecsNotDone = 0;
+    int RecErrCount = 0, RecMaxCode = 0;
+    bool ShowingErrors = true, HeadLinePending = true;
+
+    // ---- Repair ----
+    void RepairData();
+    long long RepRecsWritten = 0, RepRecsRejected = 0;
+
+    // ---- Record display ----
+    void ShowRecord();
+    void ShowRecordFields(std::int32_t r);
+
+    // The open input file (null when none).
+    ByteStream* Input() { return input_.get(); }
+    FileOpener& Opener() { return opener_; }
+    const std::string& ExeFolder() const { return exeFolder_; }
+
+private:
+    std::string exeFolder_;
+    FileOpener& opener_;
+    std::unique_ptr<ByteStream> input_;
+};
+
+}  // namespace tabrelo

@@ -1,0 +1,27 @@
+#pragma once
+// File-system helpers on std::filesystem; every function reports failure by its result, never by
+// an exception.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tabrelo {
+
+// The native separator ("/" here, "\\" on Windows).
+char PathSeparator();
+bool FileExists(const std::string& path);    // a regular file (or a link to one)
+bool FolderExists(const std::string& path);
+std::string FolderOf(const std::string& path);   // with its trailing separator; empty when none
+std::string FileNameOf(const std::string& path);
+std::string ExtensionOf(const std::string& path); // with its dot; empty when none
+std::string ExeFolder();                         // folder of the running program, trailing separator
+// Copies; with overwrite false an existing target is a failure. The copy is flushed before return.
+bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
+bool RenameReplace(const std::string& from, const std::string& to);
+bool RemoveFile(const std::string& path);
+// Last-written time as nanoseconds since the epoch of the file clock.
+std::optional<std::int64_t> LastWriteTime(const std::string& path);
+bool SetLastWriteTime(const std::string& path, std::int64_t time);
+
+}  // namespace tabrelo

@@ -1,0 +1,32 @@
+#pragma once
+// The settings file in the profile (INI) format:
+//   [Section]
+//   Key=Value
+// Section and key names match without regard to case; values are trimmed, lose one pair of
+// enclosing quotes, and are cut to 2047 characters. Each call opens, reads or writes, and closes
+// the file; a write replaces the value in place, keeps every other line, creates file, section or
+// key as needed, and lands atomically (temporary file in the same folder, then rename).
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tabrelo {
+
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(const std::string& path);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Empty when the file, section or key is missing.
+std::string IniRead(const std::string& path, const std::string& section, const std::string& key);
+// Throws IniWriteError naming the file when the file system refuses the write.
+void IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
+                   const std::string& value);
+// Keys of a section in file order (empty when missing).
+std::vector<std::string> IniSectionKeys(const std::string& path, const std::string& section);
+
+}  // namespace tabrelo
