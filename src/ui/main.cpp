@@ -1,9 +1,11 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "ui/MainWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
+    QApplication::setApplicationName("Tabrelo");
+    tabrelo::MainWindow window;
     window.show();
     return app.exec();
 }
