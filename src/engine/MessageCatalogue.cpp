@@ -1,27 +1,151 @@
+// Message lookup and the helpers that build report lines from catalogue texts.
+#include <exception>
+
 #include "engine/TCmpDbfG.h"
+#include "platform/FileSystem.h"
+#include "platform/ReportSink.h"
+#include "settings/IniFile.h"
 
 namespace tabrelo {
 
-// TODO(frame): replace these stubs.
-std::string TCmpDbfG::IniText(const std::string&, const std::string&) const { return {}; }
-std::string TCmpDbfG::SubstParam(const std::string& t, const std::string&, int) { return t; }
-std::string TCmpDbfG::ReplFirst(const std::string& t, const std::string&, const std::string&) { return t; }
-std::string TCmpDbfG::OtherMsg(const std::string&, const std::string&, const std::string&) const { return {}; }
-std::string TCmpDbfG::OtherMsgInt(const std::string&, const std::string&, long long) const { return {}; }
-std::string TCmpDbfG::OtherMsg2(const std::string&, const std::string&, const std::string&, const std::string&) const { return {}; }
-std::string TCmpDbfG::ParamMsg(const std::string&, const std::string&, const std::string&, const std::string&) const { return {}; }
-std::string TCmpDbfG::ParamMsg3(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) const { return {}; }
-std::string TCmpDbfG::HdrLabel(const std::string&) const { return {}; }
-std::string TCmpDbfG::CodeText(int, const std::string&) const { return {}; }
-bool TCmpDbfG::CodeKnown(int, const std::string&) const { return false; }
-std::string TCmpDbfG::YesNoMark(bool) const { return {}; }
-std::string TCmpDbfG::YesNoText(bool f) { return f ? "Y" : "N"; }
-std::string TCmpDbfG::FmtDate(const Date&) const { return {}; }
-std::string TCmpDbfG::TwoDigits(long long) { return {}; }
-std::string TCmpDbfG::HexDump(const std::string&) { return {}; }
-std::string TCmpDbfG::DirSlash(const std::string& f) { return f; }
-std::string TCmpDbfG::TitleLine(const std::string&, const std::string&) const { return {}; }
-void TCmpDbfG::ShowParams() {}
-void TCmpDbfG::SaveLog(char) {}
-void TCmpDbfG::AddLine(const std::string&) {}
+namespace {
+
+constexpr std::size_t LabelWidth = 42;
+constexpr const char* FallbackStart = "Error in INI-file: ([";
+// The first 14 characters of the fallback text: enough to tell it from a real text.
+constexpr std::string_view FallbackPrefix = "Error in INI-f";
+constexpr const char* HexDigits = "0123456789ABCDEF";
+
+std::string Placeholder(int n) { return "<#" + std::to_string(n) + "#>"; }
+
+std::string HexByte(int value) {
+    const auto byte = static_cast<unsigned>(value) & 0xFFu;
+    return {HexDigits[byte >> 4], HexDigits[byte & 0xFu]};
+}
+
+bool IsUsableCodeText(const std::string& text) { return !text.empty() && !text.starts_with(FallbackPrefix); }
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string TCmpDbfG::IniText(const std::string& section, const std::string& key) const {
+    std::string value;
+    try {
+        value = IniRead(IniFileName, section, key);
+    } catch (const std::exception&) {
+        value.clear();
+    }
+    if (!value.empty()) return value;
+    if (key == "FrmDatIncl" || key == "NrLogRecLoad") return value;
+    return FallbackStart + section + "]," + key + ")";
+}
+
+std::string TCmpDbfG::SubstParam(const std::string& text, const std::string& value, int n) {
+    const std::string mark = Placeholder(n);
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, from)) {
+        result.append(text, from, at - from).append(value);
+        from = at + mark.size();
+    }
+    return result.append(text, from, std::string::npos);
+}
+
+std::string TCmpDbfG::ReplFirst(const std::string& text, const std::string& placeholder,
+                                const std::string& value) {
+    const std::size_t at = placeholder.empty() ? std::string::npos : text.find(placeholder);
+    if (at == std::string::npos) return text;
+    std::string result = text;
+    return result.replace(at, placeholder.size(), value);
+}
+
+std::string TCmpDbfG::OtherMsg(const std::string& key, const std::string& section,
+                               const std::string& value) const {
+    return ReplFirst(IniText(section, key), Placeholder(1), value);
+}
+
+std::string TCmpDbfG::OtherMsgInt(const std::string& key, const std::string& section, long long value) const {
+    return OtherMsg(key, section, std::to_string(value));
+}
+
+std::string TCmpDbfG::OtherMsg2(const std::string& key, const std::string& section, const std::string& v1,
+                                const std::string& v2) const {
+    return ReplFirst(ReplFirst(IniText(section, key), Placeholder(1), v1), Placeholder(2), v2);
+}
+
+std::string TCmpDbfG::ParamMsg(const std::string& key, const std::string& v1, const std::string& v2,
+                               const std::string& section) const {
+    return ReplFirst(ReplFirst(IniText(section, key) + " ", Placeholder(1), v1), Placeholder(2), v2);
+}
+
+std::string TCmpDbfG::ParamMsg3(const std::string& key, const std::string& v1, const std::string& v2,
+                                const std::string& v3, const std::string& section) const {
+    const std::string first = ReplFirst(IniText(section, key) + " ", Placeholder(1), v1);
+    return ReplFirst(ReplFirst(first, Placeholder(2), v2), Placeholder(3), v3);
+}
+
+std::string TCmpDbfG::HdrLabel(const std::string& key) const {
+    std::string label = IniText("File Header", key);
+    if (label.size() < LabelWidth) label.append(LabelWidth - label.size(), '.');
+    return label + " ";
+}
+
+std::string TCmpDbfG::CodeText(int byteValue, const std::string& section) const {
+    const std::string hex = HexByte(byteValue);
+    std::string text = IniText(section, "0x" + hex);
+    if (!IsUsableCodeText(text)) {
+        text = IniText(section, "0xXX");
+    } else if ((byteValue & 0xFF) > 9) {
+        text = "<^M>" + std::to_string(byteValue & 0xFF) + "^> " + text;
+    }
+    return SubstParam(text, hex, 1);
+}
+
+bool TCmpDbfG::CodeKnown(int byteValue, const std::string& section) const {
+    return IsUsableCodeText(IniText(section, "0x" + HexByte(byteValue)));
+}
+
+std::string TCmpDbfG::YesNoMark(bool flag) const {
+    return flag ? S.ClY + S.YesWord + "^>" : S.ClN + S.NoWord + "^>";
+}
+
+std::string TCmpDbfG::YesNoText(bool flag) { return flag ? "Y" : "N"; }
+
+std::string TCmpDbfG::FmtDate(const Date& date) const { return FormatDate(date, UserFormat); }
+
+std::string TCmpDbfG::TwoDigits(long long n) {
+    const std::string digits = std::to_string(n);
+    return n >= 0 && n < 10 ? "0" + digits : digits;
+}
+
+std::string TCmpDbfG::HexDump(const std::string& bytes) {
+    std::string dump;
+    dump.reserve(2 * bytes.size());
+    for (const char c : bytes) dump += HexByte(static_cast<unsigned char>(c));
+    return dump;
+}
+
+std::string TCmpDbfG::DirSlash(const std::string& folder) {
+    const std::string trimmed = TrimBlanks(folder);
+    const char separator = PathSeparator();
+    if (trimmed.empty()) return std::string(1, separator);
+    if (trimmed.back() == separator) return trimmed;
+    return trimmed + separator;
+}
+
+std::string TCmpDbfG::TitleLine(const std::string& key, const std::string& path) const {
+    const std::string withFolder = SubstParam(IniText("File Header", key), FolderOf(path), 1);
+    return SubstParam(withFolder, FileNameOf(path), 2);
+}
+
+void TCmpDbfG::AddLine(const std::string& line) {
+    if (ParsCmpG != nullptr) ParsCmpG->AddLine(line);
+}
+
 }  // namespace tabrelo

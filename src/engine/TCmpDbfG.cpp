@@ -1,20 +1,114 @@
 #include "engine/TCmpDbfG.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "platform/ChoiceList.h"
+#include "platform/FileSystem.h"
+#include "settings/IniFile.h"
+
 namespace tabrelo {
 
-// TODO(frame): replace these stubs.
-TCmpDbfG::TCmpDbfG(std::string exeFolder, FileOpener& opener) : exeFolder_(std::move(exeFolder)), opener_(opener) {}
+namespace {
+
+// The constructor reads the start-up values raw: a missing "Conf.ini" leaves them empty rather
+// than filling a file name with the catalogue's fallback text.
+std::string ReadRawOrEmpty(const std::string& path, const std::string& section, const std::string& key) {
+    try {
+        return IniRead(path, section, key);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string WithoutDoubleQuotes(std::string path) {
+    path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
+    return path;
+}
+
+}  // namespace
+
+TCmpDbfG::TCmpDbfG(std::string exeFolder, FileOpener& opener)
+    : exeFolder_(std::move(exeFolder)), opener_(opener) {
+    IniFileName = exeFolder_ + "Conf.ini";
+    CurFileName = ReadRawOrEmpty(IniFileName, "Fisierul Curent", "PotecaDBF");
+    LogDir = ReadRawOrEmpty(IniFileName, "Path", "Log Path");
+    BackupDir = ReadRawOrEmpty(IniFileName, "Path", "OldDBF Path");
+    S.IndCreCopy = false;
+    OpenResult = 2;
+}
+
 TCmpDbfG::~TCmpDbfG() = default;
-void TCmpDbfG::ClearFileState() {}
-void TCmpDbfG::LoadSettings(const std::string&) {}
-bool TCmpDbfG::OpenDbf(const std::string&) { return false; }
-void TCmpDbfG::CloseDbf() {}
-void TCmpDbfG::FillCharFields(ChoiceList&) {}
-bool TCmpDbfG::IniFlag(const std::string&) const { return false; }
-int TCmpDbfG::IniInt(const std::string&) const { return 0; }
-Date TCmpDbfG::IniDate(const std::string&) const { return {}; }
-void TCmpDbfG::IniWrite(const std::string&, const std::string&, const std::string&) const {}
-std::uint8_t TCmpDbfG::HexPairToByte(const std::string&) { return 0; }
-CodeTable TCmpDbfG::LoadCodeTable(const std::string&) const { return {}; }
-std::string TCmpDbfG::IntToBytes4(std::int32_t) { return {}; }
+
+void TCmpDbfG::ClearFileState() {
+    // Lists and counters only: the header values stay until the next header check overwrites them.
+    Fields.clear();
+    PosAfterLast = 0;
+    Hdr.HdrFatal = false;
+    Hdr.VerUnknown = false;
+    CacheFirstRec = 0;
+    CacheLastRec = 0;
+    NameErrCount = 0;
+    TypeErrCount = 0;
+    HdrErrCount = 0;
+    HdrWarnCount = 0;
+    HdrIssueCode.clear();
+    ErrTotal = 0;
+    RecsWithErr = 0;
+    RecsOverMax = 0;
+    DelRecsCount = 0;
+    RecsNotDone = 0;
+    RecErrCount = 0;
+    RecMaxCode = 0;
+    RepRecsWritten = 0;
+    RepRecsRejected = 0;
+}
+
+bool TCmpDbfG::OpenDbf(const std::string& path) {
+    // With a file already open the current name stays that file's, so that reports about the open
+    // file never carry the name of the one refused.
+    if (FileOpen) {
+        OpenResult = 3;
+        return false;
+    }
+    CurFileName = WithoutDoubleQuotes(path);
+    // A folder is not a file: it answers "no such file" like a missing path.
+    if (!FileExists(CurFileName)) {
+        OpenResult = 1;
+        return false;
+    }
+    ClearFileState();
+    // The engine never writes its input, so a read-only table (archive, read-only share) opens too;
+    // others may go on reading it meanwhile.
+    try {
+        input_ = opener_.open(CurFileName, OpenMode::ReadShared);
+    } catch (const std::exception&) {
+        input_.reset();
+    }
+    FileOpen = input_ != nullptr;
+    OpenResult = FileOpen ? 0 : 2;
+    return FileOpen;
+}
+
+void TCmpDbfG::CloseDbf() {
+    Fields.clear();
+    PosAfterLast = 0;
+    input_.reset();
+    FileOpen = false;
+}
+
+void TCmpDbfG::FillCharFields(ChoiceList& combo) {
+    const int remembered = combo.selectedIndex();
+    combo.clearItems();
+    CheckHeader(OpSilent);
+    if (!Hdr.HdrFatal && FileOpen) {
+        for (const TFldEntry& field : Fields) {
+            if (field.Type == 'C') combo.addItem(field.Name);
+        }
+    }
+    const int count = combo.itemCount();
+    if (count == 0) return;
+    combo.setSelectedIndex(remembered >= 0 && remembered < count ? remembered : 0);
+}
+
 }  // namespace tabrelo

@@ -1,0 +1,75 @@
+// Log files: a copy of the pane's lines at the end of an operation.
+#include <exception>
+
+#include "engine/TCmpDbfG.h"
+#include "platform/FileSystem.h"
+#include "platform/LogPane.h"
+#include "platform/ReportSink.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr std::string_view HideMarker = "<#-#>";
+#ifdef _WIN32
+constexpr std::string_view LineEnd = "\r\n";
+#else
+constexpr std::string_view LineEnd = "\n";
+#endif
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The table's name without folder, up to its first "." (A.B.DBF gives A).
+std::string TableStem(const std::string& path) {
+    const std::string name = TrimBlanks(FileNameOf(path));
+    return name.substr(0, name.find('.'));
+}
+
+std::string PaneText(const LogPane& pane) {
+    std::string text;
+    for (std::size_t i = 0; i < pane.lineCount(); ++i) {
+        const std::string line = pane.lineText(i);
+        if (line.find(HideMarker) != std::string::npos) continue;
+        text.append(line).append(LineEnd);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string TCmpDbfG::FileTimeStamp(const DateTime& moment) {
+    return "_" + TwoDigits(moment.date.year % 100) + TwoDigits(moment.date.month) +
+           TwoDigits(moment.date.day) + "_" + TwoDigits(moment.hour) + TwoDigits(moment.minute) +
+           TwoDigits(moment.second);
+}
+
+std::string TCmpDbfG::LogFilePath(char kind, const DateTime& moment) const {
+    return DirSlash(LogDir) + TableStem(CurFileName) + FileTimeStamp(moment) + kind + ".Log";
+}
+
+void TCmpDbfG::SaveLog(char kind) {
+    const std::string folder = TrimBlanks(LogDir);
+    if (!FolderExists(folder)) {
+        AddLine(SubstParam(IniText("File Header", "23"), folder, 1));
+        return;
+    }
+    // Without a pane there are no lines to copy.
+    const LogPane* pane = ParsCmpG != nullptr ? ParsCmpG->Pane() : nullptr;
+    if (pane == nullptr) return;
+    // A log that cannot be created or written is skipped without a message: the operation's
+    // result stands either way.
+    try {
+        const std::string text = PaneText(*pane);
+        std::unique_ptr<ByteStream> file =
+            opener_.open(LogFilePath(kind, LocalNow()), OpenMode::CreateTruncate);
+        if (file != nullptr && !text.empty()) file->writeAt(0, text.data(), text.size());
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,110 @@
+// The settings listing printed at the end of an operation when "AfisParMemo" is on.
+#include <functional>
+#include <vector>
+
+#include "engine/TCmpDbfG.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr const char* Listing = "Parametri";
+
+struct CheckLine {
+    const char* key;  // the check's flag, also the listing key
+    bool TSettingsSnapshot::*flag;
+    int TSettingsSnapshot::*code;
+};
+
+constexpr CheckLine ChecksBeforeDates[] = {
+    {"ChkDtNull", &TSettingsSnapshot::ChkDtNull, &TSettingsSnapshot::ErCdDtNull},
+    {"ChkDtErr", &TSettingsSnapshot::ChkDtErr, &TSettingsSnapshot::ErInDate},
+};
+
+constexpr CheckLine ChecksAfterDates[] = {
+    {"ChkNmErr", &TSettingsSnapshot::ChkNmErr, &TSettingsSnapshot::ErInNum},
+    {"ChkDcErr", &TSettingsSnapshot::ChkDcErr, &TSettingsSnapshot::ErInDecP},
+    {"ChkNmErr2", &TSettingsSnapshot::ChkNmErr2, &TSettingsSnapshot::ErInNum2},
+    {"ChkChrEr", &TSettingsSnapshot::ChkChrEr, &TSettingsSnapshot::ErInChar},
+    {"ChkChrEr2", &TSettingsSnapshot::ChkChrEr2, &TSettingsSnapshot::ErInChar2},
+    {"ChkLgcEr", &TSettingsSnapshot::ChkLgcEr, &TSettingsSnapshot::ErInLgc},
+    {"ChkFrstEr", &TSettingsSnapshot::ChkFrstEr, &TSettingsSnapshot::ErInFirstB},
+};
+
+// One line of the option block: its key (some end in blanks and are looked up exactly so) and
+// the value that fills "<#1#>".
+struct OptionLine {
+    const char* key;
+    std::function<std::string(const TCmpDbfG&)> value;
+};
+
+std::function<std::string(const TCmpDbfG&)> Mark(bool TSettingsSnapshot::*flag) {
+    return [flag](const TCmpDbfG& e) { return e.YesNoMark(e.S.*flag); };
+}
+
+std::function<std::string(const TCmpDbfG&)> Number(int TSettingsSnapshot::*number) {
+    return [number](const TCmpDbfG& e) { return std::to_string(e.S.*number); };
+}
+
+std::function<std::string(const TCmpDbfG&)> Text(std::string TSettingsSnapshot::*text) {
+    return [text](const TCmpDbfG& e) { return e.S.*text; };
+}
+
+std::vector<OptionLine> OptionLines(bool copyMade) {
+    using S = TSettingsSnapshot;
+    return {
+        {"NameReadFileDbf", [](const TCmpDbfG& e) { return e.CurFileName; }},
+        {"LogDir", [](const TCmpDbfG& e) { return e.LogDir; }},
+        {"IndCreCopy0", [](const TCmpDbfG&) { return std::string(); }},
+        {"IndCreCopy", Mark(&S::IndCreCopy)},
+        {copyMade ? "OldDir" : "NewDir", [](const TCmpDbfG& e) { return e.BackupDir; }},
+        {"InclRDel", Mark(&S::InclRDel)},
+        {"ExclDelRec", Mark(&S::ExclDelRec)},
+        {"RestDelRec", Mark(&S::RestDelRec)},
+        {"NrMaxAcEr", Number(&S::NrMaxAcEr)},
+        {"FrmDatIncl", Text(&S::FrmDatIncl)},
+        {"TransfLogFld", Number(&S::TransfLogFld)},
+        {"DefLogicFld", Number(&S::DefLogicFld)},
+        {"ChkCQntRec", Number(&S::ChkCQntRec)},
+        {"SetLastUpd", Mark(&S::SetLastUpd)},
+        {"SetLastUpdW", Mark(&S::SetLastUpdW)},
+        {"InfFmtNum", Mark(&S::InfFmtNum)},
+        {"IndDelInSp   ", Mark(&S::IndDelInSp)},
+        {"LngIsCorInHdr", Mark(&S::LngIsCorInHdr)},
+        {"CreateNewFld ", Mark(&S::CreateNewFld)},
+        {"AfSuplMsg    ", Mark(&S::AfSuplMsg)},
+        {"ExclIndex", Mark(&S::ExclIndex)},
+        {"ExclBit1 ", Mark(&S::ExclBit1)},
+        {"ExclBit2 ", Mark(&S::ExclBit2)},
+        {"ExclBit3 ", Mark(&S::ExclBit3)},
+        {"TCmbBoxNT ", Text(&S::ChosenVersionEntry)},
+        {"ExclBit4 ", Mark(&S::ExclBit4)},
+        {"NrToAllowErr", Number(&S::NrToAllowErr)},
+        {"NrToShowErr ", Number(&S::NrToShowErr)},
+        {"NrLogRecSkip", Number(&S::NrLogRecSkip)},
+        {"NrLogRecLoad", Text(&S::NrLogRecLoad)},
+        {"IndToCrLogS", Mark(&S::IndToCrLogS)},
+        {"IndToCrLogD", Mark(&S::IndToCrLogD)},
+        {"IndToCrLogR", Mark(&S::IndToCrLogR)},
+        {"IndToCrLogV", Mark(&S::IndToCrLogV)},
+        {"IndRezInHex", Mark(&S::IndRezInHex)},
+    };
+}
+
+}  // namespace
+
+void TCmpDbfG::ShowParams() {
+    AddLine(IniText(Listing, "ErCode"));
+    const auto checkLine = [this](const CheckLine& c) {
+        AddLine(ParamMsg(c.key, YesNoMark(S.*c.flag), std::to_string(S.*c.code)));
+    };
+    for (const CheckLine& c : ChecksBeforeDates) checkLine(c);
+    AddLine(ParamMsg3("ChkDtLess", YesNoMark(S.ChkDtLess), std::to_string(S.DtIsLess), FmtDate(S.DateLess)));
+    AddLine(ParamMsg3("ChkDtMore", YesNoMark(S.ChkDtMore), std::to_string(S.DtIsMore), FmtDate(S.DateMore)));
+    for (const CheckLine& c : ChecksAfterDates) checkLine(c);
+    AddLine(IniText(Listing, "SETUP"));
+    for (const OptionLine& line : OptionLines(S.IndCreCopy)) AddLine(ParamMsg(line.key, line.value(*this)));
+    AddLine(IniText(Listing, "LINEND"));
+}
+
+}  // namespace tabrelo

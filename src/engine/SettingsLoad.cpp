@@ -1,0 +1,291 @@
+// The settings snapshot taken before every operation, and the readers it is made of.
+#include <charconv>
+#include <exception>
+#include <string_view>
+
+#include "engine/TCmpDbfG.h"
+#include "settings/IniFile.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr const char* Setup = "SETUP";
+constexpr std::size_t CodeTableKeys = 16;
+constexpr std::size_t CodeTableDigits = 512;
+constexpr std::uint8_t UnreadableCode = '?';
+constexpr std::uint8_t PlainVersionByte = 0x03;
+constexpr std::size_t O39TextLimit = 255;
+
+std::string ReadRaw(const std::string& path, const std::string& section, const std::string& key) {
+    try {
+        return IniRead(path, section, key);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return c - 'a' + 10;
+}
+
+// A strict decimal parse of the whole text: an optional "-" and digits, nothing else. A "+" sign,
+// blanks inside, hexadecimal or a value beyond the int range all read as "not a number".
+bool ParseStrictInt(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+struct FlagKey {
+    const char* key;
+    bool TSettingsSnapshot::*member;
+};
+
+constexpr FlagKey FlagKeys[] = {
+    {"ChkDtErr", &TSettingsSnapshot::ChkDtErr},         {"ChkDtNull", &TSettingsSnapshot::ChkDtNull},
+    {"ChkDtLess", &TSettingsSnapshot::ChkDtLess},       {"ChkDtMore", &TSettingsSnapshot::ChkDtMore},
+    {"ChkNmErr", &TSettingsSnapshot::ChkNmErr},         {"ChkNmErr2", &TSettingsSnapshot::ChkNmErr2},
+    {"ChkDcErr", &TSettingsSnapshot::ChkDcErr},         {"ChkChrEr", &TSettingsSnapshot::ChkChrEr},
+    {"ChkChrEr2", &TSettingsSnapshot::ChkChrEr2},       {"ChkLgcEr", &TSettingsSnapshot::ChkLgcEr},
+    {"ChkFrstEr", &TSettingsSnapshot::ChkFrstEr},       {"AfisParMemo", &TSettingsSnapshot::AfisParMemo},
+    {"InclRDel", &TSettingsSnapshot::InclRDel},         {"ExclDelRec", &TSettingsSnapshot::ExclDelRec},
+    {"RestDelRec", &TSettingsSnapshot::RestDelRec},     {"SetLastUpd", &TSettingsSnapshot::SetLastUpd},
+    {"SetLastUpdW", &TSettingsSnapshot::SetLastUpdW},   {"InfFmtNum", &TSettingsSnapshot::InfFmtNum},
+    {"IndDelInSp", &TSettingsSnapshot::IndDelInSp},     {"LngIsCorInHdr", &TSettingsSnapshot::LngIsCorInHdr},
+    {"CreateNewFld", &TSettingsSnapshot::CreateNewFld}, {"AfSuplMsg", &TSettingsSnapshot::AfSuplMsg},
+    {"ExclIndex", &TSettingsSnapshot::ExclIndex},       {"ExclBit1", &TSettingsSnapshot::ExclBit1},
+    {"ExclBit2", &TSettingsSnapshot::ExclBit2},         {"ExclBit3", &TSettingsSnapshot::ExclBit3},
+    {"ExclBit4", &TSettingsSnapshot::ExclBit4},         {"IndToCrLogS", &TSettingsSnapshot::IndToCrLogS},
+    {"IndToCrLogD", &TSettingsSnapshot::IndToCrLogD},   {"IndToCrLogR", &TSettingsSnapshot::IndToCrLogR},
+    {"IndToCrLogV", &TSettingsSnapshot::IndToCrLogV},   {"IndCreCopy", &TSettingsSnapshot::IndCreCopy},
+    {"IndRezInHex", &TSettingsSnapshot::IndRezInHex},   {"Recoding", &TSettingsSnapshot::Recoding},
+};
+
+struct IntKey {
+    const char* key;
+    int TSettingsSnapshot::*member;
+};
+
+constexpr IntKey IntKeys[] = {
+    {"ErCdDtNull", &TSettingsSnapshot::ErCdDtNull},     {"ErInDate", &TSettingsSnapshot::ErInDate},
+    {"DtIsLess", &TSettingsSnapshot::DtIsLess},         {"DtIsMore", &TSettingsSnapshot::DtIsMore},
+    {"ErInNum", &TSettingsSnapshot::ErInNum},           {"ErInDecP", &TSettingsSnapshot::ErInDecP},
+    {"ErInNum2", &TSettingsSnapshot::ErInNum2},         {"ErInChar", &TSettingsSnapshot::ErInChar},
+    {"ErInChar2", &TSettingsSnapshot::ErInChar2},       {"ErInLgc", &TSettingsSnapshot::ErInLgc},
+    {"ErInFirstB", &TSettingsSnapshot::ErInFirstB},     {"NrMaxAcEr", &TSettingsSnapshot::NrMaxAcEr},
+    {"TransfLogFld", &TSettingsSnapshot::TransfLogFld}, {"DefLogicFld", &TSettingsSnapshot::DefLogicFld},
+    {"ChkCQntRec", &TSettingsSnapshot::ChkCQntRec},     {"NrToAllowErr", &TSettingsSnapshot::NrToAllowErr},
+    {"NrToShowErr", &TSettingsSnapshot::NrToShowErr},   {"NrLogRecSkip", &TSettingsSnapshot::NrLogRecSkip},
+    {"NrShowRecord", &TSettingsSnapshot::NrShowRecord},
+};
+
+struct TextKey {
+    const char* section;
+    const char* key;
+    std::string TSettingsSnapshot::*member;
+};
+
+constexpr TextKey TextKeys[] = {
+    {Setup, "FrmDatIncl", &TSettingsSnapshot::FrmDatIncl},
+    {Setup, "NrLogRecLoad", &TSettingsSnapshot::NrLogRecLoad},
+    {Setup, "RecodingFld", &TSettingsSnapshot::RecodingFld},
+    {Setup, "NmFldSuplim", &TSettingsSnapshot::NmFldSuplim},
+    {Setup, "Y", &TSettingsSnapshot::YesWord},
+    {Setup, "N", &TSettingsSnapshot::NoWord},
+    {"Path", "OldDBF Path", &TSettingsSnapshot::OldDbfPath},
+    {"Path", "Log Path", &TSettingsSnapshot::LogPath},
+};
+
+struct CachedKey {
+    const char* key;
+    std::string TCachedTexts::*member;
+};
+
+constexpr CachedKey CachedKeys[] = {
+    {"6", &TCachedTexts::O6},     {"7", &TCachedTexts::O7},     {"27", &TCachedTexts::O27},
+    {"31", &TCachedTexts::O31},   {"32", &TCachedTexts::O32},   {"33", &TCachedTexts::O33},
+    {"34", &TCachedTexts::O34},   {"35", &TCachedTexts::O35},   {"36", &TCachedTexts::O36},
+    {"37", &TCachedTexts::O37},   {"38", &TCachedTexts::O38},   {"40", &TCachedTexts::O40},
+    {"83", &TCachedTexts::O83},   {"84", &TCachedTexts::O84},   {"N-1", &TCachedTexts::N1},
+    {"N-24", &TCachedTexts::N24}, {"N-26", &TCachedTexts::N26}, {"N-33", &TCachedTexts::N33},
+    {"N-44", &TCachedTexts::N44}, {"N-55", &TCachedTexts::N55}, {"N-66", &TCachedTexts::N66},
+    {"N-N1", &TCachedTexts::NN1}, {"N-N2", &TCachedTexts::NN2}, {"N-N4", &TCachedTexts::NN4},
+    {"51", &TCachedTexts::O51},   {"52", &TCachedTexts::O52},   {"53", &TCachedTexts::O53},
+    {"55", &TCachedTexts::O55},
+};
+
+// Exactly one deleted-record mode is on; "InclRDel" wins ties and is the default.
+void SettleDeletedRecordMode(TSettingsSnapshot& s) {
+    if (s.InclRDel) {
+        s.ExclDelRec = false;
+        s.RestDelRec = false;
+    } else if (s.ExclDelRec) {
+        s.RestDelRec = false;
+    } else if (!s.RestDelRec) {
+        s.InclRDel = true;
+    }
+}
+
+// Colour codes are installed values, not messages: a missing one gives plain black rather than
+// an opening mark with no letter, which the colouring would leave standing in the report.
+std::string ColourOpener(const std::string& code) {
+    return "<^" + (code.empty() ? std::string("n") : code) + ">";
+}
+
+bool UsableVersionEntry(const std::string& entry) {
+    return entry.size() >= 2 && IsHexDigit(entry[0]) && IsHexDigit(entry[1]);
+}
+
+std::uint8_t VersionByteOf(const std::string& entry) {
+    std::string pair = entry.substr(0, 2);
+    for (char& c : pair) {
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return TCmpDbfG::HexPairToByte(pair);
+}
+
+void LoadSnapshotValues(TCmpDbfG& self) {
+    TSettingsSnapshot& S = self.S;
+    for (const FlagKey& f : FlagKeys) S.*f.member = self.IniFlag(f.key);
+    for (const IntKey& i : IntKeys) S.*i.member = self.IniInt(i.key);
+    S.DateLess = self.IniDate("DateLess");
+    S.DateMore = self.IniDate("DateMore");
+    for (const TextKey& t : TextKeys) S.*t.member = self.IniText(t.section, t.key);
+    S.ClY = ColourOpener(ReadRaw(self.IniFileName, Setup, "Cl_Y"));
+    S.ClN = ColourOpener(ReadRaw(self.IniFileName, Setup, "Cl_N"));
+}
+
+void LoadDeletedRecordMode(TCmpDbfG& self) {
+    TSettingsSnapshot& S = self.S;
+    SettleDeletedRecordMode(S);
+    // Only a value that differs is written: the file ends up the same, and a command run against a
+    // read-only or unchanged settings file does not rewrite it three times.
+    const std::pair<const char*, bool> modes[] = {
+        {"InclRDel", S.InclRDel}, {"ExclDelRec", S.ExclDelRec}, {"RestDelRec", S.RestDelRec}};
+    for (const auto& [key, on] : modes) {
+        const std::string text = TCmpDbfG::YesNoText(on);
+        if (ReadRaw(self.IniFileName, Setup, key) != text) self.IniWrite(Setup, key, text);
+    }
+}
+
+void PadNoWord(TSettingsSnapshot& S) {
+    if (S.NoWord.size() < S.YesWord.size()) S.NoWord.append(S.YesWord.size() - S.NoWord.size(), ' ');
+}
+
+void LoadVersionChoice(TCmpDbfG& self) {
+    TSettingsSnapshot& S = self.S;
+    const std::string& IniFileName = self.IniFileName;
+    // The window always stores a valid index; for a hand-edited file an index that is not a number,
+    // or an entry that does not begin with two hexadecimal digits, falls back to entry "1", and
+    // when that is unusable too, to the plain version byte 0x03.
+    int index = 0;
+    if (!ParseStrictInt(ReadRaw(IniFileName, Setup, "CmbBoxNT"), index)) index = 0;
+    S.CmbBoxNT = index;
+    const std::string chosenKey = std::to_string(static_cast<long long>(index) + 1);
+    const std::string chosen = ReadRaw(IniFileName, "Ctrl DBF Fi CB", chosenKey);
+    const std::string first = ReadRaw(IniFileName, "Ctrl DBF Fi CB", "1");
+    if (UsableVersionEntry(chosen)) {
+        S.ChosenVersionEntry = chosen;
+        S.ChosenVersionByte = VersionByteOf(chosen);
+    } else if (UsableVersionEntry(first)) {
+        S.ChosenVersionEntry = first;
+        S.ChosenVersionByte = VersionByteOf(first);
+    } else {
+        // Shown in the settings listing, so that the unusable entry (or its fallback text) is seen.
+        S.ChosenVersionEntry = self.IniText("Ctrl DBF Fi CB", chosenKey);
+        S.ChosenVersionByte = PlainVersionByte;
+    }
+}
+
+void LoadCachedTexts(TCmpDbfG& self) {
+    TCachedTexts& T = self.T;
+    for (const CachedKey& c : CachedKeys) T.*c.member = self.IniText("Other", c.key);
+    const std::string o39 = self.IniText("Other", "39");
+    if (o39.size() >= 1) T.O39Colour1 = o39[0];
+    if (o39.size() >= 2) T.O39Colour2 = o39[1];
+    T.O39 = o39.size() > 2 ? o39.substr(2, O39TextLimit) : std::string();
+}
+
+}  // namespace
+
+bool TCmpDbfG::IniFlag(const std::string& key) const { return ReadRaw(IniFileName, Setup, key) == "Y"; }
+
+int TCmpDbfG::IniInt(const std::string& key) const {
+    int value = 0;
+    return ParseStrictInt(ReadRaw(IniFileName, Setup, key), value) ? value : 0;
+}
+
+Date TCmpDbfG::IniDate(const std::string& key) const {
+    Date date;
+    if (!ParseFixedDate(ReadRaw(IniFileName, Setup, key), date)) return Date{};
+    return date;
+}
+
+bool TCmpDbfG::IniWrite(const std::string& section, const std::string& key, const std::string& text) const {
+    try {
+        IniWriteValue(IniFileName, section, key, text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::uint8_t TCmpDbfG::HexPairToByte(const std::string& text) {
+    // A character the text does not have counts as "0".
+    const auto digit = [&](std::size_t i) {
+        const int code = i < text.size() ? static_cast<unsigned char>(text[i]) : '0';
+        return code < 58 ? code - 48 : code - 55;
+    };
+    return static_cast<std::uint8_t>(16 * digit(0) + digit(1));
+}
+
+CodeTable TCmpDbfG::LoadCodeTable(const std::string& section) const {
+    std::string digits;
+    for (std::size_t k = 1; k <= CodeTableKeys; ++k) digits += IniText(section, std::to_string(k));
+    if (digits.size() < CodeTableDigits) digits.append(CodeTableDigits - digits.size(), '!');
+    CodeTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const char high = digits[2 * i];
+        const char low = digits[2 * i + 1];
+        table[i] = IsHexDigit(high) && IsHexDigit(low)
+                       ? static_cast<std::uint8_t>(16 * HexValue(high) + HexValue(low))
+                       : UnreadableCode;
+    }
+    return table;
+}
+
+std::string TCmpDbfG::IntToBytes4(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+void TCmpDbfG::LoadSettings(const std::string& iniPath) {
+    IniFileName = iniPath;
+    S = TSettingsSnapshot{};
+    T = TCachedTexts{};
+    LoadSnapshotValues(*this);
+    LoadDeletedRecordMode(*this);
+    PadNoWord(S);
+    S.Table1 = LoadCodeTable("Table1");
+    S.Table2 = LoadCodeTable("Table2");
+    LoadVersionChoice(*this);
+    LoadCachedTexts(*this);
+    LngIsCorInHdr = S.LngIsCorInHdr;
+    CreateNewFld = S.CreateNewFld;
+    NmFldSuplim = S.NmFldSuplim;
+    LogDir = S.LogPath;
+    BackupDir = S.OldDbfPath;
+}
+
+}  // namespace tabrelo
