@@ -140,7 +140,8 @@ public:
     bool IniFlag(const std::string& key) const;
     int IniInt(const std::string& key) const;
     Date IniDate(const std::string& key) const;
-    void IniWrite(const std::string& section, const std::string& key, const std::string& text) const;
+    // False when the file system refuses the write; the engine never lets that escape as an exception.
+    bool IniWrite(const std::string& section, const std::string& key, const std::string& text) const;
     static std::uint8_t HexPairToByte(const std::string& text);
     CodeTable LoadCodeTable(const std::string& section) const;
     static std::string IntToBytes4(std::int32_t value);
@@ -170,6 +171,10 @@ public:
     std::string TitleLine(const std::string& key, const std::string& path) const;
     void ShowParams();
     void SaveLog(char kind);
+    // "_YYMMDD_hhmmss" of a moment, the stamp every output file name carries.
+    static std::string FileTimeStamp(const DateTime& moment);
+    // Log folder + table name (before its first ".") + stamp + kind + ".Log".
+    std::string LogFilePath(char kind, const DateTime& moment) const;
     void AddLine(const std::string& line);  // to ParsCmpG when attached
 
     // ---- Header check ----
