@@ -3,8 +3,8 @@
 namespace tabrelo {
 
 // TODO(datacheck): replace these stubs.
-void TCmpDbfG::ReadField(int, std::int32_t) {}
 void TCmpDbfG::CheckData() {}
+std::string TCmpDbfG::ReadFailureLine(std::int32_t) const { return {}; }
 void TCmpDbfG::ShowRecord() {}
 void TCmpDbfG::ShowRecordFields(std::int32_t) {}
 }  // namespace tabrelo

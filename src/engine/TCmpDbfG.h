@@ -184,6 +184,45 @@ public:
     void ReportHeaderBrief(const std::string& operation);
     void ReportFatalHeader(const std::string& operation);
     void NewTypeByte();
+    std::uint8_t TerminatorByte = 0;  // the byte after the last descriptor (0x00 past the end of the file)
+    std::uint8_t LastFileByte = 0;    // the last byte of the file
+
+private:
+    bool ReadAndJudgeHeader(bool classify);
+    void ResetHeaderState();
+    std::int32_t InputFileSize();
+    void ReadBlock(std::int64_t offset, std::uint8_t* buffer, std::size_t n);
+    void ReadHeaderValues(bool classify);
+    void ReadDescriptors();
+    void DeriveLengthsAndSizes();
+    bool HeaderUnusable() const;
+    bool LooksLikeVfpWithWrongVersion() const;
+    void PreparePane();
+    void ReportNotOpen();
+    void FinishStructureCheck();
+    // Field descriptors.
+    void CheckDescriptor(int i, const std::uint8_t* block);
+    std::string NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const;
+    void AppendBlankValue(char type, std::int32_t length, std::int32_t decimals);
+    void RecordLengthMismatchStep();
+    std::string FieldListingLineFor(int k);
+    // Reports.
+    void RaiseIssue(int code);
+    std::string ValueLine(const std::string& key, const std::string& value) const;
+    std::string UpdateDateText() const;
+    std::string RecordCountLine() const;
+    std::string VersionFoundLine() const;
+    void ReportStructureVersion();
+    void ReportTableFlags();
+    void ReportHeaderLength();
+    void ReportTerminator();
+    void ReportDataArea();
+    void ReportRecordLengthCheck();
+    void ReportBriefVersion(const std::string& operation);
+    char nextNameLetter_ = 'A';  // the generated letter, shared by the fields of one pass
+    std::int32_t runningPos_ = 2;
+
+public:
 
     // ---- Field value checks (the value of field i is CurValue) ----
     TCheckResult CheckDateField(int i, bool hex);
@@ -196,16 +235,25 @@ public:
     std::string RecordHeadLine(std::int32_t recordNumber) const;
 
     // ---- Record reader and data check ----
+    // How the current record came out of the file.
+    enum class TReadStatus {
+        Whole,    // RecLenUsed bytes were there
+        Partial,  // the file ends inside (or before) the record: the record text is shorter
+        Failed,   // the input reported a failure; the record text is empty
+    };
     void ReadField(int i, std::int32_t k);
     void CheckData();
     std::string CurRecord;     // current record text
     std::string CurValue;      // current field value
     std::string FirstByteText; // current record's first byte as a one-character text
     bool RecDeleted = false;
+    TReadStatus ReadStatus = TReadStatus::Whole;
     std::int32_t CacheFirstRec = 0, CacheLastRec = 0;
     long long ErrTotal = 0, RecsWithErr = 0, RecsOverMax = 0, DelRecsCount = 0, RecsNotDone = 0;
     int RecErrCount = 0, RecMaxCode = 0;
     bool ShowingErrors = true, HeadLinePending = true;
+    // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
+    std::string ReadFailureLine(std::int32_t k) const;
 
     // ---- Repair ----
     void RepairData();
@@ -224,6 +272,14 @@ private:
     std::string exeFolder_;
     FileOpener& opener_;
     std::unique_ptr<ByteStream> input_;
+
+    // Record reader: one block of record data, sized once per file (at least one whole record).
+    std::vector<char> recordBlock_;
+    std::int64_t blockBytes_ = 0;     // bytes the last block read delivered
+    std::int32_t curRecordNo_ = 0;    // record whose text CurRecord holds
+    bool LoadRecordBlock(std::int32_t k);
+    void TakeRecordText(std::int32_t k, bool readFailed);
+    void TakeFieldValue(int i);
 };
 
 }  // namespace tabrelo

@@ -1,0 +1,100 @@
+// The record reader shared by every data pass: records come from one cached block of the file, so a
+// pass over a large table costs one file read per block rather than one per record.
+//
+//   Record k      file offset = the file's own header length + (k - 1) * RecLenUsed
+//   Record text   RecLenUsed bytes of record k + PadAfterRec
+//   Field value   Length bytes of the record text from the field's 1-based position (shorter where
+//                 the text ends first); the last field gets PadBeforeLast in front, on every read
+//
+// The block holds the records CacheFirstRec .. CacheLastRec completely. A record the file cuts short
+// is never counted as held, so asking for it again reads it again; whatever bytes of it exist are
+// still handed out, and ReadStatus tells the caller that the record is not whole.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/TCmpDbfG.h"
+
+namespace tabrelo {
+
+namespace {
+
+bool BlockHolds(std::int32_t first, std::int32_t last, std::int32_t k) {
+    return first >= 1 && k >= first && k <= last;
+}
+
+}  // namespace
+
+void TCmpDbfG::ReadField(int i, std::int32_t k) {
+    bool reloaded = false;
+    bool failed = false;
+    if (!BlockHolds(CacheFirstRec, CacheLastRec, k)) {
+        failed = !LoadRecordBlock(k);
+        reloaded = true;
+    }
+    // The record text is rebuilt at the start of each record, so a caller that changed CurRecord in
+    // between never sees its own change served back as file data.
+    if (reloaded || i == 1 || k != curRecordNo_) TakeRecordText(k, failed);
+    TakeFieldValue(i);
+}
+
+// Reads the block that starts at record k. A record longer than the standard block still fits:
+// the block grows to one whole record. False when there is no input or it reports a failure.
+bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
+    CacheFirstRec = 0;
+    CacheLastRec = 0;
+    blockBytes_ = 0;
+    const std::int64_t recLen = Hdr.RecLenUsed;
+    if (Input() == nullptr || recLen < 1 || k < 1) return false;
+
+    const std::size_t blockSize = std::max<std::size_t>(RecordBlockSize, static_cast<std::size_t>(recLen));
+    if (recordBlock_.size() < blockSize) recordBlock_.resize(blockSize);
+
+    const std::int64_t offset =
+        static_cast<std::int64_t>(Hdr.HdrLen) + (static_cast<std::int64_t>(k) - 1) * recLen;
+    const std::int64_t got = Input()->readAt(offset, recordBlock_.data(), blockSize);
+    if (got < 0) return false;
+    blockBytes_ = std::min<std::int64_t>(got, static_cast<std::int64_t>(blockSize));
+
+    const std::int64_t whole = blockBytes_ / recLen;
+    if (whole > 0) {
+        CacheFirstRec = k;
+        CacheLastRec = static_cast<std::int32_t>(std::min<std::int64_t>(k + whole - 1, INT32_MAX));
+    }
+    return true;
+}
+
+// The record text of record k from the block: whole, cut short by the end of the file, or empty.
+// Record k is either held by the block or is the block's first record (just read).
+void TCmpDbfG::TakeRecordText(std::int32_t k, bool readFailed) {
+    curRecordNo_ = k;
+    CurRecord.clear();
+    const std::int64_t recLen = Hdr.RecLenUsed;
+    if (readFailed || recLen < 1) {
+        ReadStatus = TReadStatus::Failed;
+    } else {
+        const std::int64_t start = BlockHolds(CacheFirstRec, CacheLastRec, k)
+                                       ? (static_cast<std::int64_t>(k) - CacheFirstRec) * recLen
+                                       : 0;
+        const std::int64_t available = std::clamp<std::int64_t>(blockBytes_ - start, 0, recLen);
+        CurRecord.append(recordBlock_.data() + start, static_cast<std::size_t>(available));
+        CurRecord.append(Hdr.PadAfterRec);
+        ReadStatus = available == recLen ? TReadStatus::Whole : TReadStatus::Partial;
+    }
+    FirstByteText.assign(CurRecord.empty() ? 0 : 1, CurRecord.empty() ? ' ' : CurRecord.front());
+    RecDeleted = !CurRecord.empty() && CurRecord.front() == '*';
+}
+
+void TCmpDbfG::TakeFieldValue(int i) {
+    CurValue.clear();
+    if (i < 1 || static_cast<std::size_t>(i) > Fields.size()) return;
+    const TFldEntry& field = Field(i);
+    const bool isLast = static_cast<std::size_t>(i) == Fields.size();
+    if (isLast) CurValue.append(Hdr.PadBeforeLast);
+
+    const std::size_t start = field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0;
+    if (start >= CurRecord.size() || field.Length < 1) return;
+    const std::size_t length = std::min(static_cast<std::size_t>(field.Length), CurRecord.size() - start);
+    CurValue.append(CurRecord, start, length);
+}
+
+}  // namespace tabrelo
