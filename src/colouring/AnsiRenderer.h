@@ -1,0 +1,42 @@
+#pragma once
+// Terminal renderings of a MemoryLogPane line.
+//
+//   for (std::size_t i = 0; i < pane.lineCount(); ++i)
+//       std::cout << (colour ? RenderAnsi(pane, i) : RenderPlain(pane, i)) << '\n';
+//
+// where `colour` is AnsiByDefault(isatty(1), std::getenv("NO_COLOR")) unless the user chose a
+// format. RenderForTerminal() does the NO_COLOR part for a caller that always wants colours when
+// they are allowed.
+//
+// Colours map onto the terminal's palette so that reports stay readable on light and dark
+// backgrounds alike: black is the terminal's own foreground, red and maroon are bright and normal
+// red, cream (the faint hide marker) is grey. Bold and italic are kept.
+#include <cstddef>
+#include <string>
+
+#include "platform/LogPane.h"
+#include "platform/MemoryLogPane.h"
+
+namespace tabrelo {
+
+// The line's text exactly as the pane holds it.
+std::string RenderPlain(const MemoryLogPane& pane, std::size_t line);
+
+// The line in ANSI colours with bold and italic; ends with a reset when any attribute was set.
+// Control characters other than those already shown as "?" are shown as "?" too, so that bytes
+// from a table file can never drive the terminal.
+std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line);
+
+// The SGR sequence that selects a style ("\x1b[0m" for the pane's default attributes).
+std::string AnsiSequence(const PaneStyle& style);
+
+// NO_COLOR, as its convention has it: set to a non-empty value, it asks for no colours.
+bool NoColorRequested(const char* noColorValue);
+
+// Whether colours are the default: standard output is a terminal and NO_COLOR does not forbid it.
+bool AnsiByDefault(bool outputIsTerminal, const char* noColorValue);
+
+// RenderAnsi, or RenderPlain when the environment's NO_COLOR asks for no colours.
+std::string RenderForTerminal(const MemoryLogPane& pane, std::size_t line);
+
+}  // namespace tabrelo
