@@ -1,12 +1,189 @@
+// The header check: two passes over the file header and the field descriptors. The first pass
+// only classifies (it may decide that the header is a Visual FoxPro one with a wrong version
+// byte); the second recomputes everything and reports.
+//
+//   Header (32 bytes): 0 version | 1-3 YY MM DD | 4-7 record count | 8-9 header length |
+//                      10-11 record length | 28 table flags | 29 language driver
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "engine/DbfLayout.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/Dialogs.h"
+#include "platform/ReportSink.h"
 
 namespace tabrelo {
 
-// TODO(header): replace these stubs.
-void TCmpDbfG::CheckHeader(const std::string&) {}
-bool TCmpDbfG::ReadHeaderPass(const std::string&, bool) { return false; }
-void TCmpDbfG::ReportStructure() {}
-void TCmpDbfG::ReportHeaderBrief(const std::string&) {}
-void TCmpDbfG::ReportFatalHeader(const std::string&) {}
-void TCmpDbfG::NewTypeByte() {}
+namespace {
+
+constexpr std::int32_t SmallestUsableFile = 64;
+constexpr std::int32_t SmallestVfpHeader = 326;
+constexpr std::int32_t RecordLengthTolerance = 40;
+constexpr int MismatchNameFaultLimit = 200;
+
+}  // namespace
+
+void TCmpDbfG::CheckHeader(const std::string& operation) {
+    Hdr.ForceVfp = false;
+    ReadHeaderPass(operation, true);
+    ReadHeaderPass(operation, false);
+}
+
+bool TCmpDbfG::ReadHeaderPass(const std::string& operation, bool classify) {
+    TipOperS = operation;
+    PreparePane();
+    bool usable = false;
+    if (!FileOpen) {
+        if (!classify) ReportNotOpen();
+    } else {
+        usable = ReadAndJudgeHeader(classify);
+        if (!classify && operation == OpStructure) {
+            ReportStructure();
+        } else if (!classify && operation != OpSilent) {
+            ReportHeaderBrief(operation);
+        }
+    }
+    if (!classify && operation == OpStructure) FinishStructureCheck();
+    return usable;
+}
+
+void TCmpDbfG::PreparePane() {
+    const bool hasPane = ParsCmpG != nullptr && ParsCmpG->HasPane();
+    if (MsgInRichEdit && !hasPane) MsgInRichEdit = false;
+    if (ClearRichEdit && hasPane) ParsCmpG->ClearPane();
+}
+
+void TCmpDbfG::ReportNotOpen() {
+    if (MsgInRichEdit) {
+        AddLine(TitleLine("21", CurFileName));
+    } else if (DialogsP != nullptr) {
+        DialogsP->messageBox("", IniText("Err_Msg", "4"));
+    }
+}
+
+void TCmpDbfG::FinishStructureCheck() {
+    if (S.AfisParMemo) ShowParams();
+    if (S.IndToCrLogS) SaveLog('S');
+}
+
+bool TCmpDbfG::ReadAndJudgeHeader(bool classify) {
+    ClearFileState();
+    ResetHeaderState();
+    Hdr.FileSize = InputFileSize();
+    if (Hdr.FileSize < SmallestUsableFile) {
+        Hdr.HdrFatal = true;  // every header value stays 0
+    } else {
+        ReadHeaderValues(classify);
+        ReadDescriptors();
+        DeriveLengthsAndSizes();
+    }
+    Hdr.HdrFatal = Hdr.HdrFatal || HeaderUnusable();
+    const bool usable = !Hdr.HdrFatal;
+    if (classify && Hdr.HdrFatal && LooksLikeVfpWithWrongVersion()) {
+        Hdr.ForceVfp = true;
+        Hdr.HdrFatal = false;
+    }
+    return usable;
+}
+
+// Everything a pass derives starts from zero; only what the classify pass leaves for the
+// reporting pass survives.
+void TCmpDbfG::ResetHeaderState() {
+    const bool forceVfp = Hdr.ForceVfp;
+    const int fileVersionByte = Hdr.FileVersionByte;
+    Hdr = THdrState{};
+    Hdr.ForceVfp = forceVfp;
+    Hdr.FileVersionByte = fileVersionByte;
+    Fields.clear();
+    PosAfterLast = 2;
+    std::memset(HeaderBytes, 0, sizeof HeaderBytes);
+    TerminatorByte = 0;
+    LastFileByte = 0;
+}
+
+// Files of 2 GiB and more are outside what the 32-bit offsets of the format can address.
+std::int32_t TCmpDbfG::InputFileSize() {
+    ByteStream* in = Input();
+    if (in == nullptr) return -1;
+    const std::int64_t size = in->size();
+    if (size < 0 || size > std::numeric_limits<std::int32_t>::max()) return -1;
+    return static_cast<std::int32_t>(size);
+}
+
+// Bytes past the end of the file (or of a failed read) read as 0x00, never as an earlier block.
+void TCmpDbfG::ReadBlock(std::int64_t offset, std::uint8_t* buffer, std::size_t n) {
+    std::memset(buffer, 0, n);
+    ByteStream* in = Input();
+    if (in == nullptr || offset < 0) return;
+    const std::int64_t got = in->readAt(offset, buffer, n);
+    if (got < 0) {
+        std::memset(buffer, 0, n);
+    } else if (static_cast<std::size_t>(got) < n) {
+        std::memset(buffer + got, 0, n - static_cast<std::size_t>(got));
+    }
+}
+
+void TCmpDbfG::ReadHeaderValues(bool classify) {
+    ReadBlock(0, HeaderBytes, HeaderSize);
+    const std::uint8_t* h = HeaderBytes;
+    Hdr.VersionByte = h[0];
+    if (classify) Hdr.FileVersionByte = h[0];
+    if (Hdr.ForceVfp) Hdr.VersionByte = 0x30;
+    Hdr.IsVfp = Hdr.ForceVfp || IsVfpVersion(Hdr.VersionByte);
+    Hdr.UpdYear = h[1];
+    Hdr.UpdMonth = h[2];
+    Hdr.UpdDay = h[3];
+    Hdr.RecCount = GetRecCount(h + 4);
+    Hdr.RecCountBySize = Hdr.RecCount;
+    Hdr.HdrLen = std::min(GetWord(h + 8), Hdr.FileSize);
+    Hdr.RecLen = GetWord(h + 10);
+    Hdr.RecLenUsed = Hdr.CompRecLen = Hdr.RecLen;
+    Hdr.TableFlagsByte = h[28];
+    Hdr.LangDriverByte = h[29];
+    Hdr.FieldCount = FieldCountFromHeaderLength(Hdr.HdrLen, Hdr.IsVfp);
+    const std::int32_t limit = Hdr.RecLen == 0 ? 0 : std::numeric_limits<std::int32_t>::max() / Hdr.RecLen;
+    if (Hdr.RecCount > limit) Hdr.RecCount = limit;
+}
+
+void TCmpDbfG::ReadDescriptors() {
+    nextNameLetter_ = 'A';
+    runningPos_ = 2;
+    PosAfterLast = 2;
+    Hdr.BlankRecord = " ";
+    const int n = std::min(Hdr.FieldCount, FieldTableCapacity - 1);
+    if (n > 0) Fields.reserve(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        std::uint8_t block[2 * DescriptorSize];
+        ReadBlock(static_cast<std::int64_t>(DescriptorSize) * i, block, sizeof block);
+        CheckDescriptor(block);
+        if (i == n) TerminatorByte = block[DescriptorSize];
+    }
+}
+
+void TCmpDbfG::DeriveLengthsAndSizes() {
+    const std::int32_t n = Hdr.FieldCount;
+    Hdr.CompHdrLen = 32 * n + 33;
+    ReadBlock(static_cast<std::int64_t>(Hdr.FileSize) - 1, &LastFileByte, 1);
+    Hdr.CompRecLen = PosAfterLast - 1;
+    if (Hdr.CompRecLen != Hdr.RecLen) Hdr.RecLenUsed = LngIsCorInHdr ? Hdr.RecLen : Hdr.CompRecLen;
+    Hdr.DataSize = Hdr.FileSize - Hdr.HdrLen;
+    if (Hdr.RecLenUsed != 0) Hdr.RecCountBySize = Hdr.DataSize / Hdr.RecLenUsed;
+    if (Hdr.CompRecLen != Hdr.RecLenUsed && NameErrCount < MismatchNameFaultLimit && n >= 1) {
+        RecordLengthMismatchStep();
+    }
+}
+
+bool TCmpDbfG::HeaderUnusable() const {
+    const std::int64_t lengthGap = std::llabs(static_cast<std::int64_t>(Hdr.RecLen) - Hdr.CompRecLen);
+    return (NameErrCount > 0 && (TypeErrCount > 0 || Hdr.DataSize < 0)) || Hdr.RecLen < 2 ||
+           Hdr.RecCount > Hdr.FileSize || Hdr.HdrLen < SmallestUsableFile || Hdr.FieldCount < 1 ||
+           lengthGap > RecordLengthTolerance;
+}
+
+bool TCmpDbfG::LooksLikeVfpWithWrongVersion() const {
+    return Hdr.RecLen > 1 && Hdr.HdrLen > SmallestVfpHeader && Hdr.FileSize >= Hdr.HdrLen;
+}
+
 }  // namespace tabrelo

@@ -201,7 +201,7 @@ private:
     void ReportNotOpen();
     void FinishStructureCheck();
     // Field descriptors.
-    void CheckDescriptor(int i, const std::uint8_t* block);
+    void CheckDescriptor(const std::uint8_t* block);
     std::string NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const;
     void AppendBlankValue(char type, std::int32_t length, std::int32_t decimals);
     void RecordLengthMismatchStep();

@@ -1,0 +1,113 @@
+// The field-descriptor step of each header pass: one field-table entry per descriptor, the name
+// and type faults counted, the blank record extended; then the record-length mismatch step.
+//
+//   Descriptor (32 bytes): 0-10 name | 11 type | 16 length | 17 decimals (C: length high byte)
+#include <string>
+
+#include "engine/DbfLayout.h"
+#include "engine/FieldDescriptors.h"
+#include "engine/TCmpDbfG.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr int DescTypeOffset = 11;
+constexpr int DescLengthOffset = 16;
+constexpr int DescDecimalsOffset = 17;
+constexpr int IssueNameAfterEnd = 7;
+
+// A usable header has a computed record length of at most the largest record length plus the
+// tolerated difference; beyond it the header is judged unusable whatever follows, so the blank
+// record need not grow further (a 2047-field header could otherwise ask for 134 MB).
+constexpr std::size_t BlankRecordLimit = 65535 + 40 + 1;
+
+}  // namespace
+
+void TCmpDbfG::CheckDescriptor(const std::uint8_t* block) {
+    LetterSequence letters(nextNameLetter_);
+    const NameCheckResult name = CheckFieldName(block, letters);
+    nextNameLetter_ = letters.Peek();
+    NameErrCount += name.nameFaults;
+
+    TFldEntry field;
+    field.Name = name.name;
+    field.ShownName = name.shownName;
+    if (name.fault) {
+        const NameFault kind = ClassifyNameFault(name);
+        if (kind == NameFault::InsideName) {
+            ++HdrErrCount;
+            ++NameErrCount;
+        } else if (kind == NameFault::AfterEnd) {
+            ++HdrWarnCount;
+            RaiseIssue(IssueNameAfterEnd);
+        }
+        const std::string hex = HexDump(std::string(reinterpret_cast<const char*>(block), NameBytes));
+        field.Note = NameFaultNote(MarkedNameDump(name, hex), kind == NameFault::AfterEnd);
+    }
+
+    const std::uint8_t typeByte = block[DescTypeOffset];
+    field.Type = static_cast<char>(typeByte);
+    if (!IsKnownFieldType(field.Type)) ++TypeErrCount;
+    field.Length = FieldLengthOf(field.Type, block[DescLengthOffset], block[DescDecimalsOffset]);
+    field.Decimals = FieldDecimalsOf(field.Type, block[DescDecimalsOffset]);
+    field.Position = runningPos_;
+    runningPos_ += field.Length;
+    PosAfterLast = runningPos_;
+    AppendBlankValue(field.Type, field.Length, field.Decimals);
+    Fields.push_back(std::move(field));
+}
+
+std::string TCmpDbfG::NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const {
+    const std::string message = OtherMsg(bytesAfterEnd ? "86" : "85");
+    std::string note = ReplFirst(T.O38 + " ", "<#3#>", markedDump) + message;
+    note = ReplFirst(note, "<^A><^R>", "<^R>");
+    return ReplFirst(note, "^>^>", "^>");
+}
+
+void TCmpDbfG::AppendBlankValue(char type, std::int32_t length, std::int32_t decimals) {
+    if (Hdr.BlankRecord.size() >= BlankRecordLimit) return;
+    const BlankSettings settings{S.FrmDatIncl, S.DefLogicFld, S.TransfLogFld};
+    Hdr.BlankRecord += BlankValue(type, length, decimals, settings);
+}
+
+// Records longer than the fields describe get a supplementary character field when the user
+// asks for one; records shorter than the fields get padding that keeps the last value readable.
+void TCmpDbfG::RecordLengthMismatchStep() {
+    const std::int32_t diff = Hdr.CompRecLen - Hdr.RecLenUsed;
+    if (diff < 0) {
+        if (!CreateNewFld) return;
+        TFldEntry extra;
+        extra.Name = NmFldSuplim;
+        extra.ShownName = NmFldSuplim;
+        extra.Type = 'C';
+        extra.Length = -diff;
+        extra.Position = runningPos_;
+        runningPos_ += -diff;
+        PosAfterLast = runningPos_;
+        Hdr.BlankRecord.append(static_cast<std::size_t>(-diff), ' ');
+        Fields.push_back(std::move(extra));
+        Hdr.FieldCount += 1;
+        return;
+    }
+    // A gap above the tolerated difference makes the header unusable, and no pass reads records
+    // with padding then; building a pad of up to 134 MB for it would only cost memory.
+    if (diff > 40 || Fields.empty()) return;
+    const TFldEntry& last = Fields.back();
+    const auto pad = static_cast<std::size_t>(diff);
+    if (last.Type != 'N' || diff >= last.Length) {
+        Hdr.PadAfterRec.assign(pad, ' ');
+    } else if (last.Decimals == 0) {
+        Hdr.PadBeforeLast.assign(pad, ' ');
+    } else {
+        Hdr.PadAfterRec.assign(pad, '0');
+    }
+}
+
+std::string TCmpDbfG::FieldListingLineFor(int k) {
+    TFldEntry& field = Field(k);
+    if (field.Type == '\0') field.Type = '?';
+    return FieldListingLine(k, field);
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,258 @@
+// The reports of the header check: the structure report (operation "19"), the short header block
+// at the start of the data passes, the report of an unusable header, and the version byte a
+// repair would write.
+#include <cstdlib>
+#include <string>
+
+#include "engine/DbfLayout.h"
+#include "engine/HeaderRules.h"
+#include "engine/TCmpDbfG.h"
+
+namespace tabrelo {
+
+namespace {
+
+const std::string FileHeader = "File Header";
+const std::string Other = "Other";
+const std::string ControlSection = "Control DBF File";
+const std::string IndexSection = "Index Exists";
+const std::string RuleLine = "--------------------------";
+
+enum Issue {
+    VersionUnknown = 1,
+    PlainNotStandard = 4,
+    VfpToPlain = 5,
+    PlainToVfp = 6,
+    NoTerminator = 8,
+    NoEndMarker = 9,
+    DataAreaMismatch = 10
+};
+
+std::string Num(long long value) { return std::to_string(value); }
+
+std::string HexPair(int value) {
+    static const char digits[] = "0123456789ABCDEF";
+    return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
+}
+
+std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
+
+}  // namespace
+
+void TCmpDbfG::RaiseIssue(int code) {
+    const int kept = HdrIssueCode.empty() ? 0 : std::atoi(HdrIssueCode.c_str());
+    if (code <= kept) return;
+    HdrIssueCode = (code < 10 ? "0" : "") + Num(code);
+}
+
+std::string TCmpDbfG::ValueLine(const std::string& key, const std::string& value) const {
+    return HdrLabel(key) + "<^M>" + value + "^>";
+}
+
+std::string TCmpDbfG::UpdateDateText() const {
+    const int year = UpdateYear(Hdr.UpdYear);
+    if (IsCalendarDate(year, Hdr.UpdMonth, Hdr.UpdDay)) return FmtDate(Date{year, Hdr.UpdMonth, Hdr.UpdDay});
+    return RawDateText(year, Hdr.UpdMonth, Hdr.UpdDay, UserFormat);
+}
+
+std::string TCmpDbfG::RecordCountLine() const {
+    std::string line = ValueLine("03", Num(Hdr.RecCount));
+    if (Hdr.RecCount != Hdr.RecCountBySize) line += OtherMsgInt("48", Other, Hdr.RecCountBySize);
+    return line;
+}
+
+// Codes of 10 and above carry their decimal value in front, so small ones get three spaces to
+// keep the names in one column.
+std::string TCmpDbfG::VersionFoundLine() const {
+    return HdrLabel("27") + (Hdr.FileVersionByte < 10 ? "   " : "") +
+           CodeText(Hdr.FileVersionByte, ControlSection);
+}
+
+void TCmpDbfG::NewTypeByte() {
+    VersionChoice c;
+    c.versionByte = Hdr.VersionByte;
+    c.isVfp = Hdr.IsVfp;
+    c.vfpToPlain = S.ExclBit2;
+    c.plainToVfp = S.ExclBit3;
+    c.useChosenByte = S.ExclBit4;
+    c.groupMode = GroupMode;
+    c.verUnknown = Hdr.VerUnknown;
+    c.chosenByte = S.ChosenVersionByte;
+    Hdr.NewVersionByte = NewVersionByteFor(c);
+}
+
+void TCmpDbfG::ReportStructure() {
+    if (Hdr.HdrFatal) {
+        ReportFatalHeader(OpStructure);
+        return;
+    }
+    AddLine(TitleLine(OpStructure, CurFileName));
+    ReportStructureVersion();
+    AddLine(ValueLine("02", UpdateDateText()));
+    AddLine(RecordCountLine());
+    AddLine(ValueLine("04", Num(Hdr.HdrLen)));
+    AddLine(ValueLine("05", Num(Hdr.CompHdrLen)));
+    std::string recordLength = ValueLine("06", Num(Hdr.RecLen));
+    if (Hdr.RecLen != Hdr.CompRecLen) recordLength += OtherMsgInt("18", Other, Hdr.CompRecLen);
+    AddLine(recordLength);
+    AddLine(ValueLine("07", Num(Hdr.FileSize)));
+    ReportTableFlags();
+    AddLine(ValueLine("11", Num(Hdr.FieldCount)));
+    AddLine(HdrLabel("12") + CodeText(Hdr.LangDriverByte, "Language Driver"));
+    ReportHeaderLength();
+    AddLine(IniText(FileHeader, "24"));
+    AddLine("<^G>" + RuleLine + "^>");
+    ReportTerminator();
+    ReportDataArea();
+    ReportRecordLengthCheck();
+    AddLine("<^A>" + RuleLine + "^>");
+    for (int k = 1; k <= static_cast<int>(Fields.size()); ++k) AddLine(FieldListingLineFor(k));
+    AddLine(IniText(FileHeader, "18"));
+}
+
+void TCmpDbfG::ReportStructureVersion() {
+    if (Hdr.ForceVfp || !CodeKnown(Hdr.VersionByte, ControlSection)) {
+        ++HdrWarnCount;
+        Hdr.VerUnknown = true;
+        RaiseIssue(VersionUnknown);
+    }
+    if (!Hdr.ForceVfp) {
+        AddLine(HdrLabel("01") + CodeText(Hdr.VersionByte, ControlSection));
+        return;
+    }
+    NewTypeByte();
+    AddLine(IniText(FileHeader, "26"));
+    AddLine(VersionFoundLine());
+    AddLine(IniText(FileHeader, "28") + CodeText(Hdr.NewVersionByte, ControlSection));
+}
+
+// Bit 0 is described through the "Index Exists" texts of 0 and 1, with the whole byte shown in
+// their <#1#>; the memo and database bits get a plain Yes or No.
+void TCmpDbfG::ReportTableFlags() {
+    const TableFlagBits bits = TableFlags(Hdr.TableFlagsByte);
+    if (bits.outOfRange) {
+        AddLine(HdrLabel("08") + CodeText(Hdr.TableFlagsByte, IndexSection));
+        return;
+    }
+    std::string text = IniText(IndexSection, "0x" + HexPair(bits.index ? 1 : 0));
+    if (text.empty() || text.rfind("Error in INI-f", 0) == 0) text = IniText(IndexSection, "0xXX");
+    AddLine(HdrLabel("08") + SubstParam(text, HexPair(Hdr.TableFlagsByte), 1));
+    AddLine(ValueLine("09", YesNo(bits.memo)));
+    AddLine(ValueLine("10", YesNo(bits.database)));
+}
+
+void TCmpDbfG::ReportHeaderLength() {
+    const bool plain = !Hdr.IsVfp;
+    if (Hdr.HdrLen == Hdr.CompHdrLen) {
+        if (plain && S.ExclBit3) {
+            ++HdrWarnCount;
+            RaiseIssue(PlainToVfp);
+        }
+        return;
+    }
+    std::string text = "<^M>" + Num(static_cast<long long>(Hdr.HdrLen) - Hdr.CompHdrLen) + "^> ";
+    if (!plain) {
+        text += "<^A>Visual FoxPro^>";
+        if (S.ExclBit2) {
+            ++HdrWarnCount;
+            RaiseIssue(VfpToPlain);
+        }
+    } else if (S.ExclBit1) {
+        ++HdrWarnCount;
+        RaiseIssue(PlainNotStandard);
+    }
+    AddLine(IniText(FileHeader, "13") + text);
+}
+
+void TCmpDbfG::ReportTerminator() {
+    if (TerminatorByte == HeaderTerminator) {
+        AddLine(OtherMsg("1"));
+        return;
+    }
+    ++HdrWarnCount;
+    RaiseIssue(NoTerminator);
+    AddLine(OtherMsg("3", Other, Num(TerminatorByte)));
+}
+
+void TCmpDbfG::ReportDataArea() {
+    const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen;
+    const long long needed = static_cast<long long>(Hdr.RecCount) * Hdr.RecLen;
+    if (dataSize < needed) {
+        AddLine(OtherMsg("22"));
+        AddLine(OtherMsg2("23", Other, Num(dataSize), Num(needed)));
+        ++HdrErrCount;
+    } else if (dataSize == needed + 1 && LastFileByte == EndOfFileMarker) {
+        AddLine(OtherMsg("2"));
+    } else if (dataSize == needed) {
+        ++HdrWarnCount;
+        RaiseIssue(NoEndMarker);
+        AddLine(OtherMsg("4"));
+    } else {
+        ++HdrWarnCount;
+        RaiseIssue(DataAreaMismatch);
+        AddLine(OtherMsg("5", Other, Num(LastFileByte)));
+        if (dataSize > needed + 1) AddLine(OtherMsg2("54", Other, Num(dataSize), Num(needed + 1)));
+    }
+}
+
+// Measured again here, so that a supplementary field added for longer records counts.
+void TCmpDbfG::ReportRecordLengthCheck() {
+    Hdr.CompRecLen = PosAfterLast - 1;
+    if (Hdr.CompRecLen == Hdr.RecLen) return;
+    AddLine(OtherMsg2("25", Other, Num(Hdr.CompRecLen), Num(Hdr.RecLen)));
+    ++HdrErrCount;
+}
+
+void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
+    if (Hdr.HdrFatal) {
+        ReportFatalHeader(operation);
+        return;
+    }
+    if (operation == OpRepair) {
+        AddLine(TitleLine(OpRepair, SourceName));
+        AddLine(TitleLine("20", TargetName));
+    } else {
+        AddLine(TitleLine(operation, CurFileName));
+        if (operation == OpDataCheck) AddLine(IniText(FileHeader, "29"));
+    }
+    if (Hdr.ForceVfp || !CodeKnown(Hdr.VersionByte, ControlSection)) Hdr.VerUnknown = true;
+    NewTypeByte();
+    ReportBriefVersion(operation);
+    AddLine(ValueLine("02", UpdateDateText()));
+    AddLine(RecordCountLine());
+    std::string lengthLine = ValueLine("15", Num(Hdr.RecLenUsed));
+    if (Hdr.RecLen != Hdr.CompRecLen) {
+        lengthLine +=
+            LngIsCorInHdr ? OtherMsgInt("18", Other, Hdr.CompRecLen) : OtherMsgInt("19", Other, Hdr.RecLen);
+    }
+    AddLine(lengthLine);
+}
+
+void TCmpDbfG::ReportBriefVersion(const std::string& operation) {
+    if (Hdr.NewVersionByte == Hdr.VersionByte && Hdr.VersionByte == Hdr.FileVersionByte) {
+        AddLine(HdrLabel("01") + CodeText(Hdr.VersionByte, ControlSection));
+        return;
+    }
+    if (Hdr.VerUnknown) AddLine(IniText(FileHeader, "26"));
+    AddLine(VersionFoundLine());
+    const bool wouldWrite = operation != OpRepair && Hdr.VerUnknown;
+    AddLine(IniText(FileHeader, wouldWrite ? "28" : "49") + CodeText(Hdr.NewVersionByte, ControlSection));
+}
+
+void TCmpDbfG::ReportFatalHeader(const std::string& operation) {
+    AddLine(TitleLine(operation, CurFileName));
+    if (Hdr.FileSize < 0) {
+        AddLine(OtherMsg("10"));
+    } else {
+        AddLine(OtherMsgInt("11", Other, NameErrCount));
+        AddLine(OtherMsgInt("12", Other, TypeErrCount));
+        AddLine(OtherMsgInt("13", Other, Hdr.DataSize));
+        AddLine(OtherMsgInt("14", Other, Hdr.RecLen));
+        AddLine(OtherMsgInt("15", Other, Hdr.FileSize));
+        AddLine(OtherMsgInt("16", Other, Hdr.RecCount));
+        AddLine(OtherMsg("17"));
+    }
+    AddLine(IniText(FileHeader, "18"));
+}
+
+}  // namespace tabrelo
