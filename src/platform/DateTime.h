@@ -42,5 +42,8 @@ int DaysInMonth(int year, int month);
 bool IsLeapYear(int year);
 // The format of the C library's current LC_TIME locale; the fixed "dd.mm.yyyy" in the C/POSIX locales.
 UserDateFormat UserDateFormatFromCLocale();
+// Translates C-library date and time formats (as nl_langinfo(D_FMT) and T_FMT give them, e.g.
+// "%d.%m.%Y" and "%H:%M:%S") into the pattern above; the fixed format when nothing usable is left.
+UserDateFormat UserDateFormatFromCFormats(const std::string& dateFormat, const std::string& timeFormat);
 
 }  // namespace tabrelo

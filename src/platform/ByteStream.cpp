@@ -1,0 +1,115 @@
+// The real file system behind ByteStream: POSIX descriptors with positioned reads and writes, so a
+// stream has no shared file position to get wrong.
+#include "platform/ByteStream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace tabrelo {
+
+namespace {
+
+// Largest single transfer asked of the kernel; longer requests are looped.
+constexpr std::size_t MaxChunk = 1u << 30;
+
+class FileByteStream : public ByteStream {
+public:
+    explicit FileByteStream(int fd) : fd_(fd) {}
+    ~FileByteStream() override { ::close(fd_); }
+    FileByteStream(const FileByteStream&) = delete;
+    FileByteStream& operator=(const FileByteStream&) = delete;
+
+    std::int64_t size() override {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+        return static_cast<std::int64_t>(info.st_size);
+    }
+
+    std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) override {
+        if (offset < 0) return -1;
+        auto* out = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < n) {
+            const std::size_t chunk = n - done < MaxChunk ? n - done : MaxChunk;
+            const ssize_t got =
+                ::pread(fd_, out + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return -1;
+            if (got == 0) break;  // end of file
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<std::int64_t>(done);
+    }
+
+    bool writeAt(std::int64_t offset, const void* buffer, std::size_t n) override {
+        if (offset < 0) return false;
+        const auto* in = static_cast<const char*>(buffer);
+        std::size_t done = 0;
+        while (done < n) {
+            const std::size_t chunk = n - done < MaxChunk ? n - done : MaxChunk;
+            const ssize_t put =
+                ::pwrite(fd_, in + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
+            done += static_cast<std::size_t>(put);
+        }
+        return true;
+    }
+
+    bool flush() override { return ::fsync(fd_) == 0; }
+
+private:
+    int fd_;
+};
+
+int OpenFlags(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::ReadShared:
+            return O_RDONLY;
+        case OpenMode::CreateNew:
+            return O_RDWR | O_CREAT | O_EXCL;
+        case OpenMode::CreateTruncate:
+            return O_RDWR | O_CREAT | O_TRUNC;
+        case OpenMode::ReadWrite:
+            return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+// Only regular files are table files. O_NONBLOCK keeps a FIFO given as a file name from blocking
+// the open; it is cleared again because it means nothing for regular files.
+int OpenRegularFile(const std::string& path, OpenMode mode) {
+    if (path.empty()) return -1;
+    const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+class DiskFileOpener : public FileOpener {
+public:
+    std::unique_ptr<ByteStream> open(const std::string& path, OpenMode mode) override {
+        const int fd = OpenRegularFile(path, mode);
+        if (fd < 0) return nullptr;
+        return std::make_unique<FileByteStream>(fd);
+    }
+};
+
+}  // namespace
+
+FileOpener& DefaultFileOpener() {
+    static DiskFileOpener opener;
+    return opener;
+}
+
+}  // namespace tabrelo
