@@ -3,7 +3,8 @@
 
 namespace tabrelo {
 
-enum class ProgressColour { Normal, Busy, Done, Stopped };
+// Navy and Green are the bar colours the commands give the data check and the repair.
+enum class ProgressColour { Normal, Busy, Done, Stopped, Navy, Green };
 
 class ProgressBar {
 public:

@@ -1,0 +1,355 @@
+#include "commands/GroupRun.h"
+
+#include <exception>
+#include <vector>
+
+#include "commands/GroupTexts.h"
+#include "commands/SingleFileCommands.h"
+#include "platform/EventPump.h"
+#include "platform/FolderWalk.h"
+#include "platform/MaskMatch.h"
+#include "platform/ReportSink.h"
+#include "platform/StatusBar.h"
+#include "settings/IniFile.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr int kPanelRecCount = 3;
+constexpr int kPanelStart = 4;
+constexpr int kPanelElapsed = 5;
+constexpr int kPanelFile = 6;
+
+// Texts of our own that the run adds to the group pane ("File Header" keys, one placeholder each).
+constexpr const char* kKeyUnreadableFolder = "GrpUnreadDir";  // <#1#> the folder
+constexpr const char* kKeyRejectedMask = "GrpBadMask";        // <#1#> the mask
+constexpr const char* kKeyRunFailed = "GrpRunFail";           // <#1#> what went wrong
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string PadRight(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+// One walk of the run: the per-folder state (mark texts and name column) and the processing of
+// each matching file.
+class GroupRun::Walk final : public FolderWalkVisitor {
+public:
+    Walk(GroupRun& run, const FileMask& mask) : run_(run), mask_(mask) {}
+
+    void EnterFolder(const std::string& /*folder*/) override {
+        Folder folder;
+        folder.yes = run_.Text("File Header", "40");
+        folder.no = run_.Text("File Header", "41");
+        folder.notExamined = run_.Text("File Header", "48");
+        folders_.push_back(std::move(folder));
+    }
+
+    void LeaveFolder(const std::string& /*folder*/) override { folders_.pop_back(); }
+
+    void UnreadableFolder(const std::string& folder) override {
+        ++run_.result_.unreadableFolders;
+        run_.AddGroupLine(Repl_Prm(run_.Text("File Header", kKeyUnreadableFolder), folder, 1));
+    }
+
+    bool VisitFile(const std::string& folder, const std::string& name) override {
+        if (!mask_.Matches(name)) return true;
+        ProcessFile(folder, name);
+        return !StopRequested(folder, name);
+    }
+
+private:
+    struct Folder {
+        std::string yes, no, notExamined;
+        std::size_t nameColumn = 0;
+    };
+
+    // Everything known about the file being processed.
+    struct FileOutcome {
+        DateTime start;
+        bool notExamined = false;  // the engine could not open it
+        std::string repairedMark;
+        std::string repairSuffix;
+    };
+
+    void ProcessFile(const std::string& folder, const std::string& name);
+    void RunRepairIfNeeded(const std::string& path, FileOutcome& file);
+    void CountErrors(const FileOutcome& file);
+    bool Listed(const FileOutcome& file) const;
+    std::string ListingLine(const std::string& folder, const std::string& name, const FileOutcome& file);
+    bool StopRequested(const std::string& folder, const std::string& name);
+
+    GroupRun& run_;
+    const FileMask& mask_;
+    std::vector<Folder> folders_;
+    std::string lineTemplate_;
+};
+
+void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& name) {
+    WindowState& s = run_.state_;
+    GroupCounters& c = run_.result_.counters;
+    const std::string path = folder + name;
+    const bool repairMode = s.Group.indGRepair;
+    FileOutcome file;
+    ++c.processed;
+    s.GrpHdrErr = s.GrpHdrWarn = 0;
+    s.GrpDataErr = 0;
+    file.start = run_.out_.Now();
+
+    run_.SetPanel(kPanelFile, "Check: " + path);
+    lineTemplate_ = run_.Text("File Header", repairMode ? "36" : "43");
+    run_.SetPanel(kPanelRecCount, "");
+    run_.Pump();
+
+    run_.passes_.ChkStruDBF(path);
+    if (!s.GrpNotOpened && !s.GrpFatal) {
+        run_.SetPanel(kPanelRecCount, "RecCount:" + std::to_string(s.GrpRecCnt));
+        run_.Pump();
+        run_.passes_.ChkDataDBF(path);
+    }
+    file.notExamined = s.GrpNotOpened;
+    file.repairedMark = folders_.back().no;
+    if (file.notExamined || s.GrpFatal) {
+        // Neither a fatal header nor an unopened file has results of its own to count.
+        s.GrpHdrErr = s.GrpHdrWarn = 0;
+        s.GrpDataErr = 0;
+        ++c.withErrors;
+        if (file.notExamined) {
+            s.GrpFatal = false;
+            ++run_.result_.notExamined;
+        } else {
+            ++c.fatal;
+        }
+    } else {
+        RunRepairIfNeeded(path, file);
+        CountErrors(file);
+    }
+
+    if (Listed(file)) {
+        ++c.listed;
+        run_.AddGroupLine(ListingLine(folder, name, file));
+        run_.SetPanel(kPanelElapsed, FrmTmS(run_.groupStart_, run_.out_.Now()));
+        run_.Pump();
+    }
+}
+
+void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& file) {
+    WindowState& s = run_.state_;
+    const bool needsRepair = s.GrpDataErr > 0 || s.GrpHdrErr > 0 || (s.GrpHdrWarn > 0 && !s.Group.indExRep);
+    if (!s.Group.indGRepair || !needsRepair) return;
+    run_.SetPanel(kPanelFile, "Repair: " + path);
+    run_.Pump();
+    run_.passes_.StartRDBF(path);
+    // A repair that did not happen (no backup folder, a source that could not be read) is neither
+    // counted nor marked as done, and names no output.
+    if (!s.GrpRepairRan) {
+        ++run_.result_.repairsNotDone;
+        return;
+    }
+    file.repairedMark = folders_.back().yes;
+    ++run_.result_.counters.repaired;
+    file.repairSuffix = (s.IndCreCopy ? " (<^r>Src:^>" : " (<^r>Rep:^>") + s.LastRepName + ")";
+}
+
+void GroupRun::Walk::CountErrors(const FileOutcome& /*file*/) {
+    const WindowState& s = run_.state_;
+    GroupCounters& c = run_.result_.counters;
+    if (s.GrpDataErr <= 0 && s.GrpHdrErr <= 0 && s.GrpHdrWarn <= 0) return;
+    ++c.withErrors;
+    if (s.GrpDataErr > 0) ++c.dataErrors;
+    if (s.GrpHdrErr > 0) ++c.headerErrors;
+    if (s.GrpHdrWarn > 0) {
+        ++c.headerWarnings;
+        if (s.GrpDataErr == 0 && s.GrpHdrErr == 0) ++c.warningsOnly;
+    }
+}
+
+bool GroupRun::Walk::Listed(const FileOutcome& file) const {
+    const WindowState& s = run_.state_;
+    const GroupToggles& g = s.Group;
+    return !g.indGOnlyEr || s.GrpDataErr > 0 || s.GrpFatal || file.notExamined ||
+           (s.GrpHdrErr > 0 && !g.indGErExS) || (s.GrpHdrWarn > 0 && !g.indGErExS && !g.indGErExSN);
+}
+
+std::string GroupRun::Walk::ListingLine(const std::string& folder, const std::string& name,
+                                        const FileOutcome& file) {
+    WindowState& s = run_.state_;
+    Folder& f = folders_.back();
+    const bool unexamined = s.GrpFatal || file.notExamined;
+    auto mark = [&](bool fault) { return unexamined ? f.notExamined : (fault ? f.yes : f.no); };
+    if (f.nameColumn == 0) f.nameColumn = name.size() + 3;
+
+    const UserDateFormat format = s.UserFormat();
+    std::string line = lineTemplate_;
+    line = Repl_Prm(line, FormatTime(file.start, format), 1);
+    line = Repl_Prm(line, FrmTmLg(s.IniPath, FrmTmS(file.start, run_.out_.Now())), 2);
+    line = Repl_Prm(line, PadLeft(std::to_string(run_.result_.counters.listed), 3), 3);
+    // A file that could not be opened has no header verdict either: "not examined" there too.
+    line = Repl_Prm(line, file.notExamined ? f.notExamined : (s.GrpFatal ? f.yes : f.no), 10);
+    line = Repl_Prm(line, mark(s.GrpDataErr > 0), 4);
+    line = Repl_Prm(line, mark(s.GrpHdrErr > 0), 5);
+    line = Repl_Prm(line, mark(s.GrpHdrWarn > 0), 6);
+    line = Repl_Prm(line, file.repairedMark, 7);
+    line = Repl_Prm(line, folder, 8);
+    line = Repl_Prm(line, PadRight(name, f.nameColumn) + " ", 9);
+    if (unexamined) s.GrpIssue.clear();
+    line += file.repairSuffix;
+    if (!s.Group.indGRepair) line += run_.Text("Other", "Er_HDR_" + s.GrpIssue);
+    return line;
+}
+
+bool GroupRun::Walk::StopRequested(const std::string& folder, const std::string& name) {
+    if (!run_.state_.GroupStop) return false;
+    const GroupCounters& c = run_.result_.counters;
+    const std::string counts = std::to_string(c.listed) + " (" + std::to_string(c.processed) + ")";
+    if (run_.state_.Group.indGRepair) {
+        run_.AddGroupLine(run_.Text("Other", "50"));
+        run_.SetPanel(kPanelFile, counts + "  Stop of Repair");
+    } else {
+        run_.AddGroupLine(run_.Text("Other", "49"));
+        run_.SetPanel(kPanelFile, counts + "  Stop of Check: " + folder + name);
+    }
+    run_.result_.stopped = true;
+    return false;
+}
+
+GroupRun::GroupRun(WindowState& state, GroupFilePasses& passes, GroupOutputs outputs)
+    : state_(state), passes_(passes), out_(std::move(outputs)) {}
+
+std::string GroupRun::Text(const std::string& section, const std::string& key) const {
+    return GetValoareIni(state_.IniPath, section, key);
+}
+
+void GroupRun::AddGroupLine(const std::string& line) {
+    if (out_.ParsLogG != nullptr) out_.ParsLogG->AddLine(line);
+}
+
+void GroupRun::SetPanel(int index, const std::string& text) {
+    if (out_.fcStatusBar1 != nullptr) out_.fcStatusBar1->setPanelText(index, text);
+}
+
+void GroupRun::Pump() {
+    if (out_.Pump != nullptr) out_.Pump->processPending();
+}
+
+// A write the file system refuses ends the run early; the reason is kept for the group pane.
+bool GroupRun::TryWrite(const std::string& key, bool on) {
+    try {
+        PutValoareIni(state_.IniPath, "SETUP", key, on ? "Y" : "N");
+        return true;
+    } catch (const IniWriteError& e) {
+        if (failure_.empty()) failure_ = e.what();
+        return false;
+    }
+}
+
+void GroupRun::WriteOpeningLines() {
+    const bool repairMode = state_.Group.indGRepair;
+    const bool copy = state_.IndCreCopy;
+    if (repairMode) {
+        AddGroupLine(Repl_Prm(Text("File Header", "32"), state_.GroupDir, 1));
+        AddGroupLine(Repl_Prm(Text("File Header", copy ? "34" : "33"), state_.BackupDir, 1));
+    } else {
+        AddGroupLine(Repl_Prm(Text("File Header", "31"), state_.GroupDir, 1));
+    }
+    AddGroupLine(Repl_Prm(Text("File Header", "35"), DtStrOS("00", groupStart_, state_.UserFormat()), 1));
+    AddGroupLine(Text("File Header", "44"));
+    AddGroupLine(Text("File Header", !repairMode ? "46" : (copy ? "47" : "45")));
+}
+
+void GroupRun::WriteClosingLines() {
+    const GroupCounters& c = result_.counters;
+    auto count = [](long long n) { return std::to_string(n); };
+    AddGroupLine(Text("File Header", "18"));
+    const std::string elapsed = FrmTmLg(state_.IniPath, FrmTmS(groupStart_, out_.Now()));
+    AddGroupLine(Repl_Prm(Repl_Prm(Text("Other", "91"), count(c.processed), 1), elapsed, 2));
+    AddGroupLine(Repl_Prm(Text("Other", "92"), count(c.withErrors), 1));
+    AddGroupLine(Repl_Prm(Text("Other", "93"), count(c.fatal), 1));
+    AddGroupLine(Repl_Prm(Text("Other", "94"), count(c.dataErrors), 1));
+    AddGroupLine(Repl_Prm(Text("Other", "95"), count(c.headerErrors), 1));
+    AddGroupLine(
+        Repl_Prm(Repl_Prm(Text("Other", "96"), count(c.headerWarnings), 1), count(c.warningsOnly), 2));
+    if (state_.Group.indGRepair) AddGroupLine(Repl_Prm(Text("Other", "98"), count(c.repaired), 1));
+}
+
+void GroupRun::RestoreLogToggles(bool logD, bool logR) {
+    state_.InToCrLogR = logR;
+    state_.InToCrLogD = logD;
+    TryWrite("IndToCrLogR", logR);
+    TryWrite("IndToCrLogD", logD);
+}
+
+GroupRunResult GroupRun::RzBitBtn5Click() {
+    result_ = GroupRunResult{};
+    failure_.clear();
+    if (passes_.EngineHasFileOpen() || !state_.CommandsIdle) return result_;
+    result_.ran = true;
+
+    state_.Recoding = false;
+    TryWrite("Recoding", false);
+    if (out_.RecodingSwitchedOff) out_.RecodingSwitchedOff();
+
+    const bool savedLogD = state_.InToCrLogD;
+    const bool savedLogR = state_.InToCrLogR;
+    state_.InToCrLogR = state_.Group.indGLogRep;
+    state_.InToCrLogD = state_.Group.indGLogChk;
+    TryWrite("IndToCrLogR", state_.InToCrLogR);
+    TryWrite("IndToCrLogD", state_.InToCrLogD);
+
+    state_.GroupStop = false;
+    groupStart_ = out_.Now();
+    const std::string savedCurDbf = state_.CurDbfPath;
+    state_.CommandsIdle = false;
+
+    if (out_.ParsLogG != nullptr) out_.ParsLogG->ClearPane();
+    WriteOpeningLines();
+    SetPanel(kPanelStart, "Start:" + FormatTime(groupStart_, state_.UserFormat()));
+
+    std::string maskText = TrimBlanks(state_.MaskDbf);
+    if (maskText.empty()) maskText = "*.Dbf";
+    const auto mask = FileMask::Compile(maskText);
+    if (!mask) {
+        result_.maskRejected = true;
+        AddGroupLine(Repl_Prm(Text("File Header", kKeyRejectedMask), maskText, 1));
+    } else if (failure_.empty()) {
+        try {
+            Walk walk(*this, *mask);
+            WalkFolderTree(AddSlsh(state_.GroupDir), walk);
+        } catch (const std::exception& e) {
+            failure_ = e.what();
+        }
+    }
+    if (!failure_.empty()) {
+        result_.endedEarly = true;
+        AddGroupLine(Repl_Prm(Text("File Header", kKeyRunFailed), failure_, 1));
+    }
+
+    WriteClosingLines();
+    if (!state_.GroupStop) {
+        const GroupCounters& c = result_.counters;
+        SetPanel(kPanelFile, std::to_string(c.listed) + " (" + std::to_string(c.processed) + ")" +
+                                 (state_.Group.indGRepair ? "  End of Repair" : "  End of Check"));
+    }
+    SetPanel(kPanelRecCount, "");
+    if (out_.ParsLogG != nullptr) out_.ParsLogG->ScrollToTop();
+
+    state_.CurDbfPath = savedCurDbf;
+    RestoreLogToggles(savedLogD, savedLogR);
+    if (state_.Group.indGLogLst && out_.ParsLogG != nullptr)
+        WriteMemoL(*out_.ParsLogG, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.Now());
+    state_.CommandsIdle = true;
+    return result_;
+}
+
+}  // namespace tabrelo

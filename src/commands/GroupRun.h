@@ -1,0 +1,78 @@
+#pragma once
+// The group run: every table file of a folder tree whose name matches the mask gets the structure
+// check, the data check unless its header is fatally damaged, and in repair mode the repair when
+// it needs one; then one listing line in the group pane unless the filters hide it. Totals close
+// the run, and a list log is written on request.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "commands/WindowState.h"
+#include "platform/DateTime.h"
+
+namespace tabrelo {
+
+class GroupFilePasses;
+class ReportSink;
+class StatusBar;
+class EventPump;
+
+struct GroupCounters {
+    long long processed = 0;   // names that matched the mask
+    long long listed = 0;      // files that got a listing line
+    long long withErrors = 0;  // fatal header, not examined, or any data, header or non-critical fault
+    long long fatal = 0;
+    long long dataErrors = 0;
+    long long headerErrors = 0;
+    long long headerWarnings = 0;
+    long long warningsOnly = 0;  // non-critical header faults and nothing else
+    long long repaired = 0;
+};
+
+struct GroupRunResult {
+    bool ran = false;  // false: the guard refused the run
+    GroupCounters counters;
+    bool stopped = false;
+    bool maskRejected = false;
+    bool endedEarly = false;       // a failure ended the run before or during the walk
+    long long notExamined = 0;     // files the engine could not open
+    long long repairsNotDone = 0;  // files that needed a repair the repair did not produce
+    long long unreadableFolders = 0;
+};
+
+struct GroupOutputs {
+    ReportSink* ParsLogG = nullptr;     // the group pane (required)
+    StatusBar* fcStatusBar1 = nullptr;  // the group page's status bar
+    EventPump* Pump = nullptr;
+    std::function<DateTime()> Now = LocalNow;
+    std::function<void()> RecodingSwitchedOff;  // lets a window show the toggle up and its label
+};
+
+class GroupRun {
+public:
+    GroupRun(WindowState& state, GroupFilePasses& passes, GroupOutputs outputs);
+    // The "Check DBF files group" button.
+    GroupRunResult RzBitBtn5Click();
+
+private:
+    class Walk;
+    bool TryWrite(const std::string& key, bool on);
+    void WriteOpeningLines();
+    void WriteClosingLines();
+    void RestoreLogToggles(bool logD, bool logR);
+    void AddGroupLine(const std::string& line);
+    std::string Text(const std::string& section, const std::string& key) const;
+    void SetPanel(int index, const std::string& text);
+    void Pump();
+
+    WindowState& state_;
+    GroupFilePasses& passes_;
+    GroupOutputs out_;
+    GroupRunResult result_;
+    DateTime groupStart_;
+    std::string failure_;
+
+    friend class GroupWalkVisitor;
+};
+
+}  // namespace tabrelo

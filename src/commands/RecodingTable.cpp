@@ -1,0 +1,114 @@
+#include "commands/RecodingTable.h"
+
+#include <cctype>
+
+#include "commands/GroupTexts.h"
+#include "platform/FileSystem.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr int kByteValues = 256;
+
+std::string Hex2(int n) {
+    static const char* digits = "0123456789ABCDEF";
+    return {digits[(n >> 4) & 15], digits[n & 15]};
+}
+
+std::string CharacterOf(int code) {
+    return code <= 31 ? std::string(" ") : std::string(1, static_cast<char>(code));
+}
+
+// The value of a text of hexadecimal digits; 0 for an empty or invalid text.
+int HexValue(const std::string& digits) {
+    int value = 0;
+    for (char c : digits) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isxdigit(u)) return 0;
+        value = value * 16 + (std::isdigit(u) ? u - '0' : std::toupper(u) - 'A' + 10);
+    }
+    return value;
+}
+
+bool HasRecodingFields(const DbfDataSet& table) {
+    for (const char* name : {"S1", "OLD_VAL", "S2", "NEW_VAL"})
+        if (!table.HasField(name)) return false;
+    return true;
+}
+
+bool FillRow(DbfDataSet& table, int n, const std::string& newValue) {
+    const std::string old = Hex2(n);
+    table.SetFieldByName("OLD_VAL", old);
+    table.SetFieldByName("S1", CharacterOf(n));
+    table.SetFieldByName("NEW_VAL", TstFrm_Hex(newValue, old));
+    table.SetFieldByName("S2", CharacterOf(HexValue(table.FieldByName("NEW_VAL"))));
+    return table.Post();
+}
+
+}  // namespace
+
+std::string TstFrm_Hex(const std::string& text, const std::string& fallback) {
+    const auto first = text.find_first_not_of(' ');
+    std::string value = first == std::string::npos
+                            ? std::string()
+                            : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (value.size() < 2) value.insert(0, 2 - value.size(), '0');
+    for (char& c : value) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return fallback;
+    }
+    return value;
+}
+
+void RecodingBeforePost(DbfDataSet& table) {
+    const std::string code = TstFrm_Hex(table.FieldByName("NEW_VAL"), table.FieldByName("OLD_VAL"));
+    table.SetFieldByName("NEW_VAL", code);
+    // A NEW_VAL that is still no hexadecimal number (a damaged OLD_VAL as its fallback) shows a blank.
+    table.SetFieldByName("S2", CharacterOf(HexValue(table.FieldByName("NEW_VAL"))));
+}
+
+RecodingTableStatus PrepareRecodingTable(DbfDataSet& table, const std::string& path) {
+    bool created = false;
+    if (!FileExists(path)) {
+        if (!DbfDataSet::Create(path,
+                                {{"S1", 'C', 1}, {"OLD_VAL", 'C', 2}, {"S2", 'C', 1}, {"NEW_VAL", 'C', 2}}))
+            return RecodingTableStatus::Unusable;
+        created = true;
+    }
+    if (!table.Open(path) || !HasRecodingFields(table)) {
+        table.Close();
+        return RecodingTableStatus::Unusable;
+    }
+    table.BeforePost = RecodingBeforePost;
+    int n = 0;
+    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n) {
+        table.Edit();
+        if (!FillRow(table, n, table.FieldByName("NEW_VAL"))) return RecodingTableStatus::Unusable;
+    }
+    for (; n < kByteValues; ++n) {
+        table.Append();
+        if (!FillRow(table, n, Hex2(n))) return RecodingTableStatus::Unusable;
+    }
+    table.First();
+    return created ? RecodingTableStatus::Created : RecodingTableStatus::Ready;
+}
+
+std::string JoinNewValues(DbfDataSet& table) {
+    std::string joined;
+    int n = 0;
+    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n)
+        joined += table.FieldByName("NEW_VAL");
+    table.First();
+    return joined;
+}
+
+void WriteTable3(const std::string& iniPath, const std::string& joined) {
+    for (int k = 1; k <= 16; ++k) {
+        const std::size_t from = static_cast<std::size_t>(32 * (k - 1));
+        PutValoareIni(iniPath, "Table3", std::to_string(k),
+                      from < joined.size() ? joined.substr(from, 32) : "");
+    }
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,210 @@
+#include "commands/SingleFileCommands.h"
+
+#include "commands/GroupTexts.h"
+#include "commands/RecodingTable.h"
+#include "engine/TCmpDbfG.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgressBar.h"
+#include "platform/ReportSink.h"
+#include "settings/IniFile.h"
+
+namespace tabrelo {
+
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void ResetProgress(ProgressBar* bar) {
+    if (bar != nullptr) bar->setPosition(0);
+}
+
+void ColourProgress(ProgressBar* bar, ProgressColour colour) {
+    if (bar != nullptr) bar->setColour(colour);
+}
+
+}  // namespace
+
+SingleFileCommands::SingleFileCommands(WindowState& state, TCmpDbfG& engine, CommandOutputs outputs)
+    : state_(state), engine_(engine), out_(outputs) {}
+
+bool SingleFileCommands::Idle() const { return !engine_.FileOpen && state_.CommandsIdle; }
+
+bool SingleFileCommands::EngineHasFileOpen() const { return engine_.FileOpen; }
+
+void SingleFileCommands::PrepareAndOpen(const std::string& path) {
+    engine_.IniFileName = state_.IniPath;
+    engine_.LoadSettings(state_.IniPath);
+    engine_.UserFormat = state_.UserFormat();
+    lastOpened_ = engine_.OpenDbf(path);
+}
+
+void SingleFileCommands::AttachOutputs(StatusBar* statusBar, ProgressBar* progressBar) {
+    engine_.ParsCmpG = out_.ParsLog;
+    engine_.MsgInRichEdit = true;
+    engine_.ClearRichEdit = true;
+    engine_.fcStBarP = statusBar;
+    engine_.ProgressBarL = progressBar;
+    engine_.DialogsP = out_.DialogsP;
+    engine_.PumpP = out_.Pump;
+}
+
+void SingleFileCommands::AfterPass() {
+    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    // The field list's silent header check must leave the report just made in the pane.
+    engine_.ClearRichEdit = false;
+    if (out_.ListC_Fld != nullptr) engine_.FillCharFields(*out_.ListC_Fld);
+    engine_.CloseDbf();
+}
+
+CommandResult SingleFileCommands::ChkStruBtnClick() {
+    if (!Idle()) return CommandResult::Refused;
+    PrepareAndOpen(state_.CurDbfPath);
+    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
+    ResetProgress(out_.RzProgressBarL);
+    engine_.GroupMode = false;
+    engine_.CheckHeader(OpStructure);
+    AfterPass();
+    return CommandResult::Done;
+}
+
+CommandResult SingleFileCommands::ChkDataBtnClick() {
+    if (!Idle()) return CommandResult::Refused;
+    PrepareAndOpen(state_.CurDbfPath);
+    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
+    ColourProgress(out_.RzProgressBarL, ProgressColour::Navy);
+    engine_.GroupMode = false;
+    engine_.CheckData();
+    AfterPass();
+    return CommandResult::Done;
+}
+
+CommandResult SingleFileCommands::StartRBtnClick() {
+    if (!Idle()) return CommandResult::Refused;
+    lastRepairOutput_ = false;
+    if (!BackupFolderExists()) return CommandResult::BackupFolderMissing;
+    if (!WriteTable3FromRecodingTable()) return CommandResult::SettingsWriteFailed;
+    PrepareAndOpen(state_.CurDbfPath);
+    if (out_.ListC_Fld != nullptr) engine_.FillCharFields(*out_.ListC_Fld);
+    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
+    ColourProgress(out_.RzProgressBarL, ProgressColour::Green);
+    engine_.GroupMode = false;
+    RunRepairPass();
+    // ClearRichEdit stays set: the next field-list refresh starts a fresh pane.
+    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    return CommandResult::Done;
+}
+
+CommandResult SingleFileCommands::ShowRecBtnClick() {
+    if (!Idle()) return CommandResult::Refused;
+    PrepareAndOpen(state_.CurDbfPath);
+    if (ShowRecordOverride) engine_.S.NrShowRecord = *ShowRecordOverride;
+    AttachOutputs(nullptr, nullptr);
+    ResetProgress(out_.RzProgressBarL);
+    engine_.GroupMode = false;
+    engine_.ShowRecord();
+    AfterPass();
+    return CommandResult::Done;
+}
+
+void SingleFileCommands::RzBtnStopClick() { engine_.StopFlag = true; }
+
+void SingleFileCommands::RzBtnStopGClick() {
+    engine_.StopFlag = true;
+    state_.GroupStop = true;
+}
+
+bool SingleFileCommands::BackupFolderExists() {
+    const std::string folder = TrimBlanks(state_.BackupDir);
+    if (FolderExists(folder)) return true;
+    if (out_.ParsLog != nullptr)
+        out_.ParsLog->AddLine(Repl_Prm(GetValoareIni(state_.IniPath, "File Header", "22"), folder, 1));
+    return false;
+}
+
+bool SingleFileCommands::WriteTable3FromRecodingTable() {
+    if (out_.RecodingTable == nullptr || !out_.RecodingTable->IsOpen()) return true;
+    try {
+        WriteTable3(state_.IniPath, JoinNewValues(*out_.RecodingTable));
+    } catch (const IniWriteError& e) {
+        lastError_ = e.what();
+        return false;
+    }
+    return true;
+}
+
+// The repair names its output in the backup folder (the saved source with IndCreCopy on, the
+// repaired copy with it off); the output is there exactly when the repair got that far.
+bool SingleFileCommands::RepairOutputExists() const {
+    return !engine_.TargetShortName.empty() &&
+           FileExists(AddSlsh(state_.BackupDir) + engine_.TargetShortName);
+}
+
+void SingleFileCommands::RunRepairPass() {
+    engine_.CloseDbf();  // the repair opens its files itself
+    engine_.TargetShortName.clear();
+    engine_.RepairData();
+    lastRepairOutput_ = RepairOutputExists();
+}
+
+void SingleFileCommands::ChkStruDBF(const std::string& path) {
+    state_.GrpFatal = false;
+    state_.CurDbfPath = path;
+    PrepareAndOpen(path);
+    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
+    engine_.GroupMode = true;
+    engine_.CheckHeader(OpStructure);
+    // A file the engine could not open leaves the previous file's results in the engine; they
+    // are not this file's, so nothing is copied and the run lists the file as not examined.
+    state_.GrpNotOpened = !lastOpened_;
+    if (lastOpened_) {
+        state_.GrpHdrErr = engine_.HdrErrCount;
+        state_.GrpHdrWarn = engine_.HdrWarnCount;
+        state_.GrpFatal = engine_.Hdr.HdrFatal;
+        state_.GrpIssue = engine_.HdrIssueCode;
+        if (!engine_.Hdr.HdrFatal) state_.GrpRecCnt = engine_.Hdr.RecCount;
+    }
+    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    engine_.CloseDbf();
+    state_.CurDbfPath = path;
+}
+
+void SingleFileCommands::ChkDataDBF(const std::string& path) {
+    state_.CurDbfPath = path;
+    PrepareAndOpen(path);
+    AttachOutputs(out_.fcStBarP, out_.RzProgressBarG);
+    ColourProgress(out_.RzProgressBarG, ProgressColour::Navy);
+    engine_.GroupMode = true;
+    engine_.CheckData();
+    state_.GrpNotOpened = !lastOpened_;
+    if (lastOpened_) state_.GrpDataErr = engine_.ErrTotal;
+    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    engine_.CloseDbf();
+    state_.CurDbfPath = path;
+}
+
+void SingleFileCommands::StartRDBF(const std::string& path) {
+    const std::string remembered = state_.CurDbfPath;
+    state_.CurDbfPath = path;
+    state_.GrpRepairRan = false;
+    lastRepairOutput_ = false;
+    if (BackupFolderExists()) {
+        PrepareAndOpen(path);
+        AttachOutputs(out_.fcStBarP, out_.RzProgressBarG);
+        ColourProgress(out_.RzProgressBarG, ProgressColour::Green);
+        engine_.GroupMode = true;
+        RunRepairPass();
+        // LastRepName only changes when the repair really wrote its file.
+        if (lastRepairOutput_) {
+            state_.LastRepName = engine_.TargetShortName;
+            state_.GrpRepairRan = true;
+        }
+        if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    }
+    state_.CurDbfPath = remembered;
+}
+
+}  // namespace tabrelo
