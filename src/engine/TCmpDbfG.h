@@ -225,6 +225,27 @@ private:
 public:
 
     // ---- Field value checks (the value of field i is CurValue) ----
+    // The field context: entry i of Fields and CurValue, the field's bytes exactly as long as the
+    // field, except for the last field of a record shorter than its fields, which may be shorter where
+    // the record text ends and carries PadBeforeLast in front (the record reader's doing).
+    //
+    // How a record loop (data check, repair) checks field i of record k:
+    //   ReadField(i, k);
+    //   int numberClass = 0;
+    //   if (FieldCheckDue(i, numberClass)) {             // all gates; a clean value stops here
+    //       TCheckResult r = CheckField(i, numberClass, S.IndRezInHex);
+    //       if (r.Finding && ShowingErrors) { RecordHeadLine(k) once per record, then r.ReportLine }
+    //       if (r.Code > 0) { RecErrCount, ErrTotal + 1; RecMaxCode = max(RecMaxCode, r.Code) }
+    //       write r.NewValue                             // equal to CurValue when nothing is replaced
+    //   } else write CurValue;
+    //   repair only: type N, S.InfFmtNum and NumberChecksOn(S): write
+    //       FormatNumber(value to write, decimals, numberClass).Value (NumberValues.h) instead.
+    // The deletion flag (record byte 0) is judged by JudgeDeletionFlag (ValueHelpers.h).
+    // The record display calls CheckDateField / CheckCharField / CheckLogicField for every field, and
+    // ClassifyNumber + CheckNumberField for every class except 0 and -22 without decimals. Under
+    // TipOperS "17" every check builds its report line; otherwise only for a finding or a code.
+    bool FieldCheckDue(int i, int& numberClass) const;
+    TCheckResult CheckField(int i, int numberClass, bool hex);
     TCheckResult CheckDateField(int i, bool hex);
     TCheckResult CheckCharField(int i, bool hex);
     TCheckResult CheckLogicField(int i, bool hex);
@@ -233,6 +254,12 @@ public:
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;
     std::string RecordHeadLine(std::int32_t recordNumber) const;
+    // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
+    std::string YmdToUserDate(const std::string& ymd) const;
+    bool ReportLineWanted(const TCheckResult& result) const;
+    const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
+    // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
+    std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
 
     // ---- Record reader and data check ----
     // How the current record came out of the file.

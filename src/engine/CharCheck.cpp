@@ -1,0 +1,42 @@
+// The character field check: a 0x00 byte (ChkChrEr, replaced through Table1) and bytes below 0x20
+// (ChkChrEr2, replaced through Table2). When both find something, the value goes through both
+// tables and the 0x00 fault keeps its code and highlight.
+#include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+
+TCheckResult TCmpDbfG::CheckCharField(int i, bool hex) {
+    const std::string_view value = CurValue;
+    TCheckResult r;
+    r.NewValue = CurValue;
+    int start = 0;
+    bool nulFound = false;
+    if (S.ChkChrEr) {
+        if (const int p = FirstNulPos(value); p > 0) {
+            r.Finding = true;
+            r.Code = S.ErInChar;
+            TranslateInPlace(r.NewValue, S.Table1);
+            start = p;
+            nulFound = true;
+        }
+    }
+    if (S.ChkChrEr2) {
+        if (const int q = FirstCtrlPos(nulFound ? std::string_view(r.NewValue) : value); q > 0) {
+            if (!nulFound) {
+                r.Finding = true;
+                r.Code = S.ErInChar2;
+                start = q;
+            }
+            TranslateInPlace(r.NewValue, S.Table2);
+        }
+    }
+    if (!ReportLineWanted(r)) return r;
+    const std::string* message = r.Code > 0 ? &T.O33 : (hex ? &T.O38 : nullptr);
+    const std::string hexText = hex || r.Code > 0 ? HexDump(CurValue) : std::string();
+    r.ReportLine = FieldReportLine(i, message ? *message : std::string(), start > 0 ? 1 : 0, start, hexText,
+                                   r.NewValue, std::to_string(r.Code));
+    return r;
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,184 @@
+// The date field check. A date is read as YYYYMMDD; invalid parts are corrected year first, then
+// month, then day, and the highlight follows the last corrected part.
+#include <algorithm>
+
+#include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+
+namespace {
+
+struct TDateRepair {
+    int Year = 1, Month = 1, Day = 1;
+    int Start = 0, Length = 0;
+    std::string Ymd() const { return DateToYmd(Date{Year, Month, Day}); }
+};
+
+std::string_view Part(std::string_view value, std::size_t offset, std::size_t n) {
+    return offset < value.size() ? value.substr(offset, n) : std::string_view{};
+}
+
+int DigitsValue(std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) value = value * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+    return value;
+}
+
+// Clamps the day into the corrected year and month; true when it had to move.
+bool ClampDay(TDateRepair& r) {
+    const int last = DaysInMonth(r.Year, r.Month);
+    if (r.Day >= 1 && r.Day <= last) return false;
+    r.Day = r.Day < 1 ? 1 : last;
+    return true;
+}
+
+bool ClampMonth(TDateRepair& r) {
+    if (r.Month >= 1 && r.Month <= 12) return false;
+    r.Month = r.Month < 1 ? 1 : 12;
+    return true;
+}
+
+// An all-digit value that is not a calendar date.
+TDateRepair RepairDigitDate(std::string_view value) {
+    TDateRepair r{DigitsValue(Part(value, 0, 4)), DigitsValue(Part(value, 4, 2)),
+                  DigitsValue(Part(value, 6, 2))};
+    if (r.Year < 1) {
+        r.Year = 1;
+        r.Start = 1, r.Length = 4;
+    }
+    if (ClampMonth(r)) r.Start = 5, r.Length = 2;
+    if (ClampDay(r)) r.Start = 7, r.Length = 2;
+    return r;
+}
+
+// A value that mixes digits with other bytes, read part by part.
+TDateRepair RepairMixedDate(std::string_view value) {
+    TDateRepair r;
+    r.Start = 1;
+    const std::string_view year = Part(value, 0, 4), month = Part(value, 4, 2), day = Part(value, 6, 2);
+    r.Year = DigitsValue(year);  // a non-digit counts as "0"
+    if (year.size() == 4 && IsAllDigits(year)) {
+        if (r.Year < 1) r.Year = 1, r.Length = 4;
+    } else {
+        r.Year = std::max(r.Year, 1);
+        r.Length = static_cast<int>(year.size());
+    }
+    if (month.size() == 2 && IsAllDigits(month)) {
+        r.Month = DigitsValue(month);
+        if (ClampMonth(r)) r.Start = 5, r.Length = 2;
+    } else {
+        r.Month = 1;
+        r.Start = 5, r.Length = static_cast<int>(month.size());
+    }
+    if (IsAllDigits(day)) {
+        r.Day = DigitsValue(day);
+        if (ClampDay(r)) r.Start = 7, r.Length = 2;
+    } else {
+        r.Day = 1;
+        r.Start = 7, r.Length = 8;
+    }
+    return r;
+}
+
+bool IsNullWord(std::string_view text) {
+    if (TrimBlanks(text).empty()) return true;
+    static constexpr std::string_view Null = "NULL";
+    return text.size() == Null.size() &&
+           std::equal(text.begin(), text.end(), Null.begin(),
+                      [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+}
+
+struct TDateVerdict {
+    bool Finding = false;
+    int Code = 0;
+    std::string NewValue;
+    int Start = 0, Length = 0;
+    bool UserFormatMark = true;
+};
+
+}  // namespace
+
+std::string TCmpDbfG::YmdToUserDate(const std::string& ymd) const {
+    return IsValidYmdText(ymd) ? FmtDate(YmdToDate(ymd)) : ymd;
+}
+
+namespace {
+
+void JudgeDateContent(std::string_view value, const TSettingsSnapshot& s, TDateVerdict& v) {
+    const int scan = ScanDateDigits(value);
+    if (scan == -1) {
+        if (!s.ChkDtNull) return;
+        v.Finding = true;
+        v.Code = s.ErCdDtNull;
+        v.NewValue = IsNullWord(s.FrmDatIncl) ? std::string(8, ' ') : s.FrmDatIncl;
+        return;
+    }
+    if (scan == 0) {
+        const Date d = YmdToDate(value);
+        if (IsValidYmd(d.year, d.month, d.day)) return;
+    }
+    const TDateRepair r = scan == 0 ? RepairDigitDate(value) : RepairMixedDate(value);
+    v.Finding = s.ChkDtErr;
+    v.Code = s.ErInDate;
+    v.NewValue = r.Ymd();
+    v.Start = r.Start;
+    v.Length = r.Length;
+}
+
+// Only a valid date is turned into a calendar date, even when ErInDate is configured as 0.
+void JudgeDateRange(std::string_view value, const TSettingsSnapshot& s, TDateVerdict& v) {
+    if (v.Code != 0 || ScanDateDigits(value) != 0) return;
+    const Date date = YmdToDate(value);
+    if (!IsValidYmd(date.year, date.month, date.day)) return;
+    const auto fail = [&](int code, const Date& limit) {
+        v.Finding = true;
+        v.Code = code;
+        v.Start = 1, v.Length = 0;
+        v.NewValue = DateToYmd(limit);
+        v.UserFormatMark = false;
+    };
+    if (s.ChkDtLess && date < s.DateLess) fail(s.DtIsLess, s.DateLess);
+    if (s.ChkDtMore && date > s.DateMore) fail(s.DtIsMore, s.DateMore);
+}
+
+}  // namespace
+
+TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
+    const std::string_view value = CurValue;
+    TDateVerdict v;
+    v.NewValue = CurValue;
+    JudgeDateContent(value, S, v);
+    JudgeDateRange(value, S, v);
+
+    TCheckResult r;
+    r.Finding = v.Finding;
+    r.Code = v.Code;
+    r.NewValue = std::move(v.NewValue);
+    if (!ReportLineWanted(r)) return r;
+
+    // The message: the codes compared in this order, a later match winning over an equal code.
+    const std::string* message = nullptr;
+    std::string shownNew = r.NewValue;
+    if (v.Code == S.ErCdDtNull && S.ChkDtNull) message = IsAllBlank(r.NewValue) ? &T.O31 : &T.O32;
+    if (v.Code == S.ErInDate) message = &T.O33;
+    if (v.Code == S.DtIsLess) {
+        message = hex ? &T.O34 : &T.O35;
+        shownNew = YmdToUserDate(r.NewValue);
+    }
+    if (v.Code == S.DtIsMore) {
+        message = hex ? &T.O36 : &T.O37;
+        shownNew = YmdToUserDate(r.NewValue);
+    }
+    if (v.Code == 0) message = hex ? &T.O38 : nullptr;
+
+    const std::string hexText = hex || v.Code > 0 ? HexDump(CurValue) : std::string();
+    r.ReportLine = FieldReportLine(i, message ? *message : std::string(), v.Length, v.Start, hexText,
+                                   shownNew, std::to_string(v.Code));
+    if (TipOperS == OpShowRecord && S.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {
+        r.ReportLine += "  <" + YmdToUserDate(r.NewValue) + ">";
+    }
+    return r;
+}
+
+}  // namespace tabrelo

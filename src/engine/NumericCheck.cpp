@@ -1,0 +1,198 @@
+// Classification of numeric values and the numeric field check.
+#include <algorithm>
+
+#include "engine/NumberValues.h"
+#include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int ClassFromShape(std::string_view value, int decimals, int points, bool trailingBlanks) {
+    if (points > 1) return NumManyPoints;
+    if (trailingBlanks) {
+        if (points == 0) return decimals == 0 ? NumLeftAligned : NumTrailNoPoint;
+        return decimals == 0 ? NumTrailPointNoDec : NumLeftAligned;
+    }
+    if (points == 0) return decimals == 0 ? NumValid : NumNoPoint;
+    if (decimals == 0) return NumPointNoDec;
+    const auto pointAt = static_cast<long long>(value.size()) - decimals;  // 1-based
+    return pointAt >= 1 && value[static_cast<std::size_t>(pointAt - 1)] == '.' ? NumValid : NumPointMisplaced;
+}
+
+}  // namespace
+
+int ClassifyNumber(std::string_view value, int decimals) {
+    const int d = std::max(decimals, 0);
+    std::size_t k = value.find_first_not_of(' ');
+    if (k == std::string_view::npos) return NumBlank;
+    if (value[k] == '-') {
+        ++k;
+        // A sign with nothing but blanks after it is a lone minus.
+        if (value.find_first_not_of(' ', k) == std::string_view::npos)
+            return static_cast<int>(value.size()) + 1;
+    }
+    int points = 0;
+    bool trailingBlanks = false;
+    for (; k < value.size(); ++k) {
+        const char c = value[k];
+        if (trailingBlanks) {
+            if (c != ' ') return static_cast<int>(k) + 1;
+        } else if (c == '.') {
+            ++points;
+        } else if (c == ' ') {
+            trailingBlanks = true;
+        } else if (!IsDigit(c)) {
+            return static_cast<int>(k) + 1;
+        }
+    }
+    return ClassFromShape(value, d, points, trailingBlanks);
+}
+
+bool NumberChecksOn(const TSettingsSnapshot& s) { return s.ChkNmErr || s.ChkDcErr || s.ChkNmErr2; }
+
+bool NumberCheckDue(const TSettingsSnapshot& s, int numberClass) {
+    if (!NumberChecksOn(s) || numberClass == NumValid) return false;
+    if (s.InfFmtNum) return true;
+    switch (numberClass) {
+        case NumBlank:
+            return s.ChkNmErr2;
+        case NumLeftAligned:
+        case NumTrailNoPoint:
+        case NumPointMisplaced:
+        case NumNoPoint:
+            return s.ChkDcErr;
+        default:
+            return true;
+    }
+}
+
+namespace {
+
+bool IsLayoutClass(int k) {
+    return k == NumPointNoDec || k == NumTrailPointNoDec || k == NumNoPoint || k == NumTrailNoPoint ||
+           k == NumPointMisplaced;
+}
+
+// The right-aligned zero of a blank value: [  0.00] in N(6,2), [     0] in N(6,0).
+std::string BlankNumberReplacement(std::string_view value, int decimals) {
+    const auto width = static_cast<long long>(value.size());
+    std::string zero = decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+    const long long keep = std::max(0LL, width - static_cast<long long>(zero.size()));
+    std::string out(value.substr(0, static_cast<std::size_t>(keep)));
+    out += zero;
+    return out.size() > value.size() ? out.substr(out.size() - value.size()) : out;
+}
+
+std::string RightAlignedTrim(std::string_view value) {
+    const std::string_view t = TrimBlanks(value);
+    return std::string(value.size() - t.size(), ' ') + std::string(t);
+}
+
+}  // namespace
+
+namespace {
+
+struct TNumberLine {
+    const std::string* Message = nullptr;
+    int Start = 0, Length = 0;
+    std::string ShownNew;
+    std::string Completion;
+};
+
+}  // namespace
+
+TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
+    TCheckResult r;
+    const std::string_view value = CurValue;
+    r.NewValue = CurValue;
+    const TFldEntry* field = FieldAt(i);
+    if (field == nullptr || numberClass == NumValid) return r;
+    const int d = std::max(field->Decimals, 0);
+    const int width = static_cast<int>(value.size());
+    TNumberLine line;
+
+    if (IsLayoutClass(numberClass) || (numberClass == NumLeftAligned && d > 0)) {
+        const TFormattedNumber formatted = FormatNumber(value, d, numberClass);
+        const bool misfit = formatted.Outcome >= FmtIntegerTooLong;
+        if (numberClass == NumLeftAligned) {
+            r.Finding = misfit;  // shown, never counted
+            line.Message = &T.O38;
+            line.Completion = S.InfFmtNum ? FillPlaceholders(T.NN4, {{"<#1#>", formatted.Value}}) : T.NN2;
+        } else {
+            const bool fault = misfit && (S.InfFmtNum || S.ChkDcErr);
+            if (fault) {
+                r.Finding = true;
+                r.Code = S.ErInNum;
+            }
+            line.Message = fault ? &T.O84 : &T.O38;
+            if (S.InfFmtNum) {
+                line.Completion = FillPlaceholders(T.NN4, {{"<#1#>", formatted.Value}});
+            } else if (!S.ChkDcErr && !hex) {
+                line.Message = nullptr;  // the bare field description
+            } else if (S.ChkDcErr) {
+                line.Completion = T.NN2;
+            }
+        }
+    } else if (numberClass == NumLeftAligned) {
+        if (S.InfFmtNum) r.NewValue = RightAlignedTrim(value);
+        return r;  // a left-aligned integer is no fault and gets no line
+    } else if (numberClass == NumBlank) {
+        if (S.ChkNmErr2) {
+            r.Finding = true;
+            r.Code = S.ErInNum2;
+        }
+        r.NewValue = BlankNumberReplacement(value, d);
+        line.Message = &T.O83;
+        line.Start = d > 0 ? width - d - 1 : width;
+        line.Length = d > 0 ? d + 2 : 1;
+        line.ShownNew = r.NewValue;
+    } else if (numberClass == NumManyPoints || numberClass > 0) {
+        r.Finding = true;
+        r.Code = S.ErInNum;
+        r.NewValue = CleanNumber(value, d, S.InfFmtNum);
+        line.Message = &T.O83;
+        line.Start = numberClass > 0 ? numberClass : static_cast<int>(value.find('.')) + 1;
+        line.Length = -1;  // the new value is not highlighted
+        line.ShownNew = r.NewValue;
+    } else {
+        return r;  // not a class of ClassifyNumber
+    }
+
+    if (!ReportLineWanted(r)) return r;
+    const std::string hexText = hex || r.Code > 0 ? HexDump(CurValue) : std::string();
+    r.ReportLine = FieldReportLine(i, line.Message ? *line.Message : std::string(), line.Length, line.Start,
+                                   hexText, line.ShownNew, std::to_string(r.Code)) +
+                   line.Completion + NumberExplanation(numberClass, *field);
+    return r;
+}
+
+std::string TCmpDbfG::NumberExplanation(int numberClass, const TFldEntry& field) const {
+    if (!S.AfSuplMsg || !ShowingErrors) return {};
+    switch (numberClass) {
+        case NumPointNoDec:
+            return T.N66;
+        case NumManyPoints:
+            return T.N55;
+        case NumNoPoint:
+            return T.N44;
+        case NumPointMisplaced:
+            return CurValue.size() + 1 == static_cast<std::size_t>(field.Length)
+                       ? T.N33 + " FldLen:" + std::to_string(field.Length)
+                       : T.N33;
+        case NumTrailPointNoDec:
+            return T.N26;
+        case NumTrailNoPoint:
+            return T.N24;
+        case NumBlank:
+            return T.N1;
+        default:
+            return numberClass > 0 ? FillPlaceholders(T.NN1, {{"<#1#>", std::to_string(numberClass)}})
+                                   : std::string();
+    }
+}
+
+}  // namespace tabrelo

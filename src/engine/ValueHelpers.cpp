@@ -1,0 +1,169 @@
+#include "engine/ValueHelpers.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tabrelo {
+
+namespace {
+
+CodeTable MakeDisplayTable() {
+    CodeTable table{};
+    for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+    for (const int b : {0x00, 0x09, 0x0A, 0x0B, 0x0C, 0x0D}) table[static_cast<std::size_t>(b)] = '?';
+    return table;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DigitsValue(std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
+void AppendZeroFilled(std::string& out, int value, int width) {
+    std::string digits = std::to_string(value < 0 ? 0 : value);
+    if (static_cast<int>(digits.size()) < width)
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    out += digits;
+}
+
+}  // namespace
+
+const CodeTable& DisplayTable() {
+    static const CodeTable table = MakeDisplayTable();
+    return table;
+}
+
+std::string TranslateBytes(std::string_view value, const CodeTable& table) {
+    std::string out(value);
+    TranslateInPlace(out, table);
+    return out;
+}
+
+void TranslateInPlace(std::string& value, const CodeTable& table) {
+    for (char& c : value) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+}
+
+int FirstNulPos(std::string_view value) {
+    const std::size_t at = value.find('\0');
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+int FirstCtrlPos(std::string_view value) {
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        if (static_cast<unsigned char>(value[k]) < 0x20) return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
+
+bool IsAllBlank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
+
+bool IsAllDigits(std::string_view value) {
+    return !value.empty() && std::all_of(value.begin(), value.end(), IsDigit);
+}
+
+std::string_view TrimBlanks(std::string_view value) {
+    const std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return value.substr(first, value.find_last_not_of(' ') - first + 1);
+}
+
+int ScanDateDigits(std::string_view value) {
+    const std::size_t firstNonBlank = value.find_first_not_of(' ');
+    if (firstNonBlank == std::string_view::npos) return -1;
+    if (firstNonBlank > 0) return static_cast<int>(firstNonBlank) + 1;
+    for (std::size_t k = 0; k < value.size(); ++k) {
+        if (!IsDigit(value[k])) return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
+
+bool IsValidYmd(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month);
+}
+
+Date YmdToDate(std::string_view ymd) {
+    const auto part = [&](std::size_t offset, std::size_t n) {
+        return DigitsValue(offset < ymd.size() ? ymd.substr(offset, n) : std::string_view{});
+    };
+    return Date{part(0, 4), part(4, 2), part(6, 2)};
+}
+
+std::string DateToYmd(const Date& date) {
+    std::string out;
+    out.reserve(8);
+    AppendZeroFilled(out, date.year, 4);
+    AppendZeroFilled(out, date.month, 2);
+    AppendZeroFilled(out, date.day, 2);
+    return out;
+}
+
+bool IsValidYmdText(std::string_view ymd) {
+    if (ymd.size() < 8 || !IsAllDigits(ymd.substr(0, 8))) return false;
+    const Date d = YmdToDate(ymd);
+    return IsValidYmd(d.year, d.month, d.day);
+}
+
+bool IsValidLogicByte(char c) { return c == ' ' || c == '?' || c == 'F' || c == 'N' || c == 'T' || c == 'Y'; }
+
+bool IsValidLogicValue(std::string_view value) {
+    return std::all_of(value.begin(), value.end(), IsValidLogicByte);
+}
+
+char LogicReplacement(int defLogicFld, int transfLogFld) {
+    const bool yesNoForm = transfLogFld == 1;
+    switch (defLogicFld) {
+        case 0:
+            return yesNoForm ? 'Y' : 'T';
+        case 1:
+            return yesNoForm ? 'N' : 'F';
+        case 2:
+            return '?';
+        default:
+            return ' ';
+    }
+}
+
+TDeletionFlag JudgeDeletionFlag(char firstByte, const TSettingsSnapshot& s) {
+    TDeletionFlag flag;
+    flag.Faulty = s.ChkFrstEr && firstByte != ' ' && firstByte != '*';
+    flag.Repaired = flag.Faulty ? (s.IndDelInSp ? ' ' : '*') : firstByte;
+    flag.Effective = flag.Repaired == '*' && s.RestDelRec ? ' ' : flag.Repaired;
+    return flag;
+}
+
+std::string_view FieldSlice(std::string_view record, std::int32_t position, std::int32_t length) {
+    if (position < 1 || length <= 0) return {};
+    const auto offset = static_cast<std::size_t>(position - 1);
+    if (offset >= record.size()) return {};
+    return record.substr(offset, static_cast<std::size_t>(length));
+}
+
+std::string FillPlaceholders(std::string_view text, std::initializer_list<TPlaceholder> values) {
+    struct Hit {
+        std::size_t at;
+        const TPlaceholder* p;
+    };
+    std::vector<Hit> hits;
+    hits.reserve(values.size());
+    for (const TPlaceholder& p : values) {
+        const std::size_t at = p.Token.empty() ? std::string_view::npos : text.find(p.Token);
+        if (at != std::string_view::npos) hits.push_back({at, &p});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
+    std::string out;
+    std::size_t done = 0;
+    for (const Hit& h : hits) {
+        if (h.at < done) continue;  // overlapping tokens: the earlier one wins
+        out.append(text.substr(done, h.at - done));
+        out.append(h.p->Value);
+        done = h.at + h.p->Token.size();
+    }
+    out.append(text.substr(done));
+    return out;
+}
+
+}  // namespace tabrelo
