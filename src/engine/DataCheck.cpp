@@ -1,10 +1,257 @@
+// The data check pass (operation "14"): every record of the requested range, field by field, with
+// a report line per finding, a summary per faulty record and the closing summary of the pass.
+//
+// Order of one record (the repair walks the same way):
+//   stop request -> fault limit (NrToAllowErr) -> display limit (NrToShowErr, once) -> progress
+//   -> ReadField(1, k) and the deletion flag -> each field's check behind its gate -> record summary
+//
+// The clean path allocates nothing per record or field: the reader reuses CurRecord and CurValue,
+// and a check (which builds text) is called only when its gate says the value may be faulty.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/RecordRange.h"
 #include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+#include "platform/EventPump.h"
+#include "platform/ProgressBar.h"
+#include "platform/ReportSink.h"
+#include "platform/StatusBar.h"
 
 namespace tabrelo {
 
-// TODO(datacheck): replace these stubs.
-void TCmpDbfG::CheckData() {}
-std::string TCmpDbfG::ReadFailureLine(std::int32_t) const { return {}; }
-void TCmpDbfG::ShowRecord() {}
-void TCmpDbfG::ShowRecordFields(std::int32_t) {}
+namespace {
+
+constexpr const char* StopStateText = "  Stop of Check";
+constexpr const char* EndStateText = "End Check";
+
+// Why the record walk ended before its last record.
+enum class WalkEnd { Completed, Stopped, TooManyFaults, InputFailed };
+
+// Pass-local state of one walk.
+struct DataWalk {
+    TRecordRange range;
+    long long begun = 0;
+    long long processed = 0;
+    long long faultsShown = 0;  // ErrTotal when the display limit was reached; 0 while showing
+    WalkEnd end = WalkEnd::Completed;
+};
+
+std::string Num(long long value) { return std::to_string(value); }
+
+// "hh:mm:ss" of a duration, with the user's time separator.
+std::string DurationText(double seconds, char separator) {
+    const long long total = seconds > 0 ? static_cast<long long>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld%c%02lld%c%02lld", total / 3600, separator, (total / 60) % 60,
+                  separator, total % 60);
+    return text;
+}
+
+class DataCheckPass {
+public:
+    explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+
+    void Run();
+
+private:
+    void Begin();
+    void StartWalk();
+    void Walk();
+    bool RecordMayStart(std::int32_t k);
+    void ShowProgress(std::int32_t k);
+    void CheckRecord(std::int32_t k);
+    void CheckDeletionFlag(std::int32_t k);
+    void CheckField(int i, std::int32_t k);
+    void Count(const TCheckResult& result, std::int32_t k);
+    void SummariseRecord();
+    void Close();
+    void Finish();
+
+    void Panel(int index, const std::string& text) {
+        if (e_.fcStBarP != nullptr) e_.fcStBarP->setPanelText(index, text);
+    }
+
+    TCmpDbfG& e_;
+    const TSettingsSnapshot& s_;
+    DataWalk w_;
+};
+
+void DataCheckPass::Run() {
+    Begin();
+    // The header check prints the not-open message itself (title "21" or the message box), which
+    // is all a pass on a file that is not open reports before its closing step.
+    e_.CheckHeader(OpDataCheck);
+    if (e_.FileOpen && !e_.Hdr.HdrFatal) {
+        StartWalk();
+        Walk();
+        Close();
+    }
+    Finish();
+}
+
+void DataCheckPass::Begin() {
+    e_.TipOperS = OpDataCheck;
+    e_.StopFlag = false;
+    e_.ShowingErrors = true;
+    e_.StartTime = LocalNow();
+    if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
+}
+
+void DataCheckPass::StartWalk() {
+    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+                                  s_.ChkCQntRec);
+    Panel(e_.PanelTotal, "Total:" + Num(e_.Hdr.RecCount));
+    Panel(e_.PanelStart, "Start:" + FormatTime(e_.StartTime, e_.UserFormat));
+    Panel(e_.PanelState, "");
+    if (e_.ProgressBarL != nullptr) {
+        e_.ProgressBarL->setPosition(0);
+        e_.ProgressBarL->setTotal(w_.range.ProgressTotal);
+    }
+    e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
+    e_.RecsNotDone = w_.range.RecsNotDone;
+}
+
+void DataCheckPass::Walk() {
+    for (std::int64_t k = w_.range.First; k <= w_.range.Last; ++k) {
+        const auto record = static_cast<std::int32_t>(k);
+        e_.RecErrCount = 0;
+        e_.RecMaxCode = 0;
+        if (!RecordMayStart(record)) return;
+        e_.HeadLinePending = true;
+        ShowProgress(record);
+        e_.ReadField(1, record);
+        if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) {
+            // Every record of the range lies inside the data area the header check measured; one
+            // that cannot be read whole means the file failed or changed under the pass.
+            e_.AddLine(e_.ReadFailureLine(record));
+            Panel(e_.PanelState, Num(k - 1) + StopStateText);
+            w_.end = WalkEnd::InputFailed;
+            return;
+        }
+        CheckRecord(record);
+        SummariseRecord();
+    }
+}
+
+// The stop request and the fault limit end the walk before record k; the display limit only ends
+// the report lines.
+bool DataCheckPass::RecordMayStart(std::int32_t k) {
+    if (e_.StopFlag || e_.ErrTotal > s_.NrToAllowErr) {
+        w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
+        e_.AddLine(e_.OtherMsg(e_.StopFlag ? "41" : "45"));
+        Panel(e_.PanelState, Num(static_cast<long long>(k) - 1) + StopStateText);
+        return false;
+    }
+    if (e_.ErrTotal > s_.NrToShowErr && e_.ShowingErrors) {
+        e_.AddLine(e_.OtherMsg("47"));
+        e_.ShowingErrors = false;
+        w_.faultsShown = e_.ErrTotal;
+    }
+    return true;
+}
+
+void DataCheckPass::ShowProgress(std::int32_t k) {
+    ++w_.begun;
+    if (w_.begun % w_.range.ProgressStep != 0) return;
+    if (e_.ProgressBarL != nullptr) e_.ProgressBarL->setPosition(w_.begun);
+    Panel(e_.PanelElapsed,
+          DurationText(ToSeconds(LocalNow()) - ToSeconds(e_.StartTime), e_.UserFormat.timeSeparator));
+    Panel(e_.PanelCurrent, Num(k));
+    if (e_.PumpP != nullptr) e_.PumpP->processPending();
+}
+
+void DataCheckPass::CheckRecord(std::int32_t k) {
+    CheckDeletionFlag(k);
+    const int fieldCount = static_cast<int>(e_.Fields.size());
+    for (int i = 1; i <= fieldCount; ++i) {
+        e_.ReadField(i, k);
+        CheckField(i, k);
+    }
+}
+
+void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
+    const char first = e_.CurRecord.empty() ? ' ' : e_.CurRecord.front();
+    const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
+    if (flag.Effective == '*' && s_.ExclDelRec) ++e_.DelRecsCount;
+    // A faulty flag is the record's head line, and is counted only while findings are shown.
+    if (flag.Faulty && e_.ShowingErrors && e_.HeadLinePending) {
+        e_.AddLine(TCmpDbfG::ReplFirst(e_.T.O7, "<#1#>", Num(k)) +
+                   TCmpDbfG::ReplFirst(e_.T.O27, "<#1#>", Num(static_cast<unsigned char>(first))));
+        ++e_.ErrTotal;
+        e_.HeadLinePending = false;
+    }
+}
+
+void DataCheckPass::CheckField(int i, std::int32_t k) {
+    int numberClass = 0;
+    if (e_.FieldCheckDue(i, numberClass)) Count(e_.CheckField(i, numberClass, s_.IndRezInHex), k);
+}
+
+void DataCheckPass::Count(const TCheckResult& result, std::int32_t k) {
+    if (result.Finding && e_.ShowingErrors) {
+        if (e_.HeadLinePending) {
+            e_.AddLine(e_.RecordHeadLine(k));
+            e_.HeadLinePending = false;
+        }
+        e_.AddLine(result.ReportLine);
+    }
+    if (result.Code > 0) {
+        ++e_.RecErrCount;
+        ++e_.ErrTotal;
+        e_.RecMaxCode = std::max(e_.RecMaxCode, result.Code);
+    }
+}
+
+void DataCheckPass::SummariseRecord() {
+    ++w_.processed;
+    if (e_.RecMaxCode <= 0) return;
+    ++e_.RecsWithErr;
+    const bool overMax = e_.RecMaxCode > s_.NrMaxAcEr;
+    if (overMax) ++e_.RecsOverMax;
+    if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
+        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Num(e_.RecErrCount));
+        line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Num(e_.RecMaxCode));
+        if (overMax) line += TCmpDbfG::ReplFirst(e_.T.O53, "<#1#>", Num(s_.NrMaxAcEr));
+        e_.AddLine(line);
+    }
+}
+
+void DataCheckPass::Close() {
+    const TRecordRange& range = w_.range;
+    if (w_.end == WalkEnd::Completed) {
+        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("43"));
+        Panel(e_.PanelState, EndStateText);
+    }
+    Panel(e_.PanelCurrent, Num(std::max<long long>(range.First + w_.processed - 1, 0)));
+    e_.AddLine(e_.IniText("File Header", "18"));
+    const bool empty = range.Last < range.First;
+    const std::string first = empty ? "0" : Num(range.First);
+    const std::string last = empty ? "0" : Num(range.Last);
+    e_.AddLine(e_.ParamMsg3("67", Num(w_.processed), first, last, "Other"));
+    e_.AddLine(e_.OtherMsgInt("62", "Other", e_.RecsWithErr));
+    if (w_.faultsShown == 0 || w_.faultsShown == e_.ErrTotal)
+        e_.AddLine(e_.OtherMsgInt("63", "Other", e_.ErrTotal));
+    else
+        e_.AddLine(e_.ParamMsg3("68", Num(e_.ErrTotal), Num(w_.faultsShown), "", "Other"));
+    e_.AddLine(e_.ParamMsg3("64", Num(e_.RecsNotDone), Num(s_.NrLogRecSkip), range.LoadText, "Other"));
+    e_.AddLine(e_.OtherMsgInt("65", "Other", e_.RecsOverMax));
+    e_.AddLine(e_.OtherMsgInt("66", "Other", e_.DelRecsCount));
+    if (e_.RecsWithErr > 0 || e_.ErrTotal > 0) e_.AddLine(e_.IniText("File Header", "30"));
+}
+
+void DataCheckPass::Finish() {
+    if (s_.AfisParMemo) e_.ShowParams();
+    if (s_.IndToCrLogD) e_.SaveLog('D');
+}
+
+}  // namespace
+
+void TCmpDbfG::CheckData() { DataCheckPass(*this).Run(); }
+
+std::string TCmpDbfG::ReadFailureLine(std::int32_t k) const {
+    return OtherMsg("ReadErr", "Other", std::to_string(k));
+}
+
 }  // namespace tabrelo

@@ -1,0 +1,178 @@
+// The record display (operation "17"): one record listed field by field with the verdict of the
+// field checks, most of them switched on for the listing whatever the settings say.
+#include <string>
+
+#include "engine/NumberValues.h"
+#include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+
+namespace {
+
+// Switches the listing's checks on and gives every one its setting back when the listing ends,
+// however it ends.
+class ListingChecksOn {
+public:
+    explicit ListingChecksOn(TSettingsSnapshot& s) : s_(s), saved_(s) {
+        for (bool TSettingsSnapshot::*flag : kFlags) s_.*flag = true;
+    }
+    ~ListingChecksOn() {
+        for (bool TSettingsSnapshot::*flag : kFlags) s_.*flag = saved_.*flag;
+    }
+    ListingChecksOn(const ListingChecksOn&) = delete;
+    ListingChecksOn& operator=(const ListingChecksOn&) = delete;
+
+private:
+    // ChkDtLess and ChkDtMore keep their settings: a range is the user's choice, not a fault kind.
+    static constexpr bool TSettingsSnapshot::*kFlags[] = {
+        &TSettingsSnapshot::ChkDtNull, &TSettingsSnapshot::ChkDtErr,  &TSettingsSnapshot::ChkNmErr,
+        &TSettingsSnapshot::ChkDcErr,  &TSettingsSnapshot::ChkNmErr2, &TSettingsSnapshot::ChkChrEr,
+        &TSettingsSnapshot::ChkChrEr2, &TSettingsSnapshot::ChkLgcEr,  &TSettingsSnapshot::ChkFrstEr,
+    };
+    TSettingsSnapshot& s_;
+    TSettingsSnapshot saved_;
+};
+
+std::string PadRight(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// The field column of a report line (number, name, type, size), for the types no check describes.
+std::string FieldColumn(const TCmpDbfG& e, int i) {
+    const TFldEntry& field = e.Field(i);
+    std::string size = std::to_string(field.Length);
+    if (field.Type == 'N' && field.Decimals > 0) size += "." + std::to_string(field.Decimals);
+    return FillPlaceholders(e.T.O40, {{"<#1#>", PadLeft(std::to_string(i), 3)},
+                                      {"<#2#>", PadRight(TranslateBytes(field.Name, DisplayTable()), 11)},
+                                      {"<#3#>", std::string(1, field.Type)},
+                                      {"<#4#>", PadLeft(size, 5)}});
+}
+
+class RecordListing {
+public:
+    explicit RecordListing(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+    void Run(std::int32_t r);
+
+private:
+    std::string RecordLine(std::int32_t shown, const std::string& note) const;
+    std::string FieldLine(int i);
+    std::string NumberLine(int i);
+    std::string UncheckedLine(int i) const;
+
+    TCmpDbfG& e_;
+    TSettingsSnapshot& s_;
+};
+
+void RecordListing::Run(std::int32_t r) {
+    const std::int32_t count = e_.Hdr.RecCount;
+    if (count < 1) {
+        e_.AddLine(e_.OtherMsgInt("30", "Other", r));
+        return;
+    }
+    std::string note;
+    std::int32_t shown = r;
+    if (r > count) {
+        note = e_.OtherMsg2("29", "Other", std::to_string(r), std::to_string(count));
+        shown = count;
+        s_.NrShowRecord = count;
+    } else if (r < 1) {
+        // A record number below 1 would read from inside the header; the first record is the
+        // nearest one that exists.
+        shown = 1;
+        s_.NrShowRecord = 1;
+    }
+    const int fieldCount = static_cast<int>(e_.Fields.size());
+    for (int i = 1; i <= fieldCount; ++i) {
+        e_.ReadField(i, shown);
+        if (e_.ReadStatus == TCmpDbfG::TReadStatus::Failed) {
+            e_.AddLine(e_.ReadFailureLine(shown));
+            return;
+        }
+        if (i == 1) e_.AddLine(RecordLine(shown, note));
+        e_.AddLine(FieldLine(i));
+    }
+}
+
+std::string RecordListing::RecordLine(std::int32_t shown, const std::string& note) const {
+    std::string state;
+    if (!e_.FirstByteText.empty()) {
+        const char flag = e_.FirstByteText.front();
+        if (flag == '*')
+            state = e_.T.O6;
+        else if (flag != ' ')
+            state = TCmpDbfG::ReplFirst(e_.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(flag)));
+    }
+    return e_.OtherMsg2("26", "Other", std::to_string(shown), std::to_string(e_.CurRecord.size())) + state +
+           note;
+}
+
+std::string RecordListing::FieldLine(int i) {
+    const bool hex = s_.IndRezInHex;
+    switch (e_.Field(i).Type) {
+        case 'C':
+            return e_.CheckCharField(i, hex).ReportLine;
+        case 'D':
+            return e_.CheckDateField(i, hex).ReportLine;
+        case 'L':
+            return e_.CheckLogicField(i, hex).ReportLine;
+        case 'N':
+            return NumberLine(i);
+        default:
+            return UncheckedLine(i);
+    }
+}
+
+std::string RecordListing::NumberLine(int i) {
+    const TFldEntry& field = e_.Field(i);
+    const std::string& value = e_.CurValue;
+    const int numberClass = ClassifyNumber(value, field.Decimals);
+    if (numberClass == NumValid) {
+        if (!s_.IndRezInHex) return e_.FieldReportLine(i, "", 0, 0, "", value, "");
+        return e_.FieldReportLine(i, e_.T.O38, 0, 0, TCmpDbfG::HexDump(value), value, "");
+    }
+    if (numberClass == NumLeftAligned && field.Decimals == 0) {
+        std::string line = e_.FieldReportLine(i, e_.T.O38, 0, 0, TCmpDbfG::HexDump(value), value, "-22");
+        if (s_.InfFmtNum)
+            line += TCmpDbfG::ReplFirst(e_.T.NN4, "<#1#>", FormatNumber(value, 0, NumLeftAligned).Value);
+        else
+            line += e_.T.NN2;
+        return line;
+    }
+    return e_.CheckNumberField(i, numberClass, s_.IndRezInHex).ReportLine;
+}
+
+// Types without a check show their value as it stands (trimmed), never translated.
+std::string RecordListing::UncheckedLine(int i) const {
+    std::string line =
+        FieldColumn(e_, i) + "<^ni> Val:^><^A>" + PadRight(std::string(TrimBlanks(e_.CurValue)), 10) + "^>";
+    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue) + "^>)";
+    return line;
+}
+
+}  // namespace
+
+void TCmpDbfG::ShowRecord() {
+    TipOperS = OpShowRecord;
+    CheckHeader(OpShowRecord);
+    if (!Hdr.HdrFatal && FileOpen) {
+        AddLine(TitleLine("17", CurFileName));
+        ShowRecordFields(S.NrShowRecord);
+        AddLine(IniText("File Header", "18"));
+    }
+    if (S.AfisParMemo) ShowParams();
+    if (S.IndToCrLogV) SaveLog('V');
+}
+
+void TCmpDbfG::ShowRecordFields(std::int32_t r) {
+    ListingChecksOn checksOn(S);
+    ShowingErrors = true;
+    RecordListing(*this).Run(r);
+}
+
+}  // namespace tabrelo
