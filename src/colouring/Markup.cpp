@@ -1,5 +1,7 @@
 #include "colouring/Markup.h"
 
+#include <algorithm>
+
 namespace tabrelo {
 
 namespace {
@@ -7,10 +9,10 @@ namespace {
 constexpr std::string_view kOpen = "<^";
 constexpr std::string_view kClose = "^>";
 
-// Deleting characters can only create a new code that straddles the deletion point, so after an
-// extraction at `opening` no code can start more than two characters before it. Searching from
-// there finds exactly the first code of the whole text without rescanning the part already done.
-std::size_t RescanFrom(std::size_t opening) { return opening >= 2 ? opening - 2 : 0; }
+// Deleting characters can only create a new code or mark that straddles the deletion point, so
+// after a deletion at `index` nothing new starts before index - 1. The searches below start from
+// such floors: they find exactly the first code of the whole text without rescanning it.
+std::size_t FloorBefore(std::size_t index) { return index >= 1 ? index - 1 : 0; }
 
 }  // namespace
 
@@ -21,12 +23,13 @@ void ReplaceLineBreakingCharacters(std::string& text) {
 }
 
 void ExtractMarkup(std::string& text, std::size_t lineStart, std::vector<MarkupSpan>& spans) {
-    std::size_t scanFrom = 0;  // no opening code and no closing mark stands before this index
+    std::size_t openFrom = 0;   // no opening code starts before this index
+    std::size_t closeFrom = 0;  // no closing mark starts before this index
     std::size_t recorded = 0;
     while (true) {
-        const std::size_t opening = text.find(kOpen, scanFrom);
+        const std::size_t opening = text.find(kOpen, openFrom);
         if (opening == std::string::npos) return;
-        const std::size_t closing = text.find(kClose, scanFrom);
+        const std::size_t closing = text.find(kClose, closeFrom);
         if (closing == std::string::npos) return;
         const std::size_t codeEnd = text.find('>', opening);
         if (codeEnd == std::string::npos || codeEnd >= closing) return;
@@ -35,19 +38,22 @@ void ExtractMarkup(std::string& text, std::size_t lineStart, std::vector<MarkupS
         span.start = lineStart + opening;
         span.colour = text[opening + 2];
         span.second = opening + 3 <= codeEnd ? text[opening + 3] : '\0';
-        text.erase(opening, codeEnd - opening + 1);
-        // The closing mark is looked for again in the shortened text: removing the opening code
-        // may have joined a "^" and a ">" into an earlier one.
-        const std::size_t mark = text.find(kClose, RescanFrom(opening));
-        if (mark == std::string::npos) return;  // cannot happen: the old mark is still there
+        const std::size_t codeLength = codeEnd - opening + 1;
+        text.erase(opening, codeLength);
+        // The first closing mark of the shortened text: the old one, unless removing the code
+        // joined a "^" and a ">" into one just before the span.
+        const bool joined =
+            opening >= 1 && text[opening - 1] == '^' && opening < text.size() && text[opening] == '>';
+        const std::size_t mark = joined ? opening - 1 : closing - codeLength;
         text.erase(mark, kClose.size());
-        // A mark joined just before the span would give a negative length; such a span paints nothing.
+        // A mark joined before the span would give a negative length; such a span paints nothing.
         span.length = mark > opening ? mark - opening : 0;
         if (recorded < kMaxSpansPerLine) {
             spans.push_back(span);
             ++recorded;
         }
-        scanFrom = RescanFrom(opening);
+        openFrom = FloorBefore(std::min(opening, mark));
+        closeFrom = FloorBefore(mark);
     }
 }
 

@@ -29,6 +29,8 @@ struct LineCase {
     std::vector<StyleRun> expectedRuns;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
 
 const std::vector<LineCase>& Cases() {
