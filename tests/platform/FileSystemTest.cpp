@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
+
+namespace tabrelo {
+namespace {
+
+TEST(PathParts, FolderNameAndExtension) {
+    struct Case {
+        std::string path, folder, name, extension;
+    };
+    for (const Case& c :
+         {Case{"/data/tables/SALES.DBF", "/data/tables/", "SALES.DBF", ".DBF"},
+          Case{"SALES.dbf", "", "SALES.dbf", ".dbf"}, Case{"/SALES", "/", "SALES", ""},
+          Case{"a.b/c", "a.b/", "c", ""}, Case{"dir/x.tar.gz", "dir/", "x.tar.gz", ".gz"},
+          Case{"dir/.hidden", "dir/", ".hidden", ""}, Case{"dir/name.", "dir/", "name.", "."},
+          Case{"dir/", "dir/", "", ""}, Case{"dir/..", "dir/", "..", ""}, Case{"", "", "", ""}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FolderOf(c.path), c.folder);
+        EXPECT_EQ(FileNameOf(c.path), c.name);
+        EXPECT_EQ(ExtensionOf(c.path), c.extension);
+    }
+    EXPECT_EQ(PathSeparator(), '/');
+}
+
+TEST(Existence, TellsFilesFromFolders) {
+    TempDir dir;
+    const std::string file = dir.write("t.dbf", "x");
+    const std::string link = dir.file("link.dbf");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        bool file, folder;
+    };
+    for (const Case& c : {Case{file, true, false}, Case{link, true, false}, Case{dir.path(), false, true},
+                          Case{dir.file("missing"), false, false}, Case{dir.file("fifo"), false, false},
+                          Case{"", false, false}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileExists(c.path), c.file);
+        EXPECT_EQ(FolderExists(c.path), c.folder);
+    }
+}
+
+TEST(ExeFolder, IsTheFolderOfThisTestProgram) {
+    const std::string folder = ExeFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(FolderExists(folder));
+    EXPECT_TRUE(FileExists(folder + "test_platform"));
+}
+
+TEST(CopyFile, CopiesBytesAndPermissions) {
+    TempDir dir;
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    const std::string from = dir.write("from.dbf", bytes);
+    ASSERT_EQ(::chmod(from.c_str(), 0640), 0);
+    ASSERT_TRUE(CopyFile(from, dir.file("to.dbf"), false));
+    EXPECT_EQ(TempDir::read(dir.file("to.dbf")), bytes);
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("to.dbf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(CopyFile, OverwriteRulesAndFailuresLeaveTargetsAlone) {
+    TempDir dir;
+    const std::string from = dir.write("from.dbf", "new bytes");
+    const std::string target = dir.write("to.dbf", "old");
+    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+
+    EXPECT_FALSE(CopyFile(from, target, false));
+    EXPECT_EQ(TempDir::read(target), "old");
+    EXPECT_TRUE(CopyFile(from, target, true));
+    EXPECT_EQ(TempDir::read(target), "new bytes");
+    EXPECT_TRUE(CopyFile(from, from, true)) << "copying a file onto itself keeps its bytes";
+    EXPECT_EQ(TempDir::read(from), "new bytes");
+
+    EXPECT_FALSE(CopyFile(dir.file("missing"), dir.file("never.dbf"), false));
+    EXPECT_FALSE(CopyFile(dir.file("folder"), dir.file("never.dbf"), false));
+    EXPECT_FALSE(CopyFile(from, dir.file("missing/never.dbf"), false));
+    EXPECT_FALSE(CopyFile(from, dir.file("folder"), true));
+    EXPECT_FALSE(FileExists(dir.file("never.dbf")));
+    EXPECT_TRUE(FolderExists(dir.file("folder")));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 3) << "no temporary or half-written file is left behind";
+}
+
+TEST(RenameAndRemove, ReplaceTargetsAndRefuseFolders) {
+    TempDir dir;
+    const std::string a = dir.write("a", "A");
+    const std::string b = dir.write("b", "B");
+    EXPECT_TRUE(RenameReplace(a, b));
+    EXPECT_EQ(TempDir::read(b), "A");
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_FALSE(RenameReplace(a, b));
+    EXPECT_TRUE(RemoveFile(b));
+    EXPECT_FALSE(RemoveFile(b));
+    EXPECT_FALSE(RemoveFile(dir.path()));
+    EXPECT_TRUE(FolderExists(dir.path()));
+}
+
+TEST(LastWriteTime, RoundTripsToTheNanosecond) {
+    TempDir dir;
+    const std::string file = dir.write("t.dbf", "x");
+    const auto original = LastWriteTime(file);
+    ASSERT_TRUE(original.has_value());
+    const std::int64_t earlier = *original - 86'400'000'000'123LL;
+    ASSERT_TRUE(SetLastWriteTime(file, earlier));
+    EXPECT_EQ(LastWriteTime(file), earlier);
+    EXPECT_FALSE(LastWriteTime(dir.file("missing")).has_value());
+    EXPECT_FALSE(SetLastWriteTime(dir.file("missing"), earlier));
+}
+
+}  // namespace
+}  // namespace tabrelo
