@@ -67,6 +67,7 @@ CommandResult SingleFileCommands::ChkStruBtnClick() {
     ResetProgress(out_.RzProgressBarL);
     engine_.GroupMode = false;
     engine_.CheckHeader(OpStructure);
+    TakeOutcome();
     AfterPass();
     return CommandResult::Done;
 }
@@ -78,12 +79,14 @@ CommandResult SingleFileCommands::ChkDataBtnClick() {
     ColourProgress(out_.RzProgressBarL, ProgressColour::Navy);
     engine_.GroupMode = false;
     engine_.CheckData();
+    TakeOutcome();
     AfterPass();
     return CommandResult::Done;
 }
 
 CommandResult SingleFileCommands::StartRBtnClick() {
     if (!Idle()) return CommandResult::Refused;
+    outcome_ = PassOutcome{};
     lastRepairOutput_ = false;
     if (!BackupFolderExists()) return CommandResult::BackupFolderMissing;
     if (!WriteTable3FromRecodingTable()) return CommandResult::SettingsWriteFailed;
@@ -93,6 +96,7 @@ CommandResult SingleFileCommands::StartRBtnClick() {
     ColourProgress(out_.RzProgressBarL, ProgressColour::Green);
     engine_.GroupMode = false;
     RunRepairPass();
+    TakeOutcome();
     // ClearRichEdit stays set: the next field-list refresh starts a fresh pane.
     if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
     return CommandResult::Done;
@@ -106,8 +110,38 @@ CommandResult SingleFileCommands::ShowRecBtnClick() {
     ResetProgress(out_.RzProgressBarL);
     engine_.GroupMode = false;
     engine_.ShowRecord();
+    TakeOutcome();
+    outcome_.shownRecordFaulty = ShownRecordFaulty();
     AfterPass();
     return CommandResult::Done;
+}
+
+void SingleFileCommands::TakeOutcome() {
+    outcome_ = PassOutcome{};
+    outcome_.opened = lastOpened_;
+    outcome_.headerFatal = engine_.Hdr.HdrFatal;
+    outcome_.headerErrors = engine_.HdrErrCount;
+    outcome_.headerWarnings = engine_.HdrWarnCount;
+    outcome_.nameErrors = engine_.NameErrCount;
+    outcome_.typeErrors = engine_.TypeErrCount;
+    outcome_.dataErrors = engine_.ErrTotal;
+    outcome_.rejectedRecords = engine_.RepRecsRejected;
+    outcome_.repairOutput = lastRepairOutput_;
+}
+
+// The record display keeps no counters, so the shown record is judged again, field by field, with
+// the checks the user has switched on (the display itself switches most of them on for its listing).
+bool SingleFileCommands::ShownRecordFaulty() {
+    if (!engine_.FileOpen || engine_.Hdr.HdrFatal) return false;
+    const std::int32_t r = engine_.S.NrShowRecord;
+    if (r < 1 || r > engine_.Hdr.RecCount) return false;
+    for (int i = 1; i <= static_cast<int>(engine_.Fields.size()); ++i) {
+        engine_.ReadField(i, r);
+        int numberClass = 0;
+        if (engine_.FieldCheckDue(i, numberClass) && engine_.CheckField(i, numberClass, false).Code > 0)
+            return true;
+    }
+    return false;
 }
 
 void SingleFileCommands::RzBtnStopClick() { engine_.StopFlag = true; }

@@ -37,6 +37,18 @@ struct CommandOutputs {
     DbfDataSet* RecodingTable = nullptr;  // the open recoding table; null leaves Table3 as stored
 };
 
+// How the last pass of a command came out, taken the moment the pass ends (the field-list refresh
+// after it starts a silent header check that resets the engine's counters).
+struct PassOutcome {
+    bool opened = false;  // P3 opened the file
+    bool headerFatal = false;
+    int headerErrors = 0, headerWarnings = 0, nameErrors = 0, typeErrors = 0;
+    long long dataErrors = 0;  // ErrTotal of the data check or the repair
+    long long rejectedRecords = 0;
+    bool repairOutput = false;       // the repair wrote its file into the backup folder
+    bool shownRecordFaulty = false;  // a field of the shown record has an error code (user's checks)
+};
+
 enum class CommandResult {
     Refused,              // the guard kept the command out
     Done,                 // the pass ran (its report tells how it went)
@@ -75,9 +87,7 @@ public:
     // Replaces NrShowRecord for "Show of Record" without touching the settings file.
     std::optional<int> ShowRecordOverride;
 
-    // Of the last command: whether P3 opened the file, and whether a repair produced its file.
-    bool LastOpenSucceeded() const { return lastOpened_; }
-    bool LastRepairProducedOutput() const { return lastRepairOutput_; }
+    const PassOutcome& LastOutcome() const { return outcome_; }
     const std::string& LastError() const { return lastError_; }
 
 private:
@@ -89,12 +99,15 @@ private:
     bool WriteTable3FromRecodingTable();
     bool RepairOutputExists() const;
     void RunRepairPass();
+    bool ShownRecordFaulty();
+    void TakeOutcome();
 
     WindowState& state_;
     TCmpDbfG& engine_;
     CommandOutputs out_;
     bool lastOpened_ = false;
     bool lastRepairOutput_ = false;
+    PassOutcome outcome_;
     std::string lastError_;
 };
 

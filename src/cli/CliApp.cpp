@@ -1,0 +1,302 @@
+#include "cli/CliApp.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "cli/CliOptions.h"
+#include "cli/CliSink.h"
+#include "cli/StopSignal.h"
+#include "cli/TerminalStatus.h"
+#include "colouring/AnsiRenderer.h"
+#include "colouring/TCmpParsG.h"
+#include "commands/DbfDataSet.h"
+#include "commands/GroupRun.h"
+#include "commands/GroupTexts.h"
+#include "commands/RecodingTable.h"
+#include "commands/SingleFileCommands.h"
+#include "commands/VectorChoiceList.h"
+#include "commands/WindowState.h"
+#include "engine/TCmpDbfG.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/MemoryLogPane.h"
+
+namespace tabrelo {
+
+namespace {
+
+// The engine's message box, on standard error.
+class StderrDialogs final : public Dialogs {
+public:
+    explicit StderrDialogs(std::FILE* err) : err_(err) {}
+    void messageBox(const std::string& title, const std::string& text) override {
+        std::fprintf(err_, "%s: %s\n", LineAsWritten(title).c_str(), LineAsWritten(text).c_str());
+    }
+
+private:
+    std::FILE* err_;
+};
+
+// One page of the window: its pane, colouring component and the sink the commands write to.
+struct Page {
+    MemoryLogPane pane;
+    TCmpParsG pars;
+    std::unique_ptr<CliSink> sink;
+};
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+bool SettingsReadable(const std::string& path) {
+    if (!FileExists(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+OutputFormat ChosenFormat(const CliOptions& options) {
+    if (options.format) return *options.format;
+    return AnsiByDefault(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")) ? OutputFormat::Ansi
+                                                                              : OutputFormat::Plain;
+}
+
+class CliRun {
+public:
+    CliRun(const CliOptions& options, std::FILE* out, std::FILE* err)
+        : options_(options),
+          out_(out),
+          err_(err),
+          format_(ChosenFormat(options)),
+          status_(err, isatty(fileno(err)) == 1),
+          dialogs_(err),
+          engine_(ExeFolder()) {}
+
+    int Run();
+
+private:
+    bool PreparePages();
+    void PreparePage(Page& page);
+    void PrintLine(const Page& page, std::size_t line);
+    void PrintPage(const Page& page);
+    bool LoadState();
+    CommandOutputs Outputs();
+    int RunSingle();
+    int RunGroup();
+    int SingleExitStatus(CommandResult result);
+    void OpenRecodingTable();
+
+    const CliOptions& options_;
+    std::FILE* out_;
+    std::FILE* err_;
+    OutputFormat format_;
+    TerminalStatusLine status_;
+    StderrDialogs dialogs_;
+    WindowState state_;
+    TCmpDbfG engine_;
+    Page single_, group_;
+    VectorChoiceList fieldList_;
+    DbfDataSet recodingTable_;
+    std::unique_ptr<SingleFileCommands> commands_;
+    std::unique_ptr<StopSignalPump> pump_;
+};
+
+void CliRun::PreparePage(Page& page) {
+    page.pars.ColorParsFile = state_.ExeDir + "Pars.txt";
+    const AttachResult attached = page.pars.AttachPane(page.pane);
+    // Only the colours need the colour file; plain and markup output never miss it.
+    if (!attached.ok && format_ == OutputFormat::Ansi && &page == &single_)
+        std::fprintf(err_,
+                     "tabrelo-cli: colour file not read (%s); reports are shown without keyword colours\n",
+                     attached.error.c_str());
+    page.sink = std::make_unique<CliSink>(page.pars);
+}
+
+bool CliRun::PreparePages() {
+    PreparePage(single_);
+    PreparePage(group_);
+    return true;
+}
+
+void CliRun::PrintLine(const Page& page, std::size_t line) {
+    std::string text;
+    switch (format_) {
+        case OutputFormat::Plain:
+            text = RenderPlain(page.pane, line);
+            break;
+        case OutputFormat::Ansi:
+            text = RenderAnsi(page.pane, line);
+            break;
+        case OutputFormat::Markup:
+            text = line < page.sink->MarkupLines().size() ? page.sink->MarkupLines()[line] : std::string();
+            break;
+    }
+    status_.Clear();
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputc('\n', out_);
+}
+
+void CliRun::PrintPage(const Page& page) {
+    for (std::size_t i = 0; i < page.pane.lineCount(); ++i) PrintLine(page, i);
+    std::fflush(out_);
+}
+
+bool CliRun::LoadState() {
+    state_.ExeDir = ExeFolder();
+    state_.IniPath =
+        options_.settingsPath.empty() ? state_.ExeDir + "Tabrelo.ini" : AbsolutePath(options_.settingsPath);
+    if (!SettingsReadable(state_.IniPath)) {
+        std::fprintf(err_, "tabrelo-cli: cannot read the settings file %s\n", state_.IniPath.c_str());
+        return false;
+    }
+    LoadWindowState(state_);
+    const UserDateFormat format = UserDateFormatFromCLocale();
+    state_.SavedDateFormat = format.shortDateFormat;
+    state_.SavedDateSep = format.dateSeparator;
+    state_.SavedTimeSep = format.timeSeparator;
+    if (!options_.file.empty()) state_.CurDbfPath = AbsolutePath(options_.file);
+    if (options_.groupFolder) state_.GroupDir = AbsolutePath(*options_.groupFolder);
+    return true;
+}
+
+CommandOutputs CliRun::Outputs() {
+    CommandOutputs outputs;
+    outputs.ParsLog = single_.sink.get();
+    outputs.ParsLogG = group_.sink.get();
+    outputs.fcStBarP = &status_.SingleFileBar();
+    outputs.fcStatusBar1 = &status_.GroupBar();
+    outputs.RzProgressBarL = &status_.Progress();
+    outputs.RzProgressBarG = &status_.Progress();
+    outputs.ListC_Fld = &fieldList_;
+    outputs.Pump = pump_.get();
+    outputs.DialogsP = &dialogs_;
+    outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
+    return outputs;
+}
+
+// The recoding table lives beside the settings file in use, which is the program folder unless
+// --settings names another; a missing table is created with 256 identity rows.
+void CliRun::OpenRecodingTable() {
+    const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
+    if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
+        std::fprintf(err_, "tabrelo-cli: the recoding table %s cannot be used; Table3 stays as stored\n",
+                     path.c_str());
+}
+
+int CliRun::SingleExitStatus(CommandResult result) {
+    if (result == CommandResult::Refused || result == CommandResult::BackupFolderMissing) return ExitFailure;
+    if (result == CommandResult::SettingsWriteFailed) {
+        std::fprintf(err_, "tabrelo-cli: %s\n", commands_->LastError().c_str());
+        return ExitFailure;
+    }
+    const PassOutcome& o = commands_->LastOutcome();
+    if (!o.opened) return ExitFailure;
+    switch (options_.command) {
+        case CliCommand::Structure:
+            return o.headerFatal || o.headerErrors > 0 || o.headerWarnings > 0 || o.nameErrors > 0 ||
+                           o.typeErrors > 0
+                       ? ExitFaults
+                       : ExitClean;
+        case CliCommand::Check:
+            return o.headerFatal || o.dataErrors > 0 ? ExitFaults : ExitClean;
+        case CliCommand::Repair:
+            if (o.headerFatal) return ExitFaults;
+            if (!o.repairOutput) return ExitFailure;
+            return o.dataErrors > 0 || o.rejectedRecords > 0 ? ExitFaults : ExitClean;
+        case CliCommand::Show:
+            return o.headerFatal || o.shownRecordFaulty ? ExitFaults : ExitClean;
+        default:
+            return ExitFailure;
+    }
+}
+
+int CliRun::RunSingle() {
+    if (options_.command == CliCommand::Repair) OpenRecodingTable();
+    commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
+    commands_->ShowRecordOverride = options_.showRecord;
+    CommandResult result = CommandResult::Refused;
+    switch (options_.command) {
+        case CliCommand::Structure:
+            result = commands_->ChkStruBtnClick();
+            break;
+        case CliCommand::Check:
+            result = commands_->ChkDataBtnClick();
+            break;
+        case CliCommand::Repair:
+            result = commands_->StartRBtnClick();
+            break;
+        case CliCommand::Show:
+            result = commands_->ShowRecBtnClick();
+            break;
+        default:
+            break;
+    }
+    status_.Clear();
+    PrintPage(single_);
+    return SingleExitStatus(result);
+}
+
+int CliRun::RunGroup() {
+    commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
+    const bool folderThere =
+        FolderExists(state_.GroupDir.empty() ? std::string(1, PathSeparator()) : state_.GroupDir);
+    if (!folderThere)
+        std::fprintf(err_, "tabrelo-cli: the group folder %s does not exist\n", state_.GroupDir.c_str());
+    // The group pane is printed line by line while the run goes on.
+    group_.sink->Echo = [this](std::size_t line) {
+        PrintLine(group_, line);
+        std::fflush(out_);
+    };
+    GroupOutputs outputs;
+    outputs.ParsLogG = group_.sink.get();
+    outputs.fcStatusBar1 = &status_.GroupBar();
+    outputs.Pump = pump_.get();
+    GroupRun run(state_, *commands_, outputs);
+    const GroupRunResult result = run.RzBitBtn5Click();
+    status_.Clear();
+    if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
+    if (result.repairsNotDone > 0) return ExitFailure;
+    return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
+}
+
+int CliRun::Run() {
+    if (!LoadState()) return ExitFailure;
+    PreparePages();
+    pump_ = std::make_unique<StopSignalPump>([this] {
+        if (commands_ == nullptr) return;
+        if (options_.command == CliCommand::Group)
+            commands_->RzBtnStopGClick();
+        else
+            commands_->RzBtnStopClick();
+    });
+    InstallStopSignal();
+    return options_.command == CliCommand::Group ? RunGroup() : RunSingle();
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(err, "tabrelo-cli: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        return ExitFailure;
+    }
+    if (parsed.options.command == CliCommand::Help) {
+        std::fputs(HelpText().c_str(), out);
+        return ExitClean;
+    }
+    try {
+        CliRun run(parsed.options, out, err);
+        return run.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(err, "tabrelo-cli: %s\n", e.what());
+        return ExitFailure;
+    }
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,169 @@
+#include "cli/CliOptions.h"
+
+#include <cstddef>
+
+namespace tabrelo {
+
+namespace {
+
+constexpr long long kLargestRecordNumber = 999999999;
+
+struct CommandSpec {
+    const char* name;
+    CliCommand command;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"structure", CliCommand::Structure, 1, 1}, {"check", CliCommand::Check, 1, 1},
+    {"repair", CliCommand::Repair, 1, 1},       {"show", CliCommand::Show, 1, 2},
+    {"group", CliCommand::Group, 0, 1},
+};
+
+const CommandSpec* FindCommand(const std::string& name) {
+    for (const auto& spec : kCommands)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+std::optional<OutputFormat> FormatNamed(const std::string& name) {
+    if (name == "plain") return OutputFormat::Plain;
+    if (name == "markup") return OutputFormat::Markup;
+    if (name == "ansi") return OutputFormat::Ansi;
+    return std::nullopt;
+}
+
+// Digits only, 1 to 999999999, as the record-number box takes them.
+std::optional<int> RecordNumberOf(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > kLargestRecordNumber) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+ParsedCommandLine Failure(const std::string& error) {
+    ParsedCommandLine result;
+    result.error = error;
+    return result;
+}
+
+// Takes the value of an option given as "--name VALUE" or "--name=VALUE".
+bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+                     std::string& value) {
+    const std::string& arg = args[i];
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) return false;
+    value = args[++i];
+    return true;
+}
+
+ParsedCommandLine ApplyPositionals(CliOptions options, const std::vector<std::string>& positionals) {
+    if (positionals.empty()) return Failure("no command given");
+    const CommandSpec* spec = FindCommand(positionals[0]);
+    if (spec == nullptr) return Failure("unknown command \"" + positionals[0] + "\"");
+    const std::size_t argCount = positionals.size() - 1;
+    if (argCount < spec->minArgs) return Failure(std::string(spec->name) + ": missing argument");
+    if (argCount > spec->maxArgs) return Failure(std::string(spec->name) + ": too many arguments");
+    options.command = spec->command;
+    if (spec->command == CliCommand::Group) {
+        if (argCount == 1) options.groupFolder = positionals[1];
+    } else {
+        options.file = positionals[1];
+        if (options.file.empty()) return Failure(std::string(spec->name) + ": empty file name");
+    }
+    if (spec->command == CliCommand::Show && argCount == 2) {
+        options.showRecord = RecordNumberOf(positionals[2]);
+        if (!options.showRecord) return Failure("show: N must be a whole number from 1 to 999999999");
+    }
+    ParsedCommandLine result;
+    result.ok = true;
+    result.options = std::move(options);
+    return result;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CliOptions options;
+    std::vector<std::string> positionals;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            positionals.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            ParsedCommandLine help;
+            help.ok = true;
+            help.options.command = CliCommand::Help;
+            return help;
+        } else if (arg == "--settings" || arg.rfind("--settings=", 0) == 0) {
+            if (!TakeOptionValue(args, i, "--settings", options.settingsPath) || options.settingsPath.empty())
+                return Failure("--settings needs a file");
+        } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
+            std::string name;
+            if (!TakeOptionValue(args, i, "--format", name))
+                return Failure("--format needs plain, markup or ansi");
+            options.format = FormatNamed(name);
+            if (!options.format) return Failure("unknown format \"" + name + "\" (plain, markup or ansi)");
+        } else {
+            return Failure("unknown option \"" + arg + "\"");
+        }
+    }
+    return ApplyPositionals(std::move(options), positionals);
+}
+
+std::string UsageText() {
+    return "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS\n"
+           "commands: structure FILE | check FILE | repair FILE | show FILE [N] | group [FOLDER]\n"
+           "tabrelo-cli --help tells more.\n";
+}
+
+std::string HelpText() {
+    return "tabrelo-cli: checks and repairs dBASE-family table files (.DBF) from the command line.\n"
+           "\n"
+           "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS\n"
+           "\n"
+           "commands:\n"
+           "  structure FILE     Check DBF Structure: the header, the field descriptors, the data size\n"
+           "  check FILE         Check DBF Data: every record, field by field\n"
+           "  repair FILE        Start DBF Repair: a repaired copy, with a backup, by the settings\n"
+           "  show FILE [N]      Show of Record: record N (default: NrShowRecord of the settings)\n"
+           "  group [FOLDER]     Check DBF files group: every matching table under FOLDER (default:\n"
+           "                     the stored group folder); the group pane is printed\n"
+           "\n"
+           "options:\n"
+           "  --settings FILE    the settings file (default: Tabrelo.ini in the program folder);\n"
+           "                     every option is read from it, as the window reads it\n"
+           "  --format plain     the report text\n"
+           "  --format markup    each report line as written, colour codes intact\n"
+           "  --format ansi      the report text in terminal colours\n"
+           "                     (default: ansi when standard output is a terminal and NO_COLOR is\n"
+           "                     unset, else plain)\n"
+           "  --help             this text\n"
+           "\n"
+           "exit status:\n"
+           "  0  the pass found nothing wrong\n"
+           "  1  it found faults (structure: an unusable header or any header error, warning, name or\n"
+           "     type fault; check: an unusable header or data errors; repair: the same, or rejected\n"
+           "     records; show: an unusable header or a fault in the shown record; group: any file\n"
+           "     with errors)\n"
+           "  2  it could not do its job (the file could not be opened, the backup folder is missing,\n"
+           "     an input or output failure, an unusable settings file, a wrong command line)\n"
+           "\n"
+           "Dates are shown in the date format of the locale (LC_TIME). Status texts and a progress\n"
+           "bar go to standard error when it is a terminal. Ctrl+C stops the pass between records;\n"
+           "the files are completed and the closing lines printed. The recoding table TR_TAB.DBF is\n"
+           "kept beside the settings file.\n";
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,99 @@
+#include "cli/TerminalStatus.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace tabrelo {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr int kBarWidth = 20;
+
+// Panel texts may carry bytes of file names; no control byte may reach the terminal.
+std::string Printable(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+std::size_t TerminalWidth(std::FILE* out) {
+    winsize size{};
+    if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col - 1;
+    return 79;
+}
+
+}  // namespace
+
+TerminalStatusLine::TerminalStatusLine(std::FILE* out, bool enabled) : out_(out), enabled_(enabled) {}
+
+TerminalStatusLine::~TerminalStatusLine() { Clear(); }
+
+void TerminalStatusLine::Clear() {
+    if (!enabled_ || !shown_) return;
+    std::fputs("\r\x1b[K", out_);
+    std::fflush(out_);
+    shown_ = false;
+}
+
+void TerminalStatusLine::Panels::setPanelText(int index, const std::string& text) {
+    if (index < 0 || index >= static_cast<int>(texts_.size())) return;
+    texts_[static_cast<std::size_t>(index)] = text;
+    owner_.Redraw(false);
+}
+
+std::string TerminalStatusLine::Panels::panelText(int index) const {
+    if (index < 0 || index >= static_cast<int>(texts_.size())) return {};
+    return texts_[static_cast<std::size_t>(index)];
+}
+
+std::string TerminalStatusLine::Panels::Joined(int from, int to) const {
+    std::string line;
+    for (int i = from; i <= to; ++i) {
+        const std::string& text = texts_[static_cast<std::size_t>(i)];
+        if (text.empty()) continue;
+        if (!line.empty()) line += "  ";
+        line += text;
+    }
+    return line;
+}
+
+void TerminalStatusLine::Bar::setTotal(std::int64_t total) {
+    total_ = total;
+    owner_.Redraw(false);
+}
+
+void TerminalStatusLine::Bar::setPosition(std::int64_t position) {
+    position_ = position;
+    owner_.Redraw(false);
+}
+
+std::string TerminalStatusLine::Bar::Drawn() const {
+    if (total_ <= 0) return {};
+    const std::int64_t position = position_ < 0 ? 0 : (position_ > total_ ? total_ : position_);
+    const auto filled = static_cast<int>(position * kBarWidth / total_);
+    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
+           std::to_string(position * 100 / total_) + "%";
+}
+
+void TerminalStatusLine::Redraw(bool force) {
+    if (!enabled_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && shown_ && now - lastDraw_ < kRedrawInterval) return;
+    lastDraw_ = now;
+    std::string line = group_.Joined(3, 6);
+    const std::string single = single_.Joined(3, 8);
+    if (!single.empty()) line += (line.empty() ? "" : " | ") + single;
+    const std::string bar = progress_.Drawn();
+    if (!bar.empty()) line += (line.empty() ? "" : " ") + bar;
+    line = Printable(line);
+    const std::size_t width = TerminalWidth(out_);
+    if (line.size() > width) line.resize(width);
+    std::fputs(("\r\x1b[K" + line).c_str(), out_);
+    std::fflush(out_);
+    shown_ = true;
+}
+
+}  // namespace tabrelo
