@@ -147,8 +147,8 @@ ORDERS = [
 
 
 def samples():
-    yield "CUSTOMERS.DBF", table_bytes(CUSTOMER_FIELDS, customers())
-    yield "ORDERS_VFP.DBF", table_bytes(ORDER_FIELDS, [live(r) for r in ORDERS], version=0x30)
+    yield "SOUND.DBF", table_bytes(CUSTOMER_FIELDS, customers())
+    yield "SOUND_VFP.DBF", table_bytes(ORDER_FIELDS, [live(r) for r in ORDERS], version=0x30)
 
     # The header counts three records more than the file holds.
     yield "WRONG_RECORD_COUNT.DBF", table_bytes(CUSTOMER_FIELDS, customers(), record_count=len(CUSTOMERS) + 3)
