@@ -2,9 +2,11 @@
 // Shared pieces of the record reader, data check and record display tests: a table file and a
 // settings file in a temporary folder, an engine reading through a counting opener, and a report
 // sink that keeps every line as the engine handed it over.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/TCmpDbfG.h"
@@ -88,5 +90,90 @@ struct EngineInTempDir {
         return engine.OpenDbf(dir.file(name));
     }
 };
+
+// A settings file whose texts make report lines short and easy to read (texts with blanks at an
+// end are quoted, as the settings file keeps them):
+//   field line   "F  3:" + the value padded to 10 (no highlighting) + " BAD 7" (the code)
+//   head line    "REC 2 " + 68 "-" (or "DELETED"), "REC 1 FLAG 63" for a wrong deletion flag
+// `setup` holds SETUP keys that replace the defaults below (every check off, nothing limited).
+inline IniBuilder ReportSettings(const std::vector<std::pair<std::string, std::string>>& setup,
+                                 const std::string& logFolder = "") {
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"NrToAllowErr", "1000"}, {"NrToShowErr", "1000"}, {"NrMaxAcEr", "5"},  {"NrLogRecLoad", "All"},
+        {"ErInDate", "3"},        {"ErInLgc", "7"},        {"ErInNum", "4"},    {"ErInChar", "2"},
+        {"ErInNum2", "6"},        {"ErCdDtNull", "8"},     {"ChkCQntRec", "0"}, {"NrLogRecSkip", "0"},
+        {"InclRDel", "Y"},        {"ExclDelRec", "N"},     {"RestDelRec", "N"},
+    };
+    IniBuilder ini;
+    ini.section("SETUP");
+    for (const auto& [key, value] : setup) ini.key(key, value);
+    for (const auto& [key, value] : keys) {
+        const bool given =
+            std::any_of(setup.begin(), setup.end(), [&](const auto& s) { return s.first == key; });
+        if (!given) ini.key(key, value);
+    }
+    ini.section("Path").key("Log Path", logFolder).key("OldDBF Path", logFolder);
+    ini.section("File Header")
+        .key("14", "CHECK <#2#>")
+        .key("17", "SHOW <#2#>")
+        .key("21", "NOT OPEN <#2#>")
+        .key("29", "DATA")
+        .key("18", "END")
+        .key("30", "FAULTY")
+        .key("01", "V")
+        .key("02", "D")
+        .key("03", "N")
+        .key("15", "L");
+    ini.section("Control DBF File").key("0x03", "plain");
+    ini.section("Other")
+        .key("6", "DELETED")
+        .key("7", "\"REC <#1#> \"")
+        .key("27", "FLAG <#1#>")
+        .key("18", "\" SUM OF FIELDS <#1#>\"")
+        .key("48", "\" BY SIZE <#1#>\"")
+        .key("26", "\"RECORD <#1#> LEN <#2#> \"")
+        .key("29", "\" ASKED <#1#> OF <#2#>\"")
+        .key("30", "EMPTY <#1#>")
+        .key("33", "\" BAD <#1#>\"")
+        .key("38", "\" OK <#1#>\"")
+        .key("83", "\" NUM <#1#>\"")
+        .key("84", "\" DEC <#1#>\"")
+        .key("N-N2", "\" AS IS\"")
+        .key("N-N4", "\" FMT <#1#>\"")
+        .key("39", "RA<#1#>")
+        .key("40", "F<#1#>:")
+        .key("41", "STOPPED")
+        .key("43", "NOT ALL")
+        .key("45", "TOO MANY")
+        .key("47", "ENOUGH SHOWN")
+        .key("51", "SUM <#1#>")
+        .key("52", "\" MAX <#1#>\"")
+        .key("53", "\" OVER <#1#>\"")
+        .key("62", "WITH FAULTS <#1#>")
+        .key("63", "FAULTS <#1#>")
+        .key("68", "FAULTS <#1#> SHOWN <#2#>")
+        .key("64", "NOT DONE <#1#> SKIP <#2#> LOAD <#3#>")
+        .key("65", "OVER MAX <#1#>")
+        .key("66", "LEFT OUT <#1#>")
+        .key("67", "DONE <#1#> FROM <#2#> TO <#3#>")
+        .key("ReadErr", "READ FAILED <#1#>");
+    return ini;
+}
+
+// A short header label as the header block shows it: the text padded with "." to 42, one blank.
+inline std::string Label(const std::string& text) { return text + std::string(42 - text.size(), '.') + " "; }
+
+// The short header block of a data check of a plain table T.DBF (version 0x03, last update
+// 15.01.2024 as the table builder writes it).
+inline std::vector<std::string> DataCheckHeader(long long count, long long recLenUsed,
+                                                const std::string& countNote = "",
+                                                const std::string& lengthNote = "") {
+    return {"CHECK T.DBF",
+            "DATA",
+            Label("V") + "plain",
+            Label("D") + "<^M>15.01.2024^>",
+            Label("N") + "<^M>" + std::to_string(count) + "^>" + countNote,
+            Label("L") + "<^M>" + std::to_string(recLenUsed) + "^>" + lengthNote};
+}
 
 }  // namespace tabrelo::data_test
