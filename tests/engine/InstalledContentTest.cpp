@@ -291,6 +291,26 @@ TEST(InstalledContent, OptionsHoldValuesEveryReaderAccepts) {
     EXPECT_LE(Read("SETUP", "NmFldSuplim").size(), 10u);
 }
 
+// The wording of a date fault is chosen by comparing its code with the four date codes; with two
+// codes equal, the later one's wording stands for both.
+TEST(InstalledContent, DateChecksHaveDistinctCodesSoEachFaultGetsItsOwnWording) {
+    const std::set<long> codes{Number("ErCdDtNull"), Number("ErInDate"), Number("DtIsLess"),
+                               Number("DtIsMore")};
+    EXPECT_EQ(codes.size(), 4u);
+}
+
+// A new user's first repair keeps every repaired record: no code of a check that is on is above
+// the accepted maximum.
+TEST(InstalledContent, FirstRepairRejectsNoRecord) {
+    const std::pair<const char*, const char*> checks[] = {
+        {"ChkDtErr", "ErInDate"},  {"ChkDtNull", "ErCdDtNull"}, {"ChkDtLess", "DtIsLess"},
+        {"ChkDtMore", "DtIsMore"}, {"ChkNmErr", "ErInNum"},     {"ChkNmErr2", "ErInNum2"},
+        {"ChkChrEr", "ErInChar"},  {"ChkChrEr2", "ErInChar2"},  {"ChkLgcEr", "ErInLgc"}};
+    for (const auto& [flag, code] : checks) {
+        EXPECT_TRUE(!On(flag) || Number(code) <= Number("NrMaxAcEr")) << code;
+    }
+}
+
 // dd.mm.yyyy as days since year 0, or -1 when the text is not such a date.
 long DateDays(const std::string& text) {
     if (text.size() != 10 || text[2] != '.' || text[5] != '.') return -1;
