@@ -221,7 +221,7 @@ bool GroupRun::Walk::StopRequested(const std::string& folder, const std::string&
         run_.SetPanel(kPanelFile, counts + "  Stop of Check: " + folder + name);
     }
     run_.result_.stopped = true;
-    return false;
+    return true;
 }
 
 GroupRun::GroupRun(WindowState& state, GroupFilePasses& passes, GroupOutputs outputs)
