@@ -1,0 +1,53 @@
+#pragma once
+// Shared pieces of the engine-frame and catalogue tests: a settings file in a temporary folder
+// and a report sink that keeps every line handed to it.
+#include <string>
+#include <vector>
+
+#include "engine/TCmpDbfG.h"
+#include "platform/MemoryLogPane.h"
+#include "platform/ReportSink.h"
+#include "support/IniBuilder.h"
+#include "support/TempDir.h"
+
+namespace tabrelo::frame_test {
+
+// Keeps the lines as handed over and shows them unchanged in an in-memory pane.
+class LineSink : public ReportSink {
+public:
+    void AddLine(const std::string& line) override {
+        lines.push_back(line);
+        pane.appendLine(line);
+    }
+    void ClearPane() override {
+        lines.clear();
+        pane.clear();
+    }
+    bool HasPane() const override { return true; }
+    void ScrollToTop() override {}
+    const LogPane* Pane() const override { return &pane; }
+
+    std::vector<std::string> lines;
+    MemoryLogPane pane;
+};
+
+// An engine whose settings file is `ini` in a fresh temporary folder.
+struct EngineWithSettings {
+    TempDir dir;
+    std::string iniPath = dir.file("Tabrelo.ini");
+    TCmpDbfG engine{dir.path() + "/"};
+    LineSink sink;
+
+    explicit EngineWithSettings(const IniBuilder& ini = IniBuilder()) {
+        if (!ini.text().empty()) ini.writeTo(iniPath);
+        engine.IniFileName = iniPath;
+        engine.ParsCmpG = &sink;
+    }
+    void load() { engine.LoadSettings(iniPath); }
+};
+
+inline std::string Fallback(const std::string& section, const std::string& key) {
+    return "Error in INI-file: ([" + section + "]," + key + ")";
+}
+
+}  // namespace tabrelo::frame_test

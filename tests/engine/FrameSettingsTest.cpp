@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "FrameFixture.h"
+#include "settings/IniFile.h"
+
+namespace tabrelo {
+namespace {
+
+using frame_test::EngineWithSettings;
+using frame_test::Fallback;
+
+std::string IdentityLine(int k) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string line;
+    for (int b = 16 * (k - 1); b < 16 * k; ++b) line += {hex[b >> 4], hex[b & 15]};
+    return line;
+}
+
+TEST(FrameSettings, MissingSettingsFileGivesDefaultsAndFallbacks) {
+    EngineWithSettings e;
+    e.load();
+    const TSettingsSnapshot& s = e.engine.S;
+    EXPECT_FALSE(s.ChkDtErr || s.ExclBit4 || s.IndCreCopy || s.Recoding || s.AfisParMemo);
+    EXPECT_TRUE(s.InclRDel);
+    EXPECT_FALSE(s.ExclDelRec || s.RestDelRec);
+    EXPECT_EQ(s.ErInDate, 0);
+    EXPECT_EQ(s.NrShowRecord, 0);
+    EXPECT_EQ(s.DateLess, (Date{1, 1, 1}));
+    EXPECT_EQ(s.RecodingFld, Fallback("SETUP", "RecodingFld"));
+    EXPECT_EQ(s.LogPath, Fallback("Path", "Log Path"));
+    EXPECT_EQ(s.FrmDatIncl, "");  // the two texts that may be empty
+    EXPECT_EQ(s.NrLogRecLoad, "");
+    EXPECT_EQ(s.ChosenVersionByte, 0x03);
+    EXPECT_EQ(e.engine.T.O6, Fallback("Other", "6"));
+    EXPECT_EQ(e.engine.LogDir, s.LogPath);
+    // The settled deleted-record mode is written back, which creates the file.
+    EXPECT_EQ(IniRead(e.iniPath, "SETUP", "InclRDel"), "Y");
+    EXPECT_EQ(IniRead(e.iniPath, "SETUP", "ExclDelRec"), "N");
+}
+
+TEST(FrameSettings, FlagsIntegersAndDatesReadStrictly) {
+    const std::map<std::string, std::string> values = {
+        {"FlagY", "Y"},           {"FlagLower", "y"},
+        {"FlagYes", "Yes"},       {"FlagBlanks", "  Y  "},
+        {"FlagN", "N"},           {"Int", "42"},
+        {"IntNeg", "-7"},         {"IntPlus", "+5"},
+        {"IntTail", "12a"},       {"IntHuge", "99999999999"},
+        {"IntHex", "0x10"},       {"IntInner", "1 2"},
+        {"IntBlanks", " 8 "},     {"Leap", "29.02.2024"},
+        {"NoLeap", "29.02.2023"}, {"Iso", "2024-02-29"},
+    };
+    IniBuilder ini;
+    ini.section("SETUP");
+    for (const auto& [key, value] : values) ini.key(key, value);
+    EngineWithSettings e(ini);
+    const TCmpDbfG& g = e.engine;
+
+    struct FlagCase {
+        const char* key;
+        bool on;
+    };
+    for (const FlagCase& c : {FlagCase{"FlagY", true},
+                              {"FlagLower", false},
+                              {"FlagYes", false},
+                              {"FlagBlanks", true},
+                              {"FlagN", false},
+                              {"Absent", false}}) {
+        EXPECT_EQ(g.IniFlag(c.key), c.on) << c.key;
+    }
+    struct IntCase {
+        const char* key;
+        int value;
+    };
+    for (const IntCase& c : {IntCase{"Int", 42},
+                             {"IntNeg", -7},
+                             {"IntPlus", 0},
+                             {"IntTail", 0},
+                             {"IntHuge", 0},
+                             {"IntHex", 0},
+                             {"IntInner", 0},
+                             {"IntBlanks", 8},
+                             {"Absent", 0}}) {
+        EXPECT_EQ(g.IniInt(c.key), c.value) << c.key;
+    }
+    EXPECT_EQ(g.IniDate("Leap"), (Date{2024, 2, 29}));
+    for (const char* bad : {"NoLeap", "Iso", "Absent", "Int"})
+        EXPECT_EQ(g.IniDate(bad), (Date{1, 1, 1})) << bad;
+}
+
+TEST(FrameSettings, DeletedRecordModeSettlesOnExactlyOneAndIsWrittenBack) {
+    struct Case {
+        const char* stored;  // InclRDel, ExclDelRec, RestDelRec
+        const char* settled;
+    };
+    const Case cases[] = {{"NNN", "YNN"}, {"YYN", "YNN"}, {"YYY", "YNN"}, {"NYY", "NYN"},
+                          {"NYN", "NYN"}, {"NNY", "NNY"}, {"YNY", "YNN"}};
+    const char* keys[] = {"InclRDel", "ExclDelRec", "RestDelRec"};
+    for (const Case& c : cases) {
+        IniBuilder ini;
+        ini.section("SETUP");
+        for (int i = 0; i < 3; ++i) ini.key(keys[i], std::string(1, c.stored[i]));
+        EngineWithSettings e(ini);
+        e.load();
+        const bool got[] = {e.engine.S.InclRDel, e.engine.S.ExclDelRec, e.engine.S.RestDelRec};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(got[i], c.settled[i] == 'Y') << c.stored << " " << keys[i];
+            EXPECT_EQ(IniRead(e.iniPath, "SETUP", keys[i]), std::string(1, c.settled[i]))
+                << c.stored << " " << keys[i];
+        }
+    }
+}
+
+TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
+    EngineWithSettings e(IniBuilder()
+                             .section("SETUP")
+                             .key("Y", "Yes")
+                             .key("N", "No")
+                             .key("Cl_Y", "G")
+                             .key("Cl_N", "R")
+                             .key("LngIsCorInHdr", "Y")
+                             .key("CreateNewFld", "Y")
+                             .key("NmFldSuplim", "EXTRA")
+                             .section("Path")
+                             .key("Log Path", "/logs here")
+                             .key("OldDBF Path", "/backup"));
+    e.load();
+    EXPECT_EQ(e.engine.YesNoMark(true), "<^G>Yes^>");
+    EXPECT_EQ(e.engine.YesNoMark(false), "<^R>No ^>");  // the no-word padded to the yes-word
+    EXPECT_TRUE(e.engine.LngIsCorInHdr);
+    EXPECT_TRUE(e.engine.CreateNewFld);
+    EXPECT_EQ(e.engine.NmFldSuplim, "EXTRA");
+    EXPECT_EQ(e.engine.LogDir, "/logs here");
+    EXPECT_EQ(e.engine.BackupDir, "/backup");
+
+    EngineWithSettings longNo(IniBuilder().section("SETUP").key("Y", "J").key("N", "Nein"));
+    longNo.load();
+    EXPECT_EQ(longNo.engine.S.YesWord, "J");
+    EXPECT_EQ(longNo.engine.S.NoWord, "Nein");
+    // No colour code installed: plain black rather than a bare "<^>" the colouring would leave standing.
+    EXPECT_EQ(longNo.engine.YesNoMark(true), "<^n>J^>");
+}
+
+TEST(FrameSettings, VersionChoiceFallsBackToEntryOneThenToPlain) {
+    struct Case {
+        std::optional<std::string> cmbBoxNT;
+        std::map<std::string, std::string> entries;
+        int versionByte;
+    };
+    const Case cases[] = {
+        {"0", {{"1", "F5 FoxPro with memo"}}, 0xF5},
+        {"1", {{"1", "03 plain"}, {"2", "30 Visual"}}, 0x30},
+        {"1", {{"1", "03 plain"}, {"2", "f5 lower case"}}, 0xF5},
+        {"abc", {{"1", "83 with memo"}, {"2", "30"}}, 0x83},  // not a number: entry "1"
+        {std::nullopt, {{"1", "8B"}}, 0x8B},                  // missing: entry "1"
+        {"-1", {{"1", "31"}}, 0x31},                          // key "0" does not exist
+        {"5", {{"1", "04"}, {"2", "30"}}, 0x04},              // entry missing
+        {"1", {{"1", "8B"}, {"2", "F"}}, 0x8B},               // entry too short
+        {"1", {{"1", "8B"}, {"2", "ZZ not hex"}}, 0x8B},      // entry not hexadecimal
+        {"0", {}, 0x03},                                      // nothing usable at all
+        {"0", {{"1", "X"}}, 0x03},
+    };
+    for (const Case& c : cases) {
+        IniBuilder ini;
+        ini.section("SETUP");
+        if (c.cmbBoxNT) ini.key("CmbBoxNT", *c.cmbBoxNT);
+        ini.section("Ctrl DBF Fi CB");
+        for (const auto& [key, value] : c.entries) ini.key(key, value);
+        EngineWithSettings e(ini);
+        e.load();
+        EXPECT_EQ(e.engine.S.ChosenVersionByte, c.versionByte) << c.cmbBoxNT.value_or("(missing)");
+    }
+}
+
+TEST(FrameSettings, CachedOtherTextsAndTheSplitOfKey39) {
+    const std::string longTail(300, 'x');
+    EngineWithSettings e(IniBuilder()
+                             .section("Other")
+                             .key("6", "six <#1#>")
+                             .key("N-N4", "last")
+                             .key("39", "RA" + longTail)
+                             .key("55", "fifty-five"));
+    e.load();
+    EXPECT_EQ(e.engine.T.O6, "six <#1#>");
+    EXPECT_EQ(e.engine.T.NN4, "last");
+    EXPECT_EQ(e.engine.T.O55, "fifty-five");
+    EXPECT_EQ(e.engine.T.O7, Fallback("Other", "7"));
+    EXPECT_EQ(e.engine.T.O39Colour1, 'R');
+    EXPECT_EQ(e.engine.T.O39Colour2, 'A');
+    EXPECT_EQ(e.engine.T.O39, std::string(255, 'x'));
+
+    EngineWithSettings shortText(IniBuilder().section("Other").key("39", "Mn<#1#>"));
+    shortText.load();
+    EXPECT_EQ(shortText.engine.T.O39Colour1, 'M');
+    EXPECT_EQ(shortText.engine.T.O39Colour2, 'n');
+    EXPECT_EQ(shortText.engine.T.O39, "<#1#>");
+}
+
+TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
+    IniBuilder identity;
+    identity.section("Table1");
+    for (int k = 1; k <= 16; ++k) identity.key(std::to_string(k), IdentityLine(k));
+    identity.section("Table2").key("1", "4142G1" + IdentityLine(1).substr(6));
+    for (int k = 2; k <= 15; ++k) identity.key(std::to_string(k), IdentityLine(k));
+    identity.key("16", IdentityLine(16).substr(0, 30));  // short by one pair
+    EngineWithSettings e(identity);
+    e.load();
+    for (int b = 0; b < 256; ++b) ASSERT_EQ(e.engine.S.Table1[static_cast<std::size_t>(b)], b) << b;
+    const CodeTable& t2 = e.engine.S.Table2;
+    EXPECT_EQ(t2[0], 'A');
+    EXPECT_EQ(t2[1], 'B');
+    EXPECT_EQ(t2[2], '?');  // "G1" is no hexadecimal number
+    EXPECT_EQ(t2[3], 0x03);
+    EXPECT_EQ(t2[254], 0xFE);
+    EXPECT_EQ(t2[255], '?');  // padded with "!"
+
+    // A short line shifts every later pair.
+    EngineWithSettings shifted(IniBuilder().section("T").key("1", "4142").key("2", IdentityLine(2)));
+    const CodeTable t = shifted.engine.LoadCodeTable("T");
+    EXPECT_EQ(t[0], 'A');
+    EXPECT_EQ(t[1], 'B');
+    EXPECT_EQ(t[2], 0x10);
+    EXPECT_EQ(t[17], 0x1F);
+}
+
+TEST(FrameSettings, HexPairsAndFourByteIntegers) {
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (const Case& c :
+         {Case{"F5", 0xF5}, {"00", 0}, {"0A", 10}, {"FF", 255}, {"30 Visual", 0x30}, {"9", 0x90}, {"", 0}}) {
+        EXPECT_EQ(TCmpDbfG::HexPairToByte(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(TCmpDbfG::IntToBytes4(0x01020304), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(TCmpDbfG::IntToBytes4(-1), std::string("\xFF\xFF\xFF\xFF", 4));
+    EXPECT_EQ(TCmpDbfG::IntToBytes4(0), std::string(4, '\0'));
+}
+
+TEST(FrameSettings, ConstructionReadsConfIniBesideTheProgram) {
+    TempDir exe;
+    IniBuilder()
+        .section("Fisierul Curent")
+        .key("PotecaDBF", "/data/CLIENTS.DBF")
+        .section("Path")
+        .key("Log Path", "/logs")
+        .key("OldDBF Path", "/old")
+        .writeTo(exe.file("Conf.ini"));
+    const TCmpDbfG engine(exe.path() + "/");
+    EXPECT_EQ(engine.IniFileName, exe.path() + "/Conf.ini");
+    EXPECT_EQ(engine.CurFileName, "/data/CLIENTS.DBF");
+    EXPECT_EQ(engine.LogDir, "/logs");
+    EXPECT_EQ(engine.BackupDir, "/old");
+    EXPECT_FALSE(engine.FileOpen);
+    EXPECT_EQ(engine.OpenResult, 2);
+
+    TempDir empty;
+    const TCmpDbfG bare(empty.path() + "/");
+    EXPECT_EQ(bare.CurFileName, "");
+    EXPECT_EQ(bare.OpenResult, 2);
+}
+
+TEST(FrameSettings, RefusedWriteIsReportedNotThrown) {
+    TempDir dir;
+    TCmpDbfG engine(dir.path() + "/");
+    engine.IniFileName = dir.file("no such folder/Tabrelo.ini");
+    EXPECT_FALSE(engine.IniWrite("SETUP", "InclRDel", "Y"));
+    EXPECT_NO_THROW(engine.LoadSettings(engine.IniFileName));
+    EXPECT_TRUE(engine.S.InclRDel);
+}
+
+}  // namespace
+}  // namespace tabrelo
