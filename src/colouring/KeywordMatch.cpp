@@ -11,7 +11,9 @@ bool DelimiterAt(std::string_view text, std::size_t index) {
 }
 
 // Multi-character words of an entry whose boundary letter is not "A" must stand between
-// delimiters (the start of the line counts as one); the unmasked text decides.
+// delimiters (the start of the line counts as one); the unmasked text decides. A word that ends
+// in a blank can reach the blank appended after the line; nothing follows that, so such a match
+// has no delimiter after it and is not painted.
 bool BoundaryAllows(const KeywordEntry& entry, std::string_view original, std::size_t column) {
     if (entry.word.size() <= 1 || entry.boundary == "A") return true;
     if (!DelimiterAt(original, column + entry.word.size())) return false;
