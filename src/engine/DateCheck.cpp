@@ -172,9 +172,11 @@ TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
     }
     if (v.Code == 0) message = hex ? &T.O38 : nullptr;
 
+    // Highlight positions count in YYYYMMDD; a new value shown the user's way is left plain.
+    const bool userShown = shownNew != r.NewValue;
     const std::string hexText = hex || v.Code > 0 ? HexDump(CurValue) : std::string();
-    r.ReportLine = FieldReportLine(i, message ? *message : std::string(), v.Length, v.Start, hexText,
-                                   shownNew, std::to_string(v.Code));
+    r.ReportLine = FieldReportLine(i, message ? *message : std::string(), userShown ? -v.Length : v.Length,
+                                   v.Start, hexText, shownNew, std::to_string(v.Code));
     if (TipOperS == OpShowRecord && S.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {
         r.ReportLine += "  <" + YmdToUserDate(r.NewValue) + ">";
     }

@@ -1,0 +1,200 @@
+// Date field check: corrections, blank dates, ranges and the choice of message.
+#include "ValueFixture.h"
+
+namespace tabrelo::value_test {
+namespace {
+
+class DateCheckTest : public ValueCheckTest {
+protected:
+    DateCheckTest() {
+        engine.S.ChkDtErr = true;
+        engine.S.ErInDate = 3;
+        engine.S.ErCdDtNull = 4;
+        engine.S.DtIsLess = 5;
+        engine.S.DtIsMore = 6;
+    }
+};
+
+struct DateCase {
+    const char* value;
+    const char* newValue;    // nullptr: the value passes unchanged
+    const char* shownValue;  // the value column's text with the highlight (faults only)
+};
+
+TEST_F(DateCheckTest, CorrectsInvalidDatesPartByPartAndHighlightsTheLastCorrectedPart) {
+    const DateCase cases[] = {
+        {"20240229", nullptr, nullptr},
+        {"20000229", nullptr, nullptr},
+        {"20230229", "20230228", "V:202302<^R>29^>  |"},
+        {"19000229", "19000228", "V:190002<^R>29^>  |"},
+        {"20230230", "20230228", "V:202302<^R>30^>  |"},
+        {"00000000", "00010101", "V:000000<^R>00^>  |"},
+        {"00001301", "00011201", "V:0000<^R>13^>01  |"},
+        {"00000101", "00010101", "V:<^R>0000^>0101  |"},
+        {"20241345", "20241231", "V:202413<^R>45^>  |"},
+        {"20241300", "20241201", "V:202413<^R>00^>  |"},
+        // Mixed content: read part by part.
+        {"2023 1 5", "20230101", "V:2023 1<^R> 5  ^>|"},
+        {"AB12XY34", "00120131", "V:AB12XY<^R>34^>  |"},
+        {"2023AB01", "20230101", "V:2023<^R>AB^>01  |"},
+        {"20231299", "20231231", "V:202312<^R>99^>  |"},
+        {"  240101", "00240101", "V:<^R>  24^>0101  |"},
+        {"2024", "20240101", "V:2024  <^R>  ^>  |"},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        const TCheckResult r = Check(c.value);
+        if (c.newValue == nullptr) {
+            EXPECT_FALSE(r.Finding);
+            EXPECT_EQ(r.Code, 0);
+            EXPECT_EQ(r.NewValue, c.value);
+            EXPECT_TRUE(r.ReportLine.empty());
+            continue;
+        }
+        EXPECT_TRUE(r.Finding);
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_EQ(r.NewValue, c.newValue);
+        EXPECT_EQ(MessageKey(r.ReportLine), "33");
+        EXPECT_NE(r.ReportLine.find(c.shownValue), std::string::npos) << r.ReportLine;
+    }
+}
+
+TEST_F(DateCheckTest, InvalidDateIsCountedButNotShownWhenItsSwitchIsOff) {
+    engine.S.ChkDtErr = false;
+    engine.S.ChkDtNull = true;
+    const TCheckResult r = Check("20230229");
+    EXPECT_FALSE(r.Finding);
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_EQ(r.NewValue, "20230228");
+    int numberClass = -99;
+    engine.CurValue = "20230229";
+    EXPECT_TRUE(engine.FieldCheckDue(1, numberClass));
+}
+
+TEST_F(DateCheckTest, BlankDates) {
+    struct Case {
+        bool chkDtNull;
+        const char* frmDatIncl;
+        bool finding;
+        const char* newValue;
+        const char* key;
+    } cases[] = {
+        {false, "19000101", false, "        ", ""}, {true, "null", true, "        ", "31"},
+        {true, "NuLL", true, "        ", "31"},     {true, "", true, "        ", "31"},
+        {true, "   ", true, "        ", "31"},      {true, "19000101", true, "19000101", "32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frmDatIncl);
+        engine.S.ChkDtNull = c.chkDtNull;
+        engine.S.FrmDatIncl = c.frmDatIncl;
+        const TCheckResult r = Check("        ");
+        EXPECT_EQ(r.Finding, c.finding);
+        EXPECT_EQ(r.Code, c.finding ? 4 : 0);
+        EXPECT_EQ(r.NewValue, c.newValue);
+        EXPECT_EQ(MessageKey(r.ReportLine), c.key);
+    }
+}
+
+TEST_F(DateCheckTest, RangeLimitsAreInclusiveAndTheSecondDecidesWhenBothFail) {
+    struct Case {
+        Date less, more;
+        const char* value;
+        int code;
+        const char* newValue;
+    } cases[] = {
+        {{1990, 1, 1}, {9999, 12, 31}, "19891231", 5, "19900101"},
+        {{1990, 1, 1}, {9999, 12, 31}, "19900101", 0, "19900101"},
+        {{1, 1, 1}, {2000, 12, 31}, "20001231", 0, "20001231"},
+        {{1, 1, 1}, {2000, 12, 31}, "20010101", 6, "20001231"},
+        {{2000, 1, 1}, {1990, 1, 1}, "19950615", 6, "19900101"},
+        // An invalid date is only corrected, never compared.
+        {{1990, 1, 1}, {9999, 12, 31}, "19800230", 3, "19800229"},
+    };
+    engine.S.ChkDtLess = engine.S.ChkDtMore = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        engine.S.DateLess = c.less;
+        engine.S.DateMore = c.more;
+        const TCheckResult r = Check(c.value);
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_EQ(r.Finding, c.code != 0);
+        EXPECT_EQ(r.NewValue, c.newValue);
+    }
+}
+
+TEST_F(DateCheckTest, InvalidDateWithCodeZeroIsNeverComparedAsADate) {
+    engine.S.ErInDate = 0;
+    engine.S.ChkDtLess = engine.S.ChkDtMore = true;
+    engine.S.DateLess = {1990, 1, 1};
+    engine.S.DateMore = {1995, 1, 1};
+    for (const char* value : {"99999999", "AB12XY34", "20231340"}) {
+        SCOPED_TRACE(value);
+        const TCheckResult r = Check(value);
+        EXPECT_TRUE(r.Finding);
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.NewValue.size(), 8u);
+    }
+}
+
+TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
+    engine.UserFormat = {"d/m/yyyy", '/', ':'};
+    engine.S.ChkDtNull = engine.S.ChkDtLess = engine.S.ChkDtMore = true;
+    engine.S.FrmDatIncl = "19000101";
+    engine.S.DateLess = {1990, 1, 1};
+    engine.S.DateMore = {2030, 12, 31};
+    struct Case {
+        int erInDate, erCdDtNull, dtIsLess, dtIsMore;
+        const char* value;
+        bool hex;
+        const char* key;
+        const char* shownNew;
+    } cases[] = {
+        {3, 4, 5, 6, "19891231", false, "35", "n=1/1/1990 "},
+        {3, 4, 5, 6, "19891231", true, "34", "n=1/1/1990 "},
+        {3, 4, 5, 6, "20310101", false, "37", "n=31/12/2030 "},
+        {3, 4, 5, 6, "20310101", true, "36", "n=31/12/2030 "},
+        {3, 4, 5, 6, "        ", false, "32", "n=19000101 "},
+        // Equal codes: the later message in the order null, invalid, earlier, later wins.
+        {5, 4, 5, 6, "20230229", false, "35", "n=28/2/2023 "},
+        {7, 4, 5, 7, "20230229", true, "36", "n=28/2/2023 "},
+        {3, 4, 6, 6, "19891231", false, "37", "n=1/1/1990 "},
+        {3, 3, 5, 6, "        ", false, "33", "n=19000101 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " " + c.key);
+        engine.S.ErInDate = c.erInDate;
+        engine.S.ErCdDtNull = c.erCdDtNull;
+        engine.S.DtIsLess = c.dtIsLess;
+        engine.S.DtIsMore = c.dtIsMore;
+        const TCheckResult r = Check(c.value, c.hex);
+        EXPECT_EQ(MessageKey(r.ReportLine), c.key);
+        EXPECT_NE(r.ReportLine.find(c.shownNew), std::string::npos) << r.ReportLine;
+    }
+}
+
+TEST_F(DateCheckTest, RecordDisplayAppendsTheDateInTheUsersFormat) {
+    engine.UserFormat = {"d/m/yyyy", '/', ':'};
+    engine.S.AfSuplMsg = true;
+    engine.S.ChkDtLess = true;
+    engine.S.DateLess = {1990, 1, 1};
+    engine.TipOperS = OpShowRecord;
+    EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |  <29/2/2024>");
+    const std::string corrected = Check("20230229", true).ReportLine;
+    EXPECT_EQ(corrected.substr(corrected.rfind("  <")), "  <28/2/2023>");
+    // A date moved to a range limit and a blank date get no suffix.
+    EXPECT_EQ(Check("19891231").ReportLine.find("  <"), std::string::npos);
+    EXPECT_EQ(Check("        ").ReportLine, "F|V:          |");
+    // Outside the record display the suffix is never added.
+    engine.TipOperS = OpDataCheck;
+    EXPECT_EQ(Check("20230229").ReportLine.find("  <"), std::string::npos);
+}
+
+TEST_F(DateCheckTest, HexTextAccompaniesEveryFaultAndTheHexDisplay) {
+    engine.TipOperS = OpShowRecord;
+    EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |");
+    EXPECT_EQ(Check("20240229", true).ReportLine, "F|V:20240229  |{38 c=0 n=20240229 h=3230323430323239}");
+    EXPECT_NE(Check("2024022A", false).ReportLine.find("h=323032343032<^M>3241^>}"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tabrelo::value_test
