@@ -26,9 +26,9 @@ std::string HexByte(int value) {
 bool IsUsableCodeText(const std::string& text) { return !text.empty() && !text.starts_with(FallbackPrefix); }
 
 std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
+    const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(' ');
+    const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
 

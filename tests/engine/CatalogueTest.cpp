@@ -127,7 +127,8 @@ TEST(Catalogue, SmallFormatters) {
     for (const Slash& s : {Slash{"  /data/logs  ", "/data/logs" + sep},
                            {"/data/logs" + sep, "/data/logs" + sep},
                            {"", sep},
-                           {"   ", sep}}) {
+                           {"   ", sep},
+                           {"\t/x\t", "/x" + sep}}) {
         EXPECT_EQ(TCmpDbfG::DirSlash(s.folder), s.expected) << "[" << s.folder << "]";
     }
     EXPECT_EQ(TCmpDbfG::YesNoText(true), "Y");
