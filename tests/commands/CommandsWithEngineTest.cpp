@@ -1,0 +1,229 @@
+// The commands and the group run over the real engine, with the installed settings texts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "colouring/TCmpParsG.h"
+#include "commands/DbfDataSet.h"
+#include "commands/GroupRun.h"
+#include "commands/RecodingTable.h"
+#include "commands/SingleFileCommands.h"
+#include "commands/VectorChoiceList.h"
+#include "engine/TCmpDbfG.h"
+#include "platform/MemoryLogPane.h"
+#include "settings/IniFile.h"
+#include "support/DbfBuilder.h"
+#include "support/MemoryStatusBar.h"
+#include "support/TempDir.h"
+
+namespace tabrelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SoundTable() {
+    return DbfBuilder()
+        .field("NAME", 'C', 10)
+        .field("AMOUNT", 'N', 8, 2)
+        .field("BORN", 'D', 8)
+        .record({"Ana", "   12.50", "20010203"})
+        .record({"Ion", "    3.00", "19991231"})
+        .build();
+}
+
+std::string DamagedTable() {
+    return DbfBuilder()
+        .field("NAME", 'C', 10)
+        .field("AMOUNT", 'N', 8, 2)
+        .field("BORN", 'D', 8)
+        .record({"Ana", "   12.50", "20011345"})
+        .record({"Ion", "   x3.00", "19991231"})
+        .build();
+}
+
+std::string FatalTable() { return std::string("\x03\x01\x02", 3); }
+
+class CommandsWithEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", dir_.file("Tabrelo.ini"));
+        fs::create_directories(dir_.file("backup"));
+        fs::create_directories(dir_.file("logs"));
+        state_.ExeDir = dir_.path() + "/";
+        state_.IniPath = dir_.file("Tabrelo.ini");
+        IniWriteValue(state_.IniPath, "Path", "OldDBF Path", dir_.file("backup"));
+        IniWriteValue(state_.IniPath, "Path", "Log Path", dir_.file("logs"));
+        IniWriteValue(state_.IniPath, "SETUP", "Mask_DBF", "");
+        LoadWindowState(state_);
+        pars_.ColorParsFile = dir_.file("none");
+        (void)pars_.AttachPane(pane_);
+        parsG_.ColorParsFile = dir_.file("none");
+        (void)parsG_.AttachPane(paneG_);
+    }
+
+    CommandOutputs Outputs() {
+        CommandOutputs out;
+        out.ParsLog = &pars_;
+        out.ParsLogG = &parsG_;
+        out.fcStBarP = &status_;
+        out.ListC_Fld = &fields_;
+        return out;
+    }
+
+    std::vector<std::string> Lines(const MemoryLogPane& pane) const {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < pane.lineCount(); ++i) lines.push_back(pane.lineText(i));
+        return lines;
+    }
+
+    TempDir dir_;
+    WindowState state_;
+    TCmpDbfG engine_{std::string(TABRELO_BIN_DIR) + "/"};
+    MemoryLogPane pane_, paneG_;
+    TCmpParsG pars_, parsG_;
+    MemoryStatusBar status_;
+    VectorChoiceList fields_;
+};
+
+TEST_F(CommandsWithEngine, StructureCheckReportsAndListsTheCharacterFields) {
+    state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
+    SingleFileCommands commands(state_, engine_, Outputs());
+    ASSERT_EQ(commands.ChkStruBtnClick(), CommandResult::Done);
+    EXPECT_TRUE(commands.LastOutcome().opened);
+    EXPECT_FALSE(engine_.FileOpen);
+    EXPECT_GT(pane_.lineCount(), 5u);
+    EXPECT_EQ(fields_.Items(), std::vector<std::string>{"NAME"});
+    EXPECT_EQ(fields_.selectedIndex(), 0);
+}
+
+TEST_F(CommandsWithEngine, GuardKeepsCommandsOutDuringAGroupRun) {
+    state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
+    state_.CommandsIdle = false;
+    SingleFileCommands commands(state_, engine_, Outputs());
+    EXPECT_EQ(commands.ChkDataBtnClick(), CommandResult::Refused);
+    EXPECT_EQ(commands.StartRBtnClick(), CommandResult::Refused);
+    EXPECT_EQ(pane_.lineCount(), 0u);
+}
+
+TEST_F(CommandsWithEngine, RepairWithoutBackupFolderWritesOnlyTheBackupLine) {
+    state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
+    state_.BackupDir = " " + dir_.file("nowhere") + " ";
+    IniWriteValue(state_.IniPath, "Table3", "1", "untouched");
+    DbfDataSet table;
+    ASSERT_NE(PrepareRecodingTable(table, dir_.file("TR_TAB.DBF")), RecodingTableStatus::Unusable);
+    CommandOutputs out = Outputs();
+    out.RecodingTable = &table;
+    pars_.AddLine("earlier report");
+    SingleFileCommands commands(state_, engine_, out);
+    EXPECT_EQ(commands.StartRBtnClick(), CommandResult::BackupFolderMissing);
+    const std::string expected =
+        IniRead(state_.IniPath, "File Header", "22").find("<#1#>") != std::string::npos ? dir_.file("nowhere")
+                                                                                        : "";
+    ASSERT_EQ(pane_.lineCount(), 2u);  // the pane is not cleared
+    EXPECT_NE(pane_.lineText(1).find(expected), std::string::npos);
+    EXPECT_EQ(IniRead(state_.IniPath, "Table3", "1"), "untouched");
+}
+
+TEST_F(CommandsWithEngine, RepairWritesTable3FromTheRecodingTable) {
+    state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
+    DbfDataSet table;
+    ASSERT_NE(PrepareRecodingTable(table, dir_.file("TR_TAB.DBF")), RecodingTableStatus::Unusable);
+    table.Next();
+    table.Edit();
+    table.SetFieldByName("NEW_VAL", "41");
+    ASSERT_TRUE(table.Post());
+    CommandOutputs out = Outputs();
+    out.RecodingTable = &table;
+    SingleFileCommands commands(state_, engine_, out);
+    EXPECT_EQ(commands.StartRBtnClick(), CommandResult::Done);
+    EXPECT_EQ(IniRead(state_.IniPath, "Table3", "1"), "004102030405060708090A0B0C0D0E0F");
+    EXPECT_EQ(IniRead(state_.IniPath, "Table3", "16"), "F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF");
+}
+
+TEST_F(CommandsWithEngine, GroupCheckOfATreeCountsEachFileOnce) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root + "sub");
+    fs::create_directories(root + "locked");
+    dir_.write("tree/sound.dbf", SoundTable());
+    dir_.write("tree/damaged.dbf", DamagedTable());
+    dir_.write("tree/fatal.dbf", FatalTable());
+    dir_.write("tree/sub/sound.dbf", SoundTable());
+    dir_.write("tree/readme.txt", "not a table");
+    dir_.write("tree/locked/hidden.dbf", SoundTable());
+    fs::create_directory_symlink(root, root + "sub/loop");
+    fs::permissions(root + "locked", fs::perms::none);
+    state_.GroupDir = root;
+
+    SingleFileCommands commands(state_, engine_, Outputs());
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    GroupRun run(state_, commands, out);
+    const GroupRunResult result = run.RzBitBtn5Click();
+    fs::permissions(root + "locked", fs::perms::owner_all);
+
+    const bool locked = geteuid() != 0;
+    EXPECT_EQ(result.counters.processed, locked ? 4 : 5);
+    EXPECT_EQ(result.counters.listed, result.counters.processed);
+    EXPECT_EQ(result.counters.fatal, 1);
+    EXPECT_EQ(result.counters.dataErrors, 1);
+    EXPECT_EQ(result.counters.withErrors, 2);
+    EXPECT_EQ(result.unreadableFolders, locked ? 1 : 0);
+    EXPECT_EQ(result.counters.repaired, 0);
+    EXPECT_TRUE(state_.CommandsIdle);
+    EXPECT_FALSE(engine_.FileOpen);
+    for (const auto& line : Lines(paneG_))
+        EXPECT_EQ(line.find("Error in INI-file"), std::string::npos) << line;
+}
+
+TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root);
+    dir_.write("tree/damaged.dbf", DamagedTable());
+    dir_.write("tree/locked.dbf", DamagedTable());
+    fs::permissions(root + "locked.dbf", fs::perms::none);
+    state_.GroupDir = root;
+    state_.Group.indGRepair = true;
+    SingleFileCommands commands(state_, engine_, Outputs());
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    GroupRun run(state_, commands, out);
+    const GroupRunResult result = run.RzBitBtn5Click();
+    fs::permissions(root + "locked.dbf", fs::perms::owner_all);
+    EXPECT_EQ(result.notExamined, 1);
+    EXPECT_EQ(result.counters.withErrors, 2);
+    EXPECT_LE(result.counters.repaired, 1);
+    const auto lines = Lines(paneG_);
+    const auto locked = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("locked.dbf") != std::string::npos;
+    });
+    ASSERT_NE(locked, lines.end());
+    EXPECT_EQ(locked->find("Rep:"), std::string::npos) << *locked;
+}
+
+TEST_F(CommandsWithEngine, SameNamedTablesRepairedInOneSecondKeepBothBackups) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root + "a");
+    fs::create_directories(root + "b");
+    dir_.write("tree/a/orders.dbf", DamagedTable());
+    dir_.write("tree/b/orders.dbf", DamagedTable());
+    IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
+    state_.IndCreCopy = true;
+    state_.Group.indGRepair = true;
+    state_.GroupDir = root;
+    SingleFileCommands commands(state_, engine_, Outputs());
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    GroupRun run(state_, commands, out);
+    const GroupRunResult result = run.RzBitBtn5Click();
+    EXPECT_EQ(result.counters.repaired, 2);
+    std::size_t backups = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.file("backup")))
+        if (TempDir::read(entry.path().string()) == DamagedTable()) ++backups;
+    EXPECT_EQ(backups, 2u);
+}
+
+}  // namespace
+}  // namespace tabrelo
