@@ -88,14 +88,16 @@ bool TCmpDbfG::ReadAndJudgeHeader(bool classify) {
     return usable;
 }
 
-// Everything a pass derives starts from zero; only what the classify pass leaves for the
-// reporting pass survives.
+// Everything a pass derives starts from zero; what the classify pass leaves for the reporting
+// pass survives, and so does the new version byte, which only some reports set.
 void TCmpDbfG::ResetHeaderState() {
     const bool forceVfp = Hdr.ForceVfp;
     const int fileVersionByte = Hdr.FileVersionByte;
+    const int newVersionByte = Hdr.NewVersionByte;
     Hdr = THdrState{};
     Hdr.ForceVfp = forceVfp;
     Hdr.FileVersionByte = fileVersionByte;
+    Hdr.NewVersionByte = newVersionByte;
     Fields.clear();
     PosAfterLast = 2;
     std::memset(HeaderBytes, 0, sizeof HeaderBytes);
