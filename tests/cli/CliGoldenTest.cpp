@@ -1,0 +1,156 @@
+// tabrelo-cli run as a program on small tables copied to a temporary folder; its output compared
+// with the expected reports under tests/cli/expected/ (the temporary folder shown as <ROOT>).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "settings/IniFile.h"
+#include "support/DbfBuilder.h"
+#include "support/TempDir.h"
+
+namespace tabrelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+class CliGolden : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ini_ = dir_.file("Tabrelo.ini");
+        fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", ini_);
+        fs::create_directories(dir_.file("backup"));
+        fs::create_directories(dir_.file("logs"));
+        fs::create_directories(dir_.file("tree"));
+        IniWriteValue(ini_, "Path", "OldDBF Path", dir_.file("backup"));
+        IniWriteValue(ini_, "Path", "Log Path", dir_.file("logs"));
+        IniWriteValue(ini_, "Path", "PthGrpDbfFi", dir_.file("tree"));
+        IniWriteValue(ini_, "SETUP", "Mask_DBF", "");
+        // Group texts of our own, without the times of day, so that the report is the same each run.
+        const std::pair<const char*, const char*> fileHeader[] = {
+            {"31", "Group check of <#1#>"},
+            {"35", "<^ni>Started^>"},
+            {"44", "Legend <#-#>"},
+            {"46", "Nothing is changed."},
+            {"40", "<^R>Yes^>"},
+            {"41", "<^G>No^>"},
+            {"48", "n/a"},
+            {"18", "-- end --"},
+            {"43", "<^A><#3#>.^> <#8#><^N><#9#>^>Fatal:<#10#> Data:<#4#> Header:<#5#> Warning:<#6#>"}};
+        for (const auto& [key, text] : fileHeader) IniWriteValue(ini_, "File Header", key, text);
+        const std::pair<const char*, const char*> other[] = {{"91", "Tables checked: <#1#>"},
+                                                             {"92", "With errors: <#1#>"},
+                                                             {"93", "Fatal: <#1#>"},
+                                                             {"94", "Data: <#1#>"},
+                                                             {"95", "Header: <#1#>"},
+                                                             {"96", "Warnings: <#1#> (<#2#>)"},
+                                                             {"Er_HDR_", ""}};
+        for (const auto& [key, text] : other) IniWriteValue(ini_, "Other", key, text);
+    }
+
+    CliResult Cli(const std::string& args) {
+        CliResult run;
+        const std::string out = dir_.file("stdout"), err = dir_.file("stderr");
+        const std::string command = Quoted(std::string(TABRELO_BIN_DIR) + "/tabrelo-cli") + " " + args +
+                                    " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = TempDir::read(out);
+        run.err = TempDir::read(err);
+        return run;
+    }
+
+    std::string WithRoot(std::string text) const {
+        const std::string root = dir_.path();
+        for (auto at = text.find(root); at != std::string::npos; at = text.find(root, at))
+            text.replace(at, root.size(), "<ROOT>");
+        return text;
+    }
+
+    static std::string Expected(const std::string& name) {
+        return TempDir::read(std::string(TABRELO_SOURCE_DIR) + "/tests/cli/expected/" + name);
+    }
+
+    TempDir dir_;
+    std::string ini_;
+};
+
+std::string DamagedTable() {
+    return DbfBuilder()
+        .field("NAME", 'C', 10)
+        .field("AMOUNT", 'N', 8, 2)
+        .record({"Ana", "   12.50"})
+        .record({"Ion", "   x3.00"})
+        .build();
+}
+
+TEST_F(CliGolden, GroupPrintsTheGroupPane) {
+    dir_.write("tree/damaged.dbf", DamagedTable());
+    dir_.write("tree/readme.txt", "not a table");
+    struct Case {
+        const char* format;
+        const char* expected;
+    } cases[] = {{"plain", "group_check.txt"}, {"markup", "group_check.markup"}};
+    for (const auto& c : cases) {
+        const CliResult run = Cli("--settings " + Quoted(ini_) + " --format " + c.format + " group");
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(WithRoot(run.out), Expected(c.expected)) << c.format;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(CliGolden, ExitStatusesFollowTheContract) {
+    const std::string sound =
+        dir_.write("tree/sound.dbf", DbfBuilder().field("NAME", 'C', 10).record({"Ana"}).build());
+    const std::string damaged = dir_.write("tree/damaged.dbf", DamagedTable());
+    const std::string settings = "--settings " + Quoted(ini_) + " ";
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {settings + "structure " + Quoted(sound), 0},
+        {settings + "check " + Quoted(sound), 0},
+        {settings + "check " + Quoted(damaged), 1},
+        {settings + "show " + Quoted(sound) + " 1", 0},
+        {settings + "check " + Quoted(dir_.file("absent.dbf")), 2},
+        {settings + "structure " + Quoted(dir_.file("tree")), 2},
+        {"--settings " + Quoted(dir_.file("absent.ini")) + " check " + Quoted(sound), 2},
+        {settings + "group " + Quoted(dir_.file("absent")), 2},
+    };
+    for (const auto& c : cases) {
+        const CliResult run = Cli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.err;
+    }
+    IniWriteValue(ini_, "Path", "OldDBF Path", dir_.file("nowhere"));
+    const CliResult repair = Cli(settings + "repair " + Quoted(damaged));
+    EXPECT_EQ(repair.status, 2);
+    EXPECT_NE(repair.out.find(dir_.file("nowhere")), std::string::npos) << repair.out;
+    IniWriteValue(ini_, "SETUP", "Mask_DBF", "[abc");
+    const CliResult mask = Cli(settings + "group");
+    EXPECT_EQ(mask.status, 2);
+    EXPECT_NE(mask.out.find("[abc"), std::string::npos) << mask.out;
+}
+
+TEST_F(CliGolden, WrongCommandLineGivesUsageOnStandardError) {
+    for (const char* args : {"", "frobnicate", "show x.dbf 0", "--format html check x.dbf"}) {
+        const CliResult run = Cli(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_NE(run.err.find("usage: tabrelo-cli"), std::string::npos) << args;
+    }
+    const CliResult help = Cli("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"structure FILE", "check FILE", "repair FILE", "show FILE [N]", "group [FOLDER]",
+                             "--settings FILE", "--format", "exit status"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+}  // namespace tabrelo
