@@ -40,6 +40,15 @@ struct DataWalk {
 
 std::string Num(long long value) { return std::to_string(value); }
 
+bool IsCheckedType(char type) { return type == 'C' || type == 'D' || type == 'L' || type == 'N'; }
+
+// One branch-free sweep over the record, which the compiler turns into wide compares.
+bool HoldsControlByte(const std::string& record) {
+    unsigned char found = 0;
+    for (const char c : record) found |= static_cast<unsigned char>(static_cast<unsigned char>(c) < 0x20);
+    return found != 0;
+}
+
 // "hh:mm:ss" of a duration, with the user's time separator.
 std::string DurationText(double seconds, char separator) {
     const long long total = seconds > 0 ? static_cast<long long>(seconds) : 0;
@@ -62,6 +71,7 @@ private:
     bool RecordMayStart(std::int32_t k);
     void ShowProgress(std::int32_t k);
     void CheckRecord(std::int32_t k);
+    bool IsPlainlySoundDate(const std::string& value) const;
     void CheckDeletionFlag(std::int32_t k);
     void CheckField(int i, std::int32_t k);
     void Count(const TCheckResult& result, std::int32_t k);
@@ -76,6 +86,7 @@ private:
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
     DataWalk w_;
+    std::string earliestYmd_, latestYmd_;  // DateLess and DateMore as YYYYMMDD
 };
 
 void DataCheckPass::Run() {
@@ -111,6 +122,8 @@ void DataCheckPass::StartWalk() {
     }
     e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
     e_.RecsNotDone = w_.range.RecsNotDone;
+    earliestYmd_ = DateToYmd(s_.DateLess);
+    latestYmd_ = DateToYmd(s_.DateMore);
 }
 
 void DataCheckPass::Walk() {
@@ -162,13 +175,26 @@ void DataCheckPass::ShowProgress(std::int32_t k) {
     if (e_.PumpP != nullptr) e_.PumpP->processPending();
 }
 
+// Two shortcuts keep the clean path cheap without changing any verdict: a record without a byte
+// below 0x20 has nothing a character check looks for, so its character fields are not even read;
+// a date that is a valid calendar date inside the enabled limits is one the date check passes.
 void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
+    const bool controlBytes = HoldsControlByte(e_.CurRecord);
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
-        e_.ReadField(i, k);
+        const char type = e_.Field(i).Type;
+        if (!IsCheckedType(type) || (type == 'C' && !controlBytes)) continue;
+        // Field 1 is in CurValue already: the record was read with it.
+        if (i > 1) e_.ReadField(i, k);
+        if (type == 'D' && IsPlainlySoundDate(e_.CurValue)) continue;
         CheckField(i, k);
     }
+}
+
+bool DataCheckPass::IsPlainlySoundDate(const std::string& value) const {
+    return value.size() == 8 && IsValidYmdText(value) && (!s_.ChkDtLess || value >= earliestYmd_) &&
+           (!s_.ChkDtMore || value <= latestYmd_);
 }
 
 void DataCheckPass::CheckDeletionFlag(std::int32_t k) {

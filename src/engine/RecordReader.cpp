@@ -85,16 +85,22 @@ void TCmpDbfG::TakeRecordText(std::int32_t k, bool readFailed) {
 }
 
 void TCmpDbfG::TakeFieldValue(int i) {
-    CurValue.clear();
-    if (i < 1 || static_cast<std::size_t>(i) > Fields.size()) return;
+    if (i < 1 || static_cast<std::size_t>(i) > Fields.size()) {
+        CurValue.clear();
+        return;
+    }
     const TFldEntry& field = Field(i);
-    const bool isLast = static_cast<std::size_t>(i) == Fields.size();
-    if (isLast) CurValue.append(Hdr.PadBeforeLast);
-
-    const std::size_t start = field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0;
-    if (start >= CurRecord.size() || field.Length < 1) return;
-    const std::size_t length = std::min(static_cast<std::size_t>(field.Length), CurRecord.size() - start);
-    CurValue.append(CurRecord, start, length);
+    const std::size_t size = CurRecord.size();
+    const std::size_t start =
+        std::min(field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0, size);
+    const std::size_t length =
+        field.Length > 0 ? std::min(static_cast<std::size_t>(field.Length), size - start) : 0;
+    if (static_cast<std::size_t>(i) == Fields.size() && !Hdr.PadBeforeLast.empty()) {
+        CurValue.assign(Hdr.PadBeforeLast);
+        CurValue.append(CurRecord, start, length);
+    } else {
+        CurValue.assign(CurRecord, start, length);
+    }
 }
 
 }  // namespace tabrelo
