@@ -105,20 +105,34 @@ std::string TCmpDbfG::YmdToUserDate(const std::string& ymd) const {
 
 namespace {
 
-void JudgeDateContent(std::string_view value, const TSettingsSnapshot& s, TDateVerdict& v) {
-    const int scan = ScanDateDigits(value);
-    if (scan == -1) {
+// What the bytes of a date say, read once per check.
+struct TDateReading {
+    int Scan = 0;  // ScanDateDigits
+    Date Read;     // meaningful for an all-digit value
+    bool Valid = false;
+};
+
+TDateReading ReadDate(std::string_view value) {
+    TDateReading reading;
+    reading.Scan = ScanDateDigits(value);
+    if (reading.Scan == 0) {
+        reading.Read = YmdToDate(value);
+        reading.Valid = IsValidYmd(reading.Read.year, reading.Read.month, reading.Read.day);
+    }
+    return reading;
+}
+
+void JudgeDateContent(std::string_view value, const TDateReading& reading, const TSettingsSnapshot& s,
+                      TDateVerdict& v) {
+    if (reading.Scan == -1) {
         if (!s.ChkDtNull) return;
         v.Finding = true;
         v.Code = s.ErCdDtNull;
         v.NewValue = IsNullWord(s.FrmDatIncl) ? std::string(8, ' ') : s.FrmDatIncl;
         return;
     }
-    if (scan == 0) {
-        const Date d = YmdToDate(value);
-        if (IsValidYmd(d.year, d.month, d.day)) return;
-    }
-    const TDateRepair r = scan == 0 ? RepairDigitDate(value) : RepairMixedDate(value);
+    if (reading.Valid) return;
+    const TDateRepair r = reading.Scan == 0 ? RepairDigitDate(value) : RepairMixedDate(value);
     v.Finding = s.ChkDtErr;
     v.Code = s.ErInDate;
     v.NewValue = r.Ymd();
@@ -127,10 +141,8 @@ void JudgeDateContent(std::string_view value, const TSettingsSnapshot& s, TDateV
 }
 
 // Only a valid date is turned into a calendar date, even when ErInDate is configured as 0.
-void JudgeDateRange(std::string_view value, const TSettingsSnapshot& s, TDateVerdict& v) {
-    if (v.Code != 0 || ScanDateDigits(value) != 0) return;
-    const Date date = YmdToDate(value);
-    if (!IsValidYmd(date.year, date.month, date.day)) return;
+void JudgeDateRange(const TDateReading& reading, const TSettingsSnapshot& s, TDateVerdict& v) {
+    if (v.Code != 0 || !reading.Valid) return;
     const auto fail = [&](int code, const Date& limit) {
         v.Finding = true;
         v.Code = code;
@@ -138,8 +150,8 @@ void JudgeDateRange(std::string_view value, const TSettingsSnapshot& s, TDateVer
         v.NewValue = DateToYmd(limit);
         v.UserFormatMark = false;
     };
-    if (s.ChkDtLess && date < s.DateLess) fail(s.DtIsLess, s.DateLess);
-    if (s.ChkDtMore && date > s.DateMore) fail(s.DtIsMore, s.DateMore);
+    if (s.ChkDtLess && reading.Read < s.DateLess) fail(s.DtIsLess, s.DateLess);
+    if (s.ChkDtMore && reading.Read > s.DateMore) fail(s.DtIsMore, s.DateMore);
 }
 
 }  // namespace
@@ -148,8 +160,9 @@ TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
     const std::string_view value = CurValue;
     TDateVerdict v;
     v.NewValue = CurValue;
-    JudgeDateContent(value, S, v);
-    JudgeDateRange(value, S, v);
+    const TDateReading reading = ReadDate(value);
+    JudgeDateContent(value, reading, S, v);
+    JudgeDateRange(reading, S, v);
 
     TCheckResult r;
     r.Finding = v.Finding;

@@ -90,7 +90,7 @@ TShownValue ShownValue(std::string_view value, char type) {
 
 std::string LengthText(const TFldEntry& field) {
     std::string text = std::to_string(field.Length);
-    if (field.Type == 'N' && field.Decimals > 0) text += "." + std::to_string(field.Decimals);
+    if (field.Type == 'N' && field.Decimals > 0) text.append(1, '.').append(std::to_string(field.Decimals));
     return PaddedLeft(text, 5);
 }
 

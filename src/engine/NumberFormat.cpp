@@ -143,7 +143,7 @@ TFormattedNumber FormatNumber(std::string_view value, int decimals, int numberCl
         r = t.empty() ? std::string("0") : t;
     }
     const std::string_view trimmed = TrimBlanks(r);
-    if (trimmed.empty() || trimmed == "." || trimmed == "-") r = "0";
+    if (trimmed.empty() || trimmed == "." || trimmed == "-") r.assign(1, '0');
     out.Value = PrintFixed(r, width, d);
     return out;
 }
@@ -174,10 +174,12 @@ std::string CleanNumber(std::string_view value, int decimals, bool formatToDecim
         if (k != point && !IsDigit(digits[k])) digits[k] = '0';
     }
     std::string integer = StripLeadZeros(point == std::string::npos ? digits : digits.substr(0, point));
-    if (integer.empty()) integer = "0";
-    std::string number = (negative ? "-" : "") + integer;
-    if (point != std::string::npos)
-        number += "." + StripTrailZeros(std::string_view(digits).substr(point + 1));
+    if (integer.empty()) integer.assign(1, '0');
+    std::string number(negative ? 1 : 0, '-');
+    number.append(integer);
+    if (point != std::string::npos) {
+        number.append(1, '.').append(StripTrailZeros(std::string_view(digits).substr(point + 1)));
+    }
 
     const int width = static_cast<int>(value.size());
     if (formatToDecimals) return PrintFixed(number, width, std::max(decimals, 0));

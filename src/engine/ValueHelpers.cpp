@@ -1,6 +1,7 @@
 #include "engine/ValueHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tabrelo {
@@ -52,7 +53,15 @@ int FirstNulPos(std::string_view value) {
 }
 
 int FirstCtrlPos(std::string_view value) {
-    for (std::size_t k = 0; k < value.size(); ++k) {
+    // Eight bytes at a time: a word holds a byte below 0x20 exactly when this test is non-zero.
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    std::size_t k = 0;
+    for (; k + 8 <= value.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, value.data() + k, sizeof word);
+        if (((word - Ones * 0x20) & ~word & Highs) != 0) break;
+    }
+    for (; k < value.size(); ++k) {
         if (static_cast<unsigned char>(value[k]) < 0x20) return static_cast<int>(k) + 1;
     }
     return 0;
@@ -87,7 +96,7 @@ bool IsValidYmd(int year, int month, int day) {
 
 Date YmdToDate(std::string_view ymd) {
     const auto part = [&](std::size_t offset, std::size_t n) {
-        return DigitsValue(offset < ymd.size() ? ymd.substr(offset, n) : std::string_view{});
+        return offset < ymd.size() ? DigitsValue(ymd.substr(offset, n)) : 0;
     };
     return Date{part(0, 4), part(4, 2), part(6, 2)};
 }

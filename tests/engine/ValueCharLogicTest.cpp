@@ -185,6 +185,19 @@ TEST(ValueHelpersTest, BytePositionsAndTranslation) {
     EXPECT_EQ(FirstNulPos("ab\0c\0"s), 3);
     EXPECT_EQ(FirstCtrlPos("abc\x1f\0"s), 4);
     EXPECT_EQ(FirstCtrlPos(" ~\x7f\xff"), 0);
+    // Long values are scanned a word at a time: every position, beside bytes of every range.
+    for (const char filler : {' ', 'a', '\x7f', '\x80', '\xa0', '\xff'}) {
+        const std::string clean(40, filler);
+        EXPECT_EQ(FirstCtrlPos(clean), 0) << int(filler);
+        for (std::size_t at = 0; at < clean.size(); ++at) {
+            for (const char control : {'\0', '\x01', '\x1f'}) {
+                std::string value = clean;
+                value[at] = control;
+                value.back() = '\x02';
+                EXPECT_EQ(FirstCtrlPos(value), static_cast<int>(at) + 1) << at << " " << int(filler);
+            }
+        }
+    }
     for (int b = 0; b < 256; ++b) {
         const bool breaksLine = b == 0 || (b >= 0x09 && b <= 0x0D);
         EXPECT_EQ(DisplayTable()[static_cast<std::size_t>(b)], breaksLine ? '?' : b) << b;
