@@ -23,10 +23,12 @@ std::size_t LastSeparator(const std::string& path) { return path.find_last_of('/
 // A name in the target's folder that does not exist yet, for a copy that lands by rename.
 std::string TemporarySibling(const std::string& target) {
     static std::mt19937_64 generator{std::random_device{}()};
-    const std::string folder = FolderOf(target);
-    const std::string stem = "." + FileNameOf(target) + ".tmp";
+    std::string stem = FolderOf(target);
+    stem += '.';
+    stem += FileNameOf(target);
+    stem += ".tmp";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = folder + stem + std::to_string(generator() % 1000000000u);
+        std::string candidate = stem + std::to_string(generator() % 1000000000u);
         struct stat info {};
         if (::lstat(candidate.c_str(), &info) != 0 && errno == ENOENT) return candidate;
     }

@@ -6,6 +6,10 @@
 // enclosing quotes, and are cut to 2047 characters. Each call opens, reads or writes, and closes
 // the file; a write replaces the value in place, keeps every other line, creates file, section or
 // key as needed, and lands atomically (temporary file in the same folder, then rename).
+// The original's permissions are kept and a symbolic link is written through. A file without any
+// write permission counts as read-only even for a privileged user. Files above 64 MiB are neither
+// read nor rewritten. Lookups reuse a parsed copy only while the file shows no sign of change
+// (see IniStore.h), so an edit by another program is seen at the next lookup.
 #include <stdexcept>
 #include <string>
 #include <vector>

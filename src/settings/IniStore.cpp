@@ -32,8 +32,15 @@ struct CachedDocument {
     bool trusted = false;  // the file was already older than the racy window when it was read
 };
 
-std::mutex CacheMutex;
-std::unordered_map<std::string, CachedDocument> Cache;
+// Function-local, so that a lookup made while other globals are being built finds them ready.
+std::mutex& CacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unordered_map<std::string, CachedDocument>& Cache() {
+    static std::unordered_map<std::string, CachedDocument> cache;
+    return cache;
+}
 
 long long ToNs(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -70,8 +77,8 @@ bool OldEnough(const FileIdentity& identity, long long readStartNs) {
 }
 
 void Remember(const std::string& path, const CachedDocument& entry) {
-    if (Cache.size() >= MaxCachedFiles && Cache.find(path) == Cache.end()) Cache.clear();
-    Cache[path] = entry;
+    if (Cache().size() >= MaxCachedFiles && Cache().find(path) == Cache().end()) Cache().clear();
+    Cache()[path] = entry;
 }
 
 class FileDescriptor {
@@ -93,23 +100,23 @@ IniLoad LoadLocked(const std::string& path) {
     FileDescriptor file(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
-        Cache.erase(path);
+        Cache().erase(path);
         return {missing ? IniLoadStatus::Missing : IniLoadStatus::Unreadable, nullptr};
     }
     FileIdentity before;
     bool regular = false;
     if (!IdentityOf(file.get(), before, regular) || !regular || before.size > IniMaxFileSize) {
-        Cache.erase(path);
+        Cache().erase(path);
         return {IniLoadStatus::Unreadable, nullptr};
     }
-    auto cached = Cache.find(path);
-    const bool sameFile = cached != Cache.end() && cached->second.identity == before;
+    auto cached = Cache().find(path);
+    const bool sameFile = cached != Cache().end() && cached->second.identity == before;
     if (sameFile && cached->second.trusted) return {IniLoadStatus::Loaded, cached->second.document};
 
     const long long readStart = NowNs();
     std::string text;
     if (!ReadAll(file.get(), text)) {
-        Cache.erase(path);
+        Cache().erase(path);
         return {IniLoadStatus::Unreadable, nullptr};
     }
     FileIdentity after;
@@ -122,24 +129,24 @@ IniLoad LoadLocked(const std::string& path) {
     if (stable)
         Remember(path, {before, document, OldEnough(before, readStart)});
     else
-        Cache.erase(path);  // changed while being read: parse it afresh next time
+        Cache().erase(path);  // changed while being read: parse it afresh next time
     return {IniLoadStatus::Loaded, document};
 }
 
 }  // namespace
 
 IniLoad LoadIniDocument(const std::string& path) {
-    std::lock_guard<std::mutex> lock(CacheMutex);
+    std::lock_guard<std::mutex> lock(CacheMutex());
     return LoadLocked(path);
 }
 
 void RememberWrittenIniDocument(const std::string& path, int fd,
                                 std::shared_ptr<const IniDocument> document) {
-    std::lock_guard<std::mutex> lock(CacheMutex);
+    std::lock_guard<std::mutex> lock(CacheMutex());
     FileIdentity identity;
     bool regular = false;
     if (!IdentityOf(fd, identity, regular)) {
-        Cache.erase(path);
+        Cache().erase(path);
         return;
     }
     // Just written, so never trusted yet: the next load compares the bytes once more.
@@ -147,8 +154,8 @@ void RememberWrittenIniDocument(const std::string& path, int fd,
 }
 
 void ForgetIniDocument(const std::string& path) {
-    std::lock_guard<std::mutex> lock(CacheMutex);
-    Cache.erase(path);
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    Cache().erase(path);
 }
 
 }  // namespace tabrelo
