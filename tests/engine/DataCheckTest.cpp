@@ -116,6 +116,33 @@ TEST(DataCheck, DeletionFlagsAndTheDeletedRecordMode) {
     }
 }
 
+// Character faults in a record with a control byte, and dates around an inclusive lower limit.
+TEST(DataCheck, CharacterAndDateRangeFaults) {
+    DataCheckRun r;
+    DbfBuilder table = PeopleTable();
+    for (const std::string& name : {std::string("A\x01"
+                                               "B"),
+                                   std::string("Ann"), std::string("Bob"), std::string("A\0B", 3)})
+        table.rawRecord(" " + name + std::string(10 - name.size(), ' ') +
+                        (name == "Ann" ? "19991231" : "20000101") + "T");
+    const Lines lines = r.run(table, {{"ChkChrEr", "Y"},
+                                      {"ChkChrEr2", "Y"},
+                                      {"ErInChar2", "9"},
+                                      {"ChkDtLess", "Y"},
+                                      {"DtIsLess", "5"},
+                                      {"DateLess", "01.01.2000"}});
+    EXPECT_EQ(lines, Concat({DataCheckHeader(4, 20),
+                             {Head(1),
+                              FieldLine(1,
+                                        "A\x01"
+                                        "B",
+                                        " BAD 9"),
+                              "SUM 1 MAX 9 OVER 5", Head(2), FieldLine(2, "19991231", " EARLY 01.01.2000"),
+                              "SUM 1 MAX 5", Head(4), FieldLine(1, "A?B", " BAD 2"), "SUM 1 MAX 2", "END",
+                              "DONE 4 FROM 1 TO 4 ", "WITH FAULTS 3", "FAULTS 3",
+                              "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 1", "LEFT OUT 0", "FAULTY"}}));
+}
+
 DbfBuilder FiveFaultyRecords() {
     DbfBuilder table = PeopleTable();
     for (const char* name : {"A", "B", "C", "D", "E"}) table.record({name, "20240115", "X"});

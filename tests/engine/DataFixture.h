@@ -135,6 +135,7 @@ inline IniBuilder ReportSettings(const std::vector<std::pair<std::string, std::s
         .key("29", "\" ASKED <#1#> OF <#2#>\"")
         .key("30", "EMPTY <#1#>")
         .key("33", "\" BAD <#1#>\"")
+        .key("35", "\" EARLY <#2#>\"")
         .key("38", "\" OK <#1#>\"")
         .key("83", "\" NUM <#1#>\"")
         .key("84", "\" DEC <#1#>\"")
