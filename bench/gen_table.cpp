@@ -13,7 +13,7 @@
 
 namespace {
 
-struct FieldSpec {
+struct FieldLayout {
     const char* name;
     char type;
     int length;
@@ -21,7 +21,7 @@ struct FieldSpec {
 };
 
 // 1 + 40 + 40 + 30 + 10 + 5 + 12 + 8 + 8 + 1 = 155 bytes a record.
-const FieldSpec kFields[] = {
+const FieldLayout kFields[] = {
     {"NAME", 'C', 40, 0}, {"STREET", 'C', 40, 0}, {"CITY", 'C', 30, 0},
     {"CODE", 'C', 10, 0}, {"NOTE", 'C', 5, 0},    {"AMOUNT", 'N', 12, 2},
     {"QTY", 'N', 8, 0},   {"BORN", 'D', 8, 0},    {"ACTIVE", 'L', 1, 0},
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     const std::uint32_t faultEvery =
         argc > 3 ? static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 0u;
     int recordLength = 1;
-    for (const FieldSpec& f : kFields) recordLength += f.length;
+    for (const FieldLayout& f : kFields) recordLength += f.length;
 
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr) {

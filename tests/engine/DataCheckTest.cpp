@@ -121,8 +121,8 @@ TEST(DataCheck, CharacterAndDateRangeFaults) {
     DataCheckRun r;
     DbfBuilder table = PeopleTable();
     for (const std::string& name : {std::string("A\x01"
-                                               "B"),
-                                   std::string("Ann"), std::string("Bob"), std::string("A\0B", 3)})
+                                                "B"),
+                                    std::string("Ann"), std::string("Bob"), std::string("A\0B", 3)})
         table.rawRecord(" " + name + std::string(10 - name.size(), ' ') +
                         (name == "Ann" ? "19991231" : "20000101") + "T");
     const Lines lines = r.run(table, {{"ChkChrEr", "Y"},
