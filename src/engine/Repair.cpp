@@ -1,7 +1,603 @@
+// The repair pass (operation "16"): a repaired copy of the table, with faulty values replaced,
+// records over the accepted error code moved to a rejected-records file, deleted records kept,
+// restored or left out, and a rebuilt header.
+//
+//   IndCreCopy on   the table is first copied to the stamped name in the backup folder (complete
+//                   and flushed, or the repair stops there); the records are read from that copy
+//                   and the repaired file is written to a temporary file beside the table, which
+//                   takes the table's place only when it is complete.
+//   IndCreCopy off  the table is only read; the repaired file is the stamped name.
+//
+// A failure in the walk (a read, a write) leaves no repaired or rejected-records file behind, so
+// nothing half-written can pass for a result; a stop request completes both files.
+//
+// Order of one record, as in the data check, with writing added:
+//   stop request -> fault limit -> display limit -> output flush -> progress -> deletion flag
+//   (a deleted record may be left out here) -> each field checked and written -> rejected or kept
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "engine/Backup.h"
+#include "engine/NumberValues.h"
+#include "engine/RecordRange.h"
+#include "engine/RepairNames.h"
+#include "engine/RepairedHeader.h"
 #include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileSystem.h"
+#include "platform/ProgressBar.h"
+#include "platform/ReportSink.h"
+#include "platform/StatusBar.h"
 
 namespace tabrelo {
 
-// TODO(repair): replace this stub.
-void TCmpDbfG::RepairData() {}
+namespace {
+
+constexpr const char* StopStateText = "  Stop of Repair";
+constexpr const char* EndStateText = "End Repair";
+// Output is collected and written in pieces of up to 64000 bytes; before a record is added the
+// pending bytes go out when fewer than 16 bytes of room would be left. A record longer than the
+// standard buffer allows gets a buffer of its own size.
+constexpr std::size_t StandardBufferSize = 64000;
+constexpr std::size_t BufferMargin = 16;
+
+// Failures inside the walk; caught once for the whole walk.
+struct TInputFailure {
+    std::int32_t record = 0;
+};
+struct TOutputFailure {};
+struct TLayoutFailure {};
+
+enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
+
+std::string Num(long long value) { return std::to_string(value); }
+
+std::string DurationText(double seconds, char separator) {
+    const long long total = seconds > 0 ? static_cast<long long>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld%c%02lld%c%02lld", total / 3600, separator, (total / 60) % 60,
+                  separator, total % 60);
+    return text;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// One output file: its stream, the bytes pending for it and where they go.
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(std::string path, std::unique_ptr<ByteStream> stream, std::size_t recordLength)
+        : path_(std::move(path)), stream_(std::move(stream)), recordLength_(recordLength) {
+        capacity_ = std::max(StandardBufferSize, recordLength + BufferMargin);
+        pending_.reserve(capacity_);
+    }
+
+    bool IsOpen() const { return stream_ != nullptr; }
+    const std::string& Path() const { return path_; }
+    ByteStream& Stream() { return *stream_; }
+
+    // Called before a record is added.
+    void MakeRoomForRecord() {
+        if (pending_.size() > capacity_ - BufferMargin - recordLength_) Flush();
+    }
+    std::size_t Pending() const { return pending_.size(); }
+    void TakeBackTo(std::size_t pendingSize) { pending_.resize(pendingSize); }
+    void Append(char c) { pending_.push_back(c); }
+    void Append(std::string_view bytes) { pending_.append(bytes); }
+    // Exactly `length` bytes of the value: cut, or filled up with blanks.
+    void AppendExactly(std::string_view value, std::size_t length) {
+        const std::size_t take = std::min(value.size(), length);
+        pending_.append(value.substr(0, take));
+        pending_.append(length - take, ' ');
+    }
+
+    void StartAt(std::int64_t offset) { offset_ = offset; }
+    void Flush() {
+        if (pending_.empty()) return;
+        if (!stream_->writeAt(offset_, pending_.data(), pending_.size())) throw TOutputFailure{};
+        offset_ += static_cast<std::int64_t>(pending_.size());
+        pending_.clear();
+    }
+    void Close() { stream_.reset(); }
+
+private:
+    std::string path_;
+    std::unique_ptr<ByteStream> stream_;
+    std::size_t recordLength_ = 0;
+    std::size_t capacity_ = StandardBufferSize;
+    std::string pending_;
+    std::int64_t offset_ = 0;
+};
+
+class RepairPass {
+public:
+    explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+
+    void Run();
+
+private:
+    void Begin();
+    bool ChooseNames();
+    bool MakeBackup();
+    void GuardedWalk();
+    void Walk();
+    void OpenTarget();
+    void StartRange();
+    bool RecordMayStart(std::int32_t k);
+    void ShowProgress(std::int32_t k);
+    void RepairRecord(std::int32_t k);
+    void ReportDeletionFlag(std::int32_t k, const TDeletionFlag& flag, char firstByte);
+    void RepairField(int i, std::int32_t k);
+    void Count(const TCheckResult& result, std::int32_t k);
+    void FinishRecord(std::size_t recordStart);
+    void RejectRecord();
+    void OpenRejectFile();
+    void CompleteFiles();
+    void CompleteTarget();
+    void CompleteReject();
+    void LandTarget();
+    void Fail(const std::string& line);
+    void Discard();
+    void CloseLines();
+    void Finish();
+
+    void Panel(int index, const std::string& text) {
+        if (e_.fcStBarP != nullptr) e_.fcStBarP->setPanelText(index, text);
+    }
+
+    TCmpDbfG& e_;
+    const TSettingsSnapshot& s_;
+
+    std::string remembered_;  // the current file, restored at the end
+    std::string folder_;      // the backup folder with its separator
+    std::string fileName_;    // the current file's name
+    std::string stamp_;
+    int counter_ = 0;
+    std::string rejectPath_;
+    std::string targetTemporary_;  // with IndCreCopy on: where the repaired file is written first
+
+    OutputFile target_;
+    OutputFile reject_;
+    std::int32_t targetHdrLen_ = 0, rejectHdrLen_ = 0;
+    std::int32_t targetRecLen_ = 0, rejectRecLen_ = 0;
+    bool rejectCompleted_ = false;
+
+    TRecordRange range_;
+    long long begun_ = 0;
+    long long processed_ = 0;
+    long long faultsShown_ = 0;
+    long long fillers_ = 0;
+    WalkEnd end_ = WalkEnd::Completed;
+
+    bool recoding_ = false;
+    CodeTable table3_{};
+    // Scratch texts reused for every field, so the clean path allocates nothing per record.
+    TCheckResult result_;
+    std::string formatted_;
+    std::string recoded_;
+    std::string rejected_;
+};
+
+void RepairPass::Run() {
+    Begin();
+    if (!FileExists(e_.CurFileName)) {
+        if (e_.Hdr.HdrFatal) {
+            e_.CloseDbf();
+        } else {
+            e_.AddLine(e_.TitleLine("21", e_.CurFileName));
+        }
+        e_.CurFileName = remembered_;
+        return;
+    }
+    if (ChooseNames() && MakeBackup()) {
+        e_.OpenDbf(e_.SourceName);
+        e_.CheckHeader(OpRepair);
+        if (e_.FileOpen && !e_.Hdr.HdrFatal) {
+            GuardedWalk();
+            CloseLines();
+        }
+    }
+    Finish();
+    e_.CurFileName = remembered_;
+}
+
+void RepairPass::Begin() {
+    e_.TipOperS = OpRepair;
+    e_.StopFlag = false;
+    e_.ShowingErrors = true;
+    e_.RepairFailed = false;
+    e_.RejectName.clear();
+    e_.RepRecsWritten = 0;
+    e_.RepRecsRejected = 0;
+    remembered_ = e_.CurFileName;
+    e_.StartTime = LocalNow();
+    if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
+}
+
+// The stamped names, with the first counter under which neither the stamped nor the rejected
+// name is taken, so no earlier backup, repaired or rejected-records file is ever replaced.
+bool RepairPass::ChooseNames() {
+    folder_ = TCmpDbfG::DirSlash(e_.BackupDir);
+    fileName_ = TrimBlanks(FileNameOf(e_.CurFileName));
+    stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
+    counter_ = FirstFreeCounter(folder_, fileName_, stamp_);
+    const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
+    e_.TargetShortName = FileNameOf(names.Stamped);
+    rejectPath_ = names.Rejected;
+    if (s_.IndCreCopy) {
+        e_.SourceName = names.Stamped;
+        e_.TargetName = e_.CurFileName;
+    } else {
+        e_.SourceName = e_.CurFileName;
+        e_.TargetName = names.Stamped;
+    }
+    if (counter_ >= 0) return true;
+    e_.RepairFailed = true;
+    e_.AddLine(e_.OtherMsg("WriteErr", "Other", names.Stamped));
+    return false;
+}
+
+// The table is touched only after its copy is complete and on the device.
+bool RepairPass::MakeBackup() {
+    if (!s_.IndCreCopy) return true;
+    if (CopyForBackup(e_.Opener(), e_.CurFileName, e_.SourceName)) return true;
+    e_.RepairFailed = true;
+    e_.AddLine(e_.OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
+    return false;
+}
+
+void RepairPass::GuardedWalk() {
+    try {
+        Walk();
+        CompleteFiles();
+        return;
+    } catch (const TInputFailure& failure) {
+        Fail(e_.ReadFailureLine(failure.record));
+    } catch (const TOutputFailure&) {
+        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName));
+    } catch (const TLayoutFailure&) {
+        Fail(e_.OtherMsg("LayoutErr", "Other", e_.TargetName));
+    } catch (const std::exception&) {
+        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName));
+    }
+    Discard();
+}
+
+void RepairPass::Fail(const std::string& line) {
+    end_ = WalkEnd::Failed;
+    e_.RepairFailed = true;
+    e_.AddLine(line);
+    if (e_.DialogsP != nullptr) e_.DialogsP->messageBox("Error", "File " + e_.SourceName + " Error");
+}
+
+void RepairPass::Walk() {
+    OpenTarget();
+    StartRange();
+    for (std::int64_t k = range_.First; k <= range_.Last; ++k) {
+        const auto record = static_cast<std::int32_t>(k);
+        e_.RecErrCount = 0;
+        e_.RecMaxCode = 0;
+        if (!RecordMayStart(record)) return;
+        target_.MakeRoomForRecord();
+        e_.HeadLinePending = true;
+        ShowProgress(record);
+        RepairRecord(record);
+        ++processed_;
+    }
+}
+
+void RepairPass::OpenTarget() {
+    targetRecLen_ = e_.RepairedRecordLength();
+    if (s_.IndCreCopy) {
+        TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), e_.TargetName);
+        if (temporary.Stream == nullptr) throw TOutputFailure{};
+        targetTemporary_ = temporary.Path;
+        target_ =
+            OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
+    } else {
+        std::unique_ptr<ByteStream> stream = e_.Opener().open(e_.TargetName, OpenMode::CreateNew);
+        if (stream == nullptr) throw TOutputFailure{};
+        target_ = OutputFile(e_.TargetName, std::move(stream), static_cast<std::size_t>(targetRecLen_));
+    }
+    targetHdrLen_ = e_.BuildRepairedHeader(target_.Stream());
+    if (targetHdrLen_ < 0) throw TLayoutFailure{};
+    if (targetHdrLen_ == 0) throw TOutputFailure{};
+    target_.StartAt(targetHdrLen_);
+}
+
+void RepairPass::StartRange() {
+    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+                                s_.ChkCQntRec);
+    Panel(e_.PanelTotal, "Total:" + Num(e_.Hdr.RecCount));
+    Panel(e_.PanelStart, "Start:" + FormatTime(e_.StartTime, e_.UserFormat));
+    Panel(e_.PanelState, "");
+    if (e_.ProgressBarL != nullptr) {
+        e_.ProgressBarL->setPosition(0);
+        e_.ProgressBarL->setTotal(range_.ProgressTotal);
+    }
+    const bool all = range_.LoadText == "All";
+    if (all && s_.ChkCQntRec == 0 && e_.Hdr.RecCount > e_.Hdr.RecCountBySize) {
+        fillers_ = static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecCountBySize, 0);
+    } else if (all && s_.ChkCQntRec == 2) {
+        fillers_ = 1;
+    }
+    e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
+    e_.RecsNotDone = range_.RecsNotDone;
+    recoding_ = s_.Recoding;
+    if (recoding_) table3_ = e_.LoadCodeTable("Table3");
+}
+
+bool RepairPass::RecordMayStart(std::int32_t k) {
+    if (e_.StopFlag) {
+        end_ = WalkEnd::Stopped;
+        e_.AddLine(e_.OtherMsg("42"));
+        Panel(e_.PanelState, Num(k) + StopStateText);
+        return false;
+    }
+    if (e_.ErrTotal > s_.NrToAllowErr) {
+        end_ = WalkEnd::TooManyFaults;
+        e_.AddLine(e_.OtherMsg("46"));
+        Panel(e_.PanelState, Num(static_cast<long long>(k) - 1) + StopStateText);
+        return false;
+    }
+    if (e_.ErrTotal > s_.NrToShowErr && e_.ShowingErrors) {
+        e_.AddLine(e_.OtherMsg("47"));
+        e_.ShowingErrors = false;
+        faultsShown_ = e_.ErrTotal;
+    }
+    return true;
+}
+
+void RepairPass::ShowProgress(std::int32_t k) {
+    ++begun_;
+    if (begun_ % range_.ProgressStep != 0) return;
+    if (e_.ProgressBarL != nullptr) e_.ProgressBarL->setPosition(begun_);
+    Panel(e_.PanelElapsed,
+          DurationText(ToSeconds(LocalNow()) - ToSeconds(e_.StartTime), e_.UserFormat.timeSeparator));
+    Panel(e_.PanelCurrent, Num(k));
+    if (e_.PumpP != nullptr) e_.PumpP->processPending();
+}
+
+void RepairPass::RepairRecord(std::int32_t k) {
+    e_.ReadField(1, k);
+    // Every record of the range lies inside the data area the header check measured; one that
+    // cannot be read whole means the file failed or changed under the pass.
+    if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
+    const char first = e_.CurRecord.front();
+    const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
+    if (flag.Effective == '*' && s_.ExclDelRec) {
+        ++e_.DelRecsCount;  // left out: neither checked nor written
+        return;
+    }
+    const std::size_t recordStart = target_.Pending();
+    target_.Append(flag.Effective);
+    ReportDeletionFlag(k, flag, first);
+    const int fieldCount = static_cast<int>(e_.Fields.size());
+    for (int i = 1; i <= fieldCount; ++i) {
+        e_.ReadField(i, k);
+        RepairField(i, k);
+    }
+    FinishRecord(recordStart);
+}
+
+// A faulty flag is the record's head line, and is counted only while findings are shown.
+void RepairPass::ReportDeletionFlag(std::int32_t k, const TDeletionFlag& flag, char firstByte) {
+    if (!flag.Faulty || !e_.ShowingErrors || !e_.HeadLinePending) return;
+    e_.AddLine(TCmpDbfG::ReplFirst(e_.T.O7, "<#1#>", Num(k)) +
+               TCmpDbfG::ReplFirst(e_.T.O27, "<#1#>", Num(static_cast<unsigned char>(firstByte))));
+    ++e_.ErrTotal;
+    e_.HeadLinePending = false;
+}
+
+void RepairPass::RepairField(int i, std::int32_t k) {
+    const TFldEntry& field = e_.Field(i);
+    const std::string* value = &e_.CurValue;
+    int numberClass = NumValid;
+    if (e_.FieldCheckDue(i, numberClass)) {
+        result_ = e_.CheckField(i, numberClass, s_.IndRezInHex);
+        Count(result_, k);
+        value = &result_.NewValue;
+    }
+    if (field.Type == 'N' && s_.InfFmtNum && NumberChecksOn(s_)) {
+        formatted_ = FormatNumber(*value, field.Decimals, numberClass).Value;
+        value = &formatted_;
+    }
+    if (recoding_ && field.Type == 'C' && field.Name == s_.RecodingFld) {
+        recoded_ = *value;
+        TranslateInPlace(recoded_, table3_);
+        value = &recoded_;
+    }
+    target_.AppendExactly(*value, static_cast<std::size_t>(std::max(field.Length, 0)));
+}
+
+void RepairPass::Count(const TCheckResult& result, std::int32_t k) {
+    if (result.Finding && e_.ShowingErrors) {
+        if (e_.HeadLinePending) {
+            e_.AddLine(e_.RecordHeadLine(k));
+            e_.HeadLinePending = false;
+        }
+        e_.AddLine(result.ReportLine);
+    }
+    if (result.Code > 0) {
+        ++e_.RecErrCount;
+        ++e_.ErrTotal;
+        e_.RecMaxCode = std::max(e_.RecMaxCode, result.Code);
+    }
+}
+
+// A record over the accepted code goes, as read, to the rejected-records file and is taken back
+// out of the repaired file's buffer; every other record stays written.
+void RepairPass::FinishRecord(std::size_t recordStart) {
+    const bool overMax = e_.RecMaxCode > s_.NrMaxAcEr;
+    std::string overText;
+    if (e_.RecMaxCode > 0) {
+        ++e_.RecsWithErr;
+        if (overMax) {
+            RejectRecord();
+            ++e_.RecsOverMax;
+            ++e_.RepRecsRejected;
+            overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Num(s_.NrMaxAcEr));
+        }
+    }
+    if (overMax) {
+        target_.TakeBackTo(recordStart);
+    } else {
+        ++e_.RepRecsWritten;
+    }
+    if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
+        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Num(e_.RecErrCount));
+        if (e_.RecMaxCode > 0) line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Num(e_.RecMaxCode));
+        e_.AddLine(line + overText);
+    }
+}
+
+// The record as read (PadAfterRec included). A record shorter than its fields whose padding goes
+// before the last field gets it there, so the rejected record is as long as its header says.
+void RepairPass::RejectRecord() {
+    if (!reject_.IsOpen()) OpenRejectFile();
+    rejected_ = e_.CurRecord;
+    const std::string& padBefore = e_.Hdr.PadBeforeLast;
+    const auto length = static_cast<std::size_t>(rejectRecLen_);
+    if (!padBefore.empty() && rejected_.size() < length && !e_.Fields.empty()) {
+        const auto at = static_cast<std::size_t>(std::max(e_.Fields.back().Position - 1, 0));
+        rejected_.insert(std::min(at, rejected_.size()), padBefore);
+    }
+    reject_.MakeRoomForRecord();
+    reject_.AppendExactly(rejected_, length);
+}
+
+void RepairPass::OpenRejectFile() {
+    rejectRecLen_ = e_.RejectRecordLength();
+    // Never over an existing file: a name taken since the pass began moves on to the next counter.
+    for (int counter = std::max(counter_, 0); counter < std::max(counter_, 0) + 100; ++counter) {
+        const std::string path = StampedNames(folder_, fileName_, stamp_, counter).Rejected;
+        std::unique_ptr<ByteStream> stream = e_.Opener().open(path, OpenMode::CreateNew);
+        if (stream != nullptr) {
+            rejectPath_ = path;
+            reject_ = OutputFile(path, std::move(stream), static_cast<std::size_t>(rejectRecLen_));
+            break;
+        }
+        if (!PathTaken(path)) break;
+    }
+    if (!reject_.IsOpen()) throw TOutputFailure{};
+    rejectHdrLen_ = e_.BuildRejectHeader(reject_.Stream());
+    if (rejectHdrLen_ < 0) throw TLayoutFailure{};
+    if (rejectHdrLen_ == 0) throw TOutputFailure{};
+    reject_.StartAt(rejectHdrLen_);
+}
+
+// After the walk, also after a stop: fillers, end-of-file bytes, both headers; the repaired file
+// takes the table's place last, when everything else is on disk.
+void RepairPass::CompleteFiles() {
+    CompleteTarget();
+    if (reject_.IsOpen()) CompleteReject();
+    LandTarget();
+}
+
+void RepairPass::CompleteTarget() {
+    target_.Flush();
+    if (fillers_ > 0) {
+        std::string blank = e_.Hdr.BlankRecord;
+        blank.resize(static_cast<std::size_t>(targetRecLen_), ' ');
+        for (long long f = 0; f < fillers_; ++f) {
+            target_.MakeRoomForRecord();
+            target_.Append(blank);
+        }
+        e_.RepRecsWritten += fillers_;
+    }
+    target_.Append(static_cast<char>(EndOfFileMarker));
+    target_.Flush();
+    const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepRecsWritten, INT32_MAX));
+    if (!e_.FinishHeader(target_.Stream(), e_.RepairedHdrCopy, written, targetHdrLen_, targetRecLen_))
+        throw TOutputFailure{};
+    // A repair in place must be on the device before it replaces the table.
+    if (s_.IndCreCopy && !target_.Stream().flush()) throw TOutputFailure{};
+    target_.Close();
+    if (!s_.SetLastUpdW) {
+        if (const auto when = LastWriteTime(e_.SourceName)) SetLastWriteTime(target_.Path(), *when);
+    }
+}
+
+void RepairPass::CompleteReject() {
+    reject_.Append(static_cast<char>(EndOfFileMarker));
+    reject_.Flush();
+    const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepRecsRejected, INT32_MAX));
+    if (!e_.FinishHeader(reject_.Stream(), e_.RejectHdrCopy, count, rejectHdrLen_, rejectRecLen_))
+        throw TOutputFailure{};
+    reject_.Close();
+    rejectCompleted_ = true;
+    e_.RejectName = rejectPath_;
+}
+
+void RepairPass::LandTarget() {
+    if (targetTemporary_.empty()) return;
+    if (!LandOverTarget(targetTemporary_, e_.TargetName)) throw TOutputFailure{};
+    targetTemporary_.clear();
+}
+
+// Whatever was written is taken away again: the temporary file of a repair in place, or the
+// repaired and rejected-records files in the backup folder.
+void RepairPass::Discard() {
+    const bool targetWasOpen = target_.IsOpen() || !target_.Path().empty();
+    target_.Close();
+    reject_.Close();
+    if (targetWasOpen) RemoveFile(target_.Path());
+    if (!reject_.Path().empty()) RemoveFile(reject_.Path());
+    targetTemporary_.clear();
+    rejectCompleted_ = false;
+    e_.RejectName.clear();
+}
+
+void RepairPass::CloseLines() {
+    if (end_ == WalkEnd::Completed) {
+        if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("44"));
+        Panel(e_.PanelState, EndStateText);
+    }
+    Panel(e_.PanelCurrent, Num(std::max<long long>(range_.First + processed_ - 1, 0)));
+    e_.AddLine(e_.IniText("File Header", "18"));
+    const bool empty = range_.Last < range_.First;
+    const std::string first = empty ? "0" : Num(range_.First);
+    const std::string last = empty ? "0" : Num(range_.Last);
+    e_.AddLine(e_.ParamMsg3("77", Num(e_.RepRecsWritten), first, last, "Other"));
+    e_.AddLine(e_.OtherMsgInt("72", "Other", e_.RecsWithErr));
+    if (faultsShown_ == 0 || faultsShown_ == e_.ErrTotal)
+        e_.AddLine(e_.OtherMsgInt("73", "Other", e_.ErrTotal));
+    else
+        e_.AddLine(e_.ParamMsg3("78", Num(e_.ErrTotal), Num(faultsShown_), "", "Other"));
+    e_.AddLine(e_.ParamMsg3("74", Num(e_.RecsNotDone), Num(s_.NrLogRecSkip), range_.LoadText, "Other"));
+    e_.AddLine(e_.OtherMsgInt("75", "Other", e_.RecsOverMax));
+    e_.AddLine(e_.OtherMsgInt("76", "Other", e_.DelRecsCount));
+}
+
+void RepairPass::Finish() {
+    e_.CloseDbf();
+    if (e_.RecsOverMax > 0 && rejectCompleted_) e_.AddLine(e_.TitleLine("25", e_.RejectName));
+    if (s_.AfisParMemo) e_.ShowParams();
+    if (s_.IndToCrLogR) e_.SaveLog('R');
+}
+
+}  // namespace
+
+void TCmpDbfG::RepairData() {
+    const std::string current = CurFileName;
+    try {
+        RepairPass(*this).Run();
+    } catch (const std::exception&) {
+        // Only memory exhaustion outside the walk's own guard can come here; the pass ends.
+        CloseDbf();
+        RepairFailed = true;
+        CurFileName = current;
+    }
+}
+
 }  // namespace tabrelo

@@ -285,6 +285,29 @@ public:
     // ---- Repair ----
     void RepairData();
     long long RepRecsWritten = 0, RepRecsRejected = 0;
+    // The last repair could not do its job: the backup copy, a read or a write failed, or the
+    // repaired layout does not fit the format. No repaired or rejected-records file is left then,
+    // and with IndCreCopy on the table is as it was.
+    bool RepairFailed = false;
+    std::string RejectName;  // rejected-records file of the last repair; empty when none was written
+    // Header copies of the two outputs: the source's 32 bytes, completed by FinishHeader.
+    std::uint8_t RepairedHdrCopy[32] = {};
+    std::uint8_t RejectHdrCopy[32] = {};
+    // Each writes its file's header area at offset 0 and gives its length W: 0 when the source
+    // could not be read or the write failed, -1 when the header would not fit the format's
+    // 16-bit lengths (nothing is written then).
+    std::int32_t BuildRepairedHeader(ByteStream& out);
+    std::int32_t BuildRejectHeader(ByteStream& out);
+    // Index flag, record count, date of last update and both lengths into the copy; the copy
+    // written at offset 0. False when the write failed.
+    bool FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
+                      std::int32_t headerLength, std::int32_t recordLength);
+    // Records of the repaired file (its fields, a supplementary one included) and of the
+    // rejected-records file (the records as read: never shorter than the source's fields).
+    std::int32_t RepairedRecordLength() const;
+    std::int32_t RejectRecordLength() const;
+    // The source's own fields, without a supplementary field the header check added.
+    int SourceFieldCount() const;
 
     // ---- Record display ----
     void ShowRecord();

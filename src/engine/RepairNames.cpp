@@ -1,0 +1,70 @@
+#include "engine/RepairNames.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/ByteStream.h"
+#include "platform/FileSystem.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr std::size_t MaxExtensionLength = 50;
+constexpr int CounterLimit = 10000;
+constexpr int TemporaryAttempts = 1000;
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string CounterText(int counter) { return counter > 0 ? "_" + std::to_string(counter) : std::string(); }
+
+}  // namespace
+
+TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
+                           const std::string& stamp, int counter) {
+    const std::string name = TrimBlanks(fileName);
+    const std::size_t dot = name.find('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension =
+        dot == std::string::npos ? std::string() : name.substr(dot, MaxExtensionLength);
+    const std::string head = folderWithSeparator + stem + stamp;
+    const std::string count = CounterText(counter);
+    return {head + count + extension, head + "_BAD" + count + extension};
+}
+
+bool PathTaken(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    // A name whose state cannot be learned is treated as taken: never risk writing over it.
+    if (ec && ec != std::errc::no_such_file_or_directory) return true;
+    return std::filesystem::exists(status);
+}
+
+int FirstFreeCounter(const std::string& folderWithSeparator, const std::string& fileName,
+                     const std::string& stamp) {
+    for (int counter = 0; counter < CounterLimit; ++counter) {
+        const TStampedNames names = StampedNames(folderWithSeparator, fileName, stamp, counter);
+        if (!PathTaken(names.Stamped) && !PathTaken(names.Rejected)) return counter;
+    }
+    return -1;
+}
+
+TCreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target) {
+    const std::string stem = FolderOf(target) + "." + FileNameOf(target) + ".repair";
+    for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+        std::string candidate = stem + std::to_string(attempt) + ".tmp";
+        if (PathTaken(candidate)) continue;
+        std::unique_ptr<ByteStream> stream = opener.open(candidate, OpenMode::CreateNew);
+        if (stream != nullptr) return {std::move(candidate), std::move(stream)};
+        // Taken between the test and the open: try the next name; otherwise the folder refuses.
+        if (!PathTaken(candidate)) break;
+    }
+    return {};
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,47 @@
+#pragma once
+// Names of the files a repair writes beside the table: the stamped copy (backup or repaired file)
+// and the rejected-records file, both in the backup folder, and the temporary file that a repair in
+// place writes before it lands over the table.
+//
+//   stamped name   B + S + T + C + E          (ORDERS_261212_053734.DBF, ORDERS_261212_053734_1.DBF)
+//   rejected name  B + S + T + "_BAD" + C + E (ORDERS_261212_053734_BAD.DBF)
+//
+// B the backup folder with its separator, S the table's name before its first ".", E the rest
+// from that "." (at most 50 characters), T the time stamp of the pass, C the counter: empty, then
+// "_1", "_2", ... The stamp carries only the second, so two repairs within one second (or two
+// tables of one name in a group run) would meet on one name; the counter keeps every earlier
+// output as it is.
+#include <memory>
+#include <string>
+
+namespace tabrelo {
+
+class FileOpener;
+class ByteStream;
+
+struct TStampedNames {
+    std::string Stamped;
+    std::string Rejected;
+};
+
+// counter 0 gives the plain names.
+TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
+                           const std::string& stamp, int counter);
+
+// True when anything (file, folder, link, even a dangling one) already has this name.
+bool PathTaken(const std::string& path);
+
+// The smallest counter whose stamped and rejected names are both free; -1 when none of the first
+// ten thousand is (the folder is then no place to write into anyway).
+int FirstFreeCounter(const std::string& folderWithSeparator, const std::string& fileName,
+                     const std::string& stamp);
+
+// A hidden file beside `target`, created empty and new (never an existing one), for output that
+// lands over the target by rename when it is complete. Empty name and null stream on failure.
+struct TCreatedFile {
+    std::string Path;
+    std::unique_ptr<ByteStream> Stream;
+};
+TCreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target);
+
+}  // namespace tabrelo

@@ -1,0 +1,259 @@
+#include "engine/RepairedHeader.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/DbfLayout.h"
+#include "engine/TCmpDbfG.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr std::size_t NameBytes = 11;
+constexpr std::size_t NameCharacters = 10;  // byte 10 stays 0x00
+
+std::int32_t ComputedHeaderLength(int fieldCount) { return DescriptorSize * fieldCount + 33; }
+
+void PutWord(std::uint8_t* at, std::int32_t value) {
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+void PutName(std::uint8_t* descriptor, const std::string& name) {
+    std::fill(descriptor, descriptor + NameBytes, std::uint8_t{0});
+    const std::size_t length = std::min(name.size(), NameCharacters);
+    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length), descriptor);
+}
+
+int FieldCountWith(const THeaderSource& source, const TSupplementaryField& extra) {
+    return source.FieldCount + (extra.Length > 0 ? 1 : 0);
+}
+
+// The source's area with the supplementary field's descriptor right after the source's last
+// descriptor. The other descriptor bytes of the new field (address, flags) are zero.
+std::vector<std::uint8_t> AreaWithSupplementary(const THeaderSource& source,
+                                                const TSupplementaryField& extra) {
+    std::vector<std::uint8_t> area = source.Area;
+    if (extra.Length <= 0) return area;
+    const std::size_t at =
+        static_cast<std::size_t>(DescriptorSize) * static_cast<std::size_t>(source.FieldCount + 1);
+    if (area.size() < at) area.resize(at, 0);
+    std::array<std::uint8_t, DescriptorSize> descriptor{};
+    PutName(descriptor.data(), extra.Name);
+    descriptor[11] = 'C';
+    PutWord(&descriptor[16], extra.Length);  // a character field keeps its high length byte at 17
+    area.insert(area.begin() + static_cast<std::ptrdiff_t>(at), descriptor.begin(), descriptor.end());
+    return area;
+}
+
+void PutTerminator(std::vector<std::uint8_t>& area, std::int32_t offset) {
+    if (offset >= 0 && static_cast<std::size_t>(offset) < area.size()) {
+        area[static_cast<std::size_t>(offset)] = HeaderTerminator;
+    }
+}
+
+}  // namespace
+
+std::int32_t SourceAreaLength(std::int32_t hdrLen, int fieldCount) {
+    return std::max(hdrLen, ComputedHeaderLength(fieldCount)) + 8;
+}
+
+int RepairedVersionByte(const THeaderSource& source, const TLayoutOptions& o) {
+    const int chosen = o.ChosenByte;
+    const bool chosenVfp = IsVfpVersion(chosen);
+    int version = source.VersionByte;
+    if (o.ExclBit2 && source.IsVfp) {
+        version = o.ExclBit4 && !chosenVfp ? chosen : 0x03;
+    } else if (o.ExclBit3 && !source.IsVfp && !o.ExclBit1) {
+        version = o.ExclBit4 && chosenVfp ? chosen : 0x30;
+    }
+    if (o.ExclBit4 && !o.ExclBit2 && !o.ExclBit3 && (!o.GroupMode || o.VerUnknown)) {
+        if (source.IsVfp) {
+            version = chosenVfp ? chosen : 0x30;
+        } else {
+            version = chosenVfp ? 0x03 : chosen;
+        }
+    }
+    return version;
+}
+
+THeaderArea RepairedHeaderArea(const THeaderSource& source, const std::vector<std::string>& names,
+                               const TSupplementaryField& extra, const TLayoutOptions& o) {
+    THeaderArea out;
+    out.VersionByte = RepairedVersionByte(source, o);
+    out.CompHdrLen = ComputedHeaderLength(FieldCountWith(source, extra));
+    const std::int32_t ch = out.CompHdrLen;
+    const bool plain = !source.IsVfp;
+    const bool toPlain = o.ExclBit2 && source.IsVfp;
+    const bool dropTail = o.ExclBit1 && plain;
+    const bool toVfp = o.ExclBit3 && plain && !dropTail;
+    std::int32_t w = source.HdrLen;
+    if (toPlain || dropTail) w = ch;
+    if (toVfp) w = ch + BacklinkSize;
+    w = std::max(w, ch);
+    const bool vfpOutput = (source.IsVfp && !toPlain) || toVfp;
+    if (vfpOutput && extra.Length > 0) w = std::max(w, ch + BacklinkSize);
+
+    out.Bytes = AreaWithSupplementary(source, extra);
+    out.Bytes.resize(static_cast<std::size_t>(w), 0);
+    if (toVfp) std::fill(out.Bytes.begin() + ch, out.Bytes.begin() + ch + BacklinkSize, std::uint8_t{0});
+    PutTerminator(out.Bytes, ch - 1);
+    const int named = std::min<int>(source.FieldCount, static_cast<int>(names.size()));
+    for (int i = 1; i <= named; ++i) {
+        PutName(&out.Bytes[static_cast<std::size_t>(DescriptorSize * i)],
+                names[static_cast<std::size_t>(i - 1)]);
+    }
+    return out;
+}
+
+THeaderArea RejectHeaderArea(const THeaderSource& source, const TSupplementaryField& extra, bool exclBit1) {
+    THeaderArea out;
+    out.VersionByte = source.VersionByte;
+    out.CompHdrLen = ComputedHeaderLength(FieldCountWith(source, extra));
+    const std::int32_t ch = out.CompHdrLen;
+    // Dropping the tail would cut a Visual FoxPro backlink area, and this file keeps its source's layout.
+    std::int32_t w = exclBit1 && !source.IsVfp ? ch : source.HdrLen;
+    w = std::max(w, ch);
+    if (source.IsVfp && extra.Length > 0) w = std::max(w, ch + BacklinkSize);
+    out.Bytes = AreaWithSupplementary(source, extra);
+    out.Bytes.resize(static_cast<std::size_t>(w), 0);
+    // The descriptors end at CH - 1 whatever the source held there, so every reader finds them.
+    PutTerminator(out.Bytes, ch - 1);
+    PutTerminator(out.Bytes, w - 1);
+    return out;
+}
+
+void CompleteHeaderCopy(std::uint8_t* h, const THeaderCompletion& c) {
+    if (c.ExclIndex) h[28] = 0;
+    const auto count = static_cast<std::uint32_t>(c.RecordCount);
+    for (int b = 0; b < 4; ++b) h[4 + b] = static_cast<std::uint8_t>((count >> (8 * b)) & 0xFF);
+    if (c.SetLastUpd) {
+        h[1] = static_cast<std::uint8_t>(c.Year - 2000);
+        h[2] = static_cast<std::uint8_t>(c.Month);
+        h[3] = static_cast<std::uint8_t>(c.Day);
+    }
+    PutWord(h + 8, c.HdrLen);
+    PutWord(h + 10, c.RecLen);
+}
+
+}  // namespace tabrelo
+
+// ---- The engine's side: the inputs come from the header check's state and the open source. ----
+
+namespace tabrelo {
+
+namespace {
+
+constexpr const char* DefaultSupplementaryName = "SURPLUS";  // the installed NmFldSuplim
+
+// The source's first bytes, zero past its end (a header length close to the file size can ask
+// for bytes beyond it). False when the source cannot be read.
+bool ReadHeaderSource(TCmpDbfG& e, THeaderSource& source) {
+    source.HdrLen = e.Hdr.HdrLen;
+    source.FieldCount = e.SourceFieldCount();
+    source.IsVfp = e.Hdr.IsVfp;
+    source.VersionByte = e.Hdr.VersionByte;
+    source.Area.assign(static_cast<std::size_t>(SourceAreaLength(source.HdrLen, source.FieldCount)), 0);
+    if (e.Input() == nullptr || e.Input()->readAt(0, source.Area.data(), source.Area.size()) < 0)
+        return false;
+    std::copy(e.HeaderBytes, e.HeaderBytes + HeaderSize, source.Area.begin());
+    return true;
+}
+
+bool HasSupplementary(const TCmpDbfG& e) { return static_cast<int>(e.Fields.size()) > e.SourceFieldCount(); }
+
+TSupplementaryField RepairedSupplementary(const TCmpDbfG& e) {
+    if (!HasSupplementary(e)) return {};
+    return {e.Fields.back().Name, e.Fields.back().Length};
+}
+
+// The rejected records keep every byte as read; bytes beyond the source's fields get a field of
+// their own, named like the repaired file's supplementary field.
+TSupplementaryField RejectSupplementary(const TCmpDbfG& e) {
+    const std::int32_t surplus = e.RejectRecordLength() - e.Hdr.CompRecLen;
+    if (surplus <= 0) return {};
+    std::string name = HasSupplementary(e) ? e.Fields.back().Name : e.NmFldSuplim;
+    if (name.empty()) name = DefaultSupplementaryName;
+    return {name, surplus};
+}
+
+std::vector<std::string> CleanedNames(const TCmpDbfG& e) {
+    std::vector<std::string> names;
+    const int n = e.SourceFieldCount();
+    names.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) names.push_back(e.Field(i).Name);
+    return names;
+}
+
+TLayoutOptions LayoutOptionsOf(const TCmpDbfG& e) {
+    TLayoutOptions o;
+    o.ExclBit1 = e.S.ExclBit1;
+    o.ExclBit2 = e.S.ExclBit2;
+    o.ExclBit3 = e.S.ExclBit3;
+    o.ExclBit4 = e.S.ExclBit4;
+    o.ChosenByte = e.S.ChosenVersionByte;
+    o.GroupMode = e.GroupMode;
+    o.VerUnknown = e.Hdr.VerUnknown;
+    return o;
+}
+
+// Writes the area and prepares the header copy; the lengths must fit the header's 16-bit words.
+std::int32_t WriteHeaderArea(ByteStream& out, const THeaderArea& area, std::int32_t recordLength,
+                             const std::uint8_t* sourceHeader, std::uint8_t* copy) {
+    if (area.Length() > MaxHeaderWord || recordLength > MaxHeaderWord) return -1;
+    std::copy(sourceHeader, sourceHeader + HeaderSize, copy);
+    copy[0] = static_cast<std::uint8_t>(area.VersionByte);
+    THeaderCompletion lengths;
+    lengths.HdrLen = area.Length();
+    lengths.RecLen = recordLength;
+    lengths.RecordCount = static_cast<std::int32_t>(copy[4] | copy[5] << 8 | copy[6] << 16 |
+                                                    static_cast<std::uint32_t>(copy[7]) << 24);
+    CompleteHeaderCopy(copy, lengths);
+    if (!out.writeAt(0, area.Bytes.data(), area.Bytes.size())) return 0;
+    return area.Length();
+}
+
+}  // namespace
+
+int TCmpDbfG::SourceFieldCount() const {
+    const bool supplementary = PosAfterLast - 1 > Hdr.CompRecLen && !Fields.empty();
+    return static_cast<int>(Fields.size()) - (supplementary ? 1 : 0);
+}
+
+std::int32_t TCmpDbfG::RepairedRecordLength() const { return PosAfterLast - 1; }
+
+std::int32_t TCmpDbfG::RejectRecordLength() const { return std::max(Hdr.RecLenUsed, Hdr.CompRecLen); }
+
+std::int32_t TCmpDbfG::BuildRepairedHeader(ByteStream& out) {
+    THeaderSource source;
+    if (!ReadHeaderSource(*this, source)) return 0;
+    const THeaderArea area =
+        RepairedHeaderArea(source, CleanedNames(*this), RepairedSupplementary(*this), LayoutOptionsOf(*this));
+    return WriteHeaderArea(out, area, RepairedRecordLength(), HeaderBytes, RepairedHdrCopy);
+}
+
+std::int32_t TCmpDbfG::BuildRejectHeader(ByteStream& out) {
+    THeaderSource source;
+    if (!ReadHeaderSource(*this, source)) return 0;
+    const THeaderArea area = RejectHeaderArea(source, RejectSupplementary(*this), S.ExclBit1);
+    return WriteHeaderArea(out, area, RejectRecordLength(), HeaderBytes, RejectHdrCopy);
+}
+
+bool TCmpDbfG::FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
+                            std::int32_t headerLength, std::int32_t recordLength) {
+    const DateTime today = LocalNow();
+    THeaderCompletion c;
+    c.ExclIndex = S.ExclIndex;
+    c.RecordCount = recordCount;
+    c.SetLastUpd = S.SetLastUpd;
+    c.Year = today.date.year;
+    c.Month = today.date.month;
+    c.Day = today.date.day;
+    c.HdrLen = headerLength;
+    c.RecLen = recordLength;
+    CompleteHeaderCopy(headerCopy, c);
+    return file.writeAt(0, headerCopy, HeaderSize);
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,80 @@
+#pragma once
+// Header areas of the files a repair writes: the repaired file and the rejected-records file.
+// Both start from the source's own header area (header, descriptors and whatever follows the
+// terminator), so reserved bytes, flags and the backlink area stay the source's.
+//
+//   Repaired file, header length W and version byte (first matching rule):
+//     ExclBit2, Visual FoxPro source   W = CH         version T (ExclBit4, T plain) else 0x03
+//     ExclBit1, plain source           W = CH         version kept
+//     ExclBit3, plain source           W = CH + 263   version T (ExclBit4, T VFP) else 0x30;
+//                                                     bytes CH .. CH + 262 zero (new backlink area)
+//     otherwise                        W = HL
+//   then ExclBit4 alone (outside a group run, or for an unlisted version byte): a VFP source gets
+//   T when T is a VFP byte else 0x30, a plain one T when T is plain else 0x03; finally W >= CH.
+//   Terminator 0x0D at CH - 1; every field's cleaned name written back, zero-filled to 11 bytes.
+//
+//   Rejected-records file: the source's own layout and version byte; W' = CH (ExclBit1, plain
+//   source) else HL, W' >= CH; 0x0D at CH - 1 and at W' - 1; names as the source has them.
+//
+// A supplementary field (records longer than their fields) gets its descriptor right after the
+// source's last one; what followed the source's terminator moves down by 32 bytes with it, so a
+// Visual FoxPro header keeps its whole backlink area (W >= CH + 263 there) and still yields the
+// right field count when it is read again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tabrelo {
+
+inline constexpr std::int32_t MaxHeaderWord = 0xFFFF;
+
+struct TLayoutOptions {
+    bool ExclBit1 = false;  // drop what lies between terminator and data (plain)
+    bool ExclBit2 = false;  // Visual FoxPro -> plain
+    bool ExclBit3 = false;  // plain -> Visual FoxPro
+    bool ExclBit4 = false;  // write the chosen version byte
+    int ChosenByte = 0x03;  // T
+    bool GroupMode = false;
+    bool VerUnknown = false;
+};
+
+struct THeaderSource {
+    std::vector<std::uint8_t> Area;  // the source's first bytes: header, descriptors, tail
+    std::int32_t HdrLen = 0;         // HL, as the header check capped it
+    int FieldCount = 0;              // the source's own descriptors
+    bool IsVfp = false;
+    int VersionByte = 0;  // as the header check read it (0x30 for a header read as Visual FoxPro)
+};
+
+struct TSupplementaryField {
+    std::string Name;
+    std::int32_t Length = 0;  // 0: there is none
+};
+
+struct THeaderArea {
+    std::vector<std::uint8_t> Bytes;  // exactly W bytes
+    int VersionByte = 0;
+    std::int32_t CompHdrLen = 0;  // CH of this file (32 x its fields + 33)
+    std::int32_t Length() const { return static_cast<std::int32_t>(Bytes.size()); }
+};
+
+// How many bytes of the source a header area is built from: max(HL, CH) + 8.
+std::int32_t SourceAreaLength(std::int32_t hdrLen, int fieldCount);
+
+int RepairedVersionByte(const THeaderSource& source, const TLayoutOptions& options);
+THeaderArea RepairedHeaderArea(const THeaderSource& source, const std::vector<std::string>& names,
+                               const TSupplementaryField& extra, const TLayoutOptions& options);
+THeaderArea RejectHeaderArea(const THeaderSource& source, const TSupplementaryField& extra, bool exclBit1);
+
+// The values FinishHeader puts into a header copy after the last record.
+struct THeaderCompletion {
+    bool ExclIndex = false;
+    std::int32_t RecordCount = 0;
+    bool SetLastUpd = false;
+    int Year = 2000, Month = 1, Day = 1;  // today, used with SetLastUpd
+    std::int32_t HdrLen = 0;
+    std::int32_t RecLen = 0;
+};
+void CompleteHeaderCopy(std::uint8_t* header32, const THeaderCompletion& completion);
+
+}  // namespace tabrelo
