@@ -1,6 +1,9 @@
 #include "colouring/AnsiRenderer.h"
 
 #include <cstdlib>
+#if __has_include(<langinfo.h>)
+#include <langinfo.h>
+#endif
 
 namespace tabrelo {
 
@@ -46,16 +49,28 @@ const char* ForegroundCode(PaneColour colour) {
     return "39";
 }
 
-bool IsTerminalControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
+// C0 controls, DEL, and the C1 controls of the Latin-1 range.
+bool IsTerminalControl(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte < 0xA0); }
 
-void AppendSafe(std::string& out, const std::string& text, std::size_t column, std::size_t length) {
-    for (std::size_t i = column; i < column + length; ++i) {
-        out.push_back(IsTerminalControl(text[i]) ? '?' : text[i]);
+void AppendForTerminal(std::string& out, unsigned char byte, TerminalCharset charset) {
+    if (IsTerminalControl(byte)) {
+        out.push_back('?');
+    } else if (byte < 0x80 || charset == TerminalCharset::EightBit) {
+        out.push_back(static_cast<char>(byte));
+    } else {
+        out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+        out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
     }
 }
+
+void AppendSafe(std::string& out, const std::string& text, std::size_t column, std::size_t length,
+                TerminalCharset charset) {
+    for (std::size_t i = column; i < column + length; ++i) {
+        AppendForTerminal(out, static_cast<unsigned char>(text[i]), charset);
+    }
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -73,7 +88,28 @@ std::string AnsiSequence(const PaneStyle& style) {
     return sequence + "m";
 }
 
+TerminalCharset CharsetOfCodeset(const char* codeset) {
+    if (codeset == nullptr) return TerminalCharset::EightBit;
+    std::string name;
+    for (const char* c = codeset; *c != '\0'; ++c) {
+        if (*c != '-') name.push_back(AsciiLower(*c));
+    }
+    return name == "utf8" ? TerminalCharset::Utf8 : TerminalCharset::EightBit;
+}
+
+TerminalCharset LocaleCharset() {
+#if __has_include(<langinfo.h>)
+    return CharsetOfCodeset(nl_langinfo(CODESET));
+#else
+    return TerminalCharset::EightBit;
+#endif
+}
+
 std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line) {
+    return RenderAnsi(pane, line, LocaleCharset());
+}
+
+std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line, TerminalCharset charset) {
     const std::string& text = pane.text(line);
     std::string out;
     out.reserve(text.size() + 16);
@@ -82,7 +118,7 @@ std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line) {
         const bool plain = run.style == PaneStyle{};
         if (!plain || styled) out += AnsiSequence(run.style);
         styled = !plain;
-        AppendSafe(out, text, run.column, run.length);
+        AppendSafe(out, text, run.column, run.length, charset);
     }
     if (styled) out += AnsiSequence(PaneStyle{});
     return out;

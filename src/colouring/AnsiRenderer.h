@@ -22,9 +22,25 @@ namespace tabrelo {
 // The line's text exactly as the pane holds it.
 std::string RenderPlain(const MemoryLogPane& pane, std::size_t line);
 
+// How the bytes of a line are written for the terminal. Table text is 8-bit and the window shows it
+// as Latin-1; a terminal shows what its own character set makes of the bytes.
+enum class TerminalCharset {
+    EightBit,  // bytes 0xA0..0xFF go out as they are, in the terminal's own 8-bit character set
+    Utf8,      // bytes 0xA0..0xFF go out as the UTF-8 form of their Latin-1 character
+};
+
+// Utf8 for a codeset name that says UTF-8 ("UTF-8", "utf8", in any case), else EightBit.
+TerminalCharset CharsetOfCodeset(const char* codeset);
+
+// The character set of the C library's current locale (its character-type category).
+TerminalCharset LocaleCharset();
+
 // The line in ANSI colours with bold and italic; ends with a reset when any attribute was set.
-// Control characters other than those already shown as "?" are shown as "?" too, so that bytes
-// from a table file can never drive the terminal.
+// No byte of the line can drive the terminal: C0 controls, DEL and the C1 range 0x80..0x9F (CSI
+// among them on an 8-bit terminal) are shown as "?". Scripts that need the bytes exactly use
+// RenderPlain.
+std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line, TerminalCharset charset);
+// The same for the character set of the current locale.
 std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line);
 
 // The SGR sequence that selects a style ("\x1b[0m" for the pane's default attributes).

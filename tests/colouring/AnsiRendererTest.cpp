@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,104 @@ TEST(RenderAnsi, ShowsEachRunWithItsAttributes) {
     for (const Case& c : cases) {
         AttachedPars fixture("[]|[]|N");
         fixture.pars.AddLine(c.line);
-        EXPECT_EQ(RenderAnsi(fixture.pane, 0), c.expected) << c.line;
+        EXPECT_EQ(RenderAnsi(fixture.pane, 0, TerminalCharset::EightBit), c.expected) << c.line;
         EXPECT_EQ(RenderPlain(fixture.pane, 0), fixture.pane.text(0)) << c.line;
     }
+}
+
+// Bytes of a table reach the terminal only as characters: C0 and C1 controls and DEL become "?",
+// and on a UTF-8 terminal the Latin-1 text the window shows is written in UTF-8.
+TEST(RenderAnsi, TableBytesNeverDriveTheTerminal) {
+    using enum TerminalCharset;
+    struct Case {
+        std::string line;
+        TerminalCharset charset;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"\x01\x08\x0e\x1b\x1f\x7f", EightBit, "??????"},
+        {"\x01\x08\x0e\x1b\x1f\x7f", Utf8, "??????"},
+        {"\x80\x9b[2J\x9f", EightBit, "??[2J?"},
+        {"\x80\x9b[2J\x9f", Utf8, "??[2J?"},
+        {"\xa0\xe9\xff", EightBit, "\xa0\xe9\xff"},
+        {"\xa0\xbf\xc0\xe9\xff", Utf8, "\xc2\xa0\xc2\xbf\xc3\x80\xc3\xa9\xc3\xbf"},
+        // A UTF-8 lead byte from the table cannot join a following byte into a C1 control.
+        {"\xc2\x9b", Utf8, "\xc3\x82?"},
+        {"\xc2\x9b", EightBit, "\xc2?"},
+        {"caf\xe9 <^R>\xc9t\xe9^>", Utf8,
+         "caf\xc3\xa9 " + AnsiSequence(Bold(PaneColour::Red)) + "\xc3\x89t\xc3\xa9" + kReset},
+    };
+    for (const Case& c : cases) {
+        AttachedPars fixture("[]|[]|N");
+        fixture.pars.AddLine(c.line);
+        EXPECT_EQ(RenderAnsi(fixture.pane, 0, c.charset), c.expected) << c.line;
+        EXPECT_EQ(RenderPlain(fixture.pane, 0), fixture.pane.text(0)) << c.line;
+    }
+}
+
+// Every byte value, in both character sets: what the terminal receives holds no control character
+// of C0, DEL or C1, whether read as 8-bit text or decoded as UTF-8.
+TEST(RenderAnsi, NoByteValueBecomesAControlCharacter) {
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+    MemoryLogPane pane;
+    pane.appendLine(all);
+
+    const std::string eightBit = RenderAnsi(pane, 0, TerminalCharset::EightBit);
+    ASSERT_EQ(eightBit.size(), all.size());
+    for (unsigned char c : eightBit) EXPECT_FALSE(c < 0x20 || (c >= 0x7f && c < 0xa0)) << int(c);
+
+    const std::string utf8 = RenderAnsi(pane, 0, TerminalCharset::Utf8);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        unsigned codePoint = lead;
+        if (lead >= 0x80) {
+            ASSERT_TRUE(lead == 0xc2 || lead == 0xc3) << i;
+            ASSERT_LT(i + 1, utf8.size());
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            ASSERT_EQ(next & 0xc0, 0x80) << i;
+            codePoint = ((lead & 0x1fu) << 6) | (next & 0x3fu);
+            ++i;
+        }
+        ++i;
+        EXPECT_FALSE(codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0)) << codePoint;
+        // Latin-1: every printable byte keeps its character.
+        const auto byte = static_cast<unsigned char>(all[characters]);
+        if (byte >= 0x20 && (byte < 0x7f || byte >= 0xa0)) {
+            EXPECT_EQ(codePoint, byte);
+        }
+    }
+    EXPECT_EQ(characters, all.size());
+}
+
+TEST(TerminalCharset, FollowsTheCodesetName) {
+    struct Case {
+        const char* codeset;
+        TerminalCharset expected;
+    };
+    const std::vector<Case> cases{
+        {"UTF-8", TerminalCharset::Utf8},
+        {"utf8", TerminalCharset::Utf8},
+        {"Utf-8", TerminalCharset::Utf8},
+        {"ISO-8859-1", TerminalCharset::EightBit},
+        {"ANSI_X3.4-1968", TerminalCharset::EightBit},
+        {"UTF-16", TerminalCharset::EightBit},
+        {"", TerminalCharset::EightBit},
+        {nullptr, TerminalCharset::EightBit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CharsetOfCodeset(c.codeset), c.expected) << (c.codeset ? c.codeset : "(null)");
+}
+
+TEST(TerminalCharset, ReadsTheLocaleOfCharacterTypes) {
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    EXPECT_EQ(LocaleCharset(), TerminalCharset::EightBit);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+        EXPECT_EQ(LocaleCharset(), TerminalCharset::Utf8);
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(AnsiSequence, DistinguishesEveryAttribute) {
