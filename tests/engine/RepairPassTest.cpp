@@ -1,0 +1,419 @@
+// The repair pass: whole reports and the repaired and rejected-records files, byte for byte,
+// for the record rules of the pass (rejection, deleted records, fillers, stop, recoding, value
+// rewrites), the stamped names and the repair in place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RepairFixture.h"
+#include "engine/RepairNames.h"
+#include "platform/FileSystem.h"
+
+namespace tabrelo {
+namespace {
+
+using data_test::Label;
+using repair_test::Lines;
+using repair_test::RepairRun;
+using repair_test::SetupKeys;
+using repair_test::TableView;
+
+// NAME C 10, BORN D 8, OK L 1: records of 20 bytes.
+DbfBuilder PeopleTable() {
+    return DbfBuilder().field("NAME", 'C', 10).field("BORN", 'D', 8).field("OK", 'L', 1);
+}
+
+std::string Head(long long k) { return "REC " + std::to_string(k) + " " + std::string(68, '-'); }
+
+std::string FieldLine(int i, const std::string& value, const std::string& message) {
+    std::string number = std::to_string(i);
+    std::string shown = value;
+    if (shown.size() < 10) shown.resize(10, ' ');
+    return "F" + std::string(3 - number.size(), ' ') + number + ":" + shown + message;
+}
+
+Lines Concat(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Lines RepairHeader(const std::string& target, long long count, long long recLen) {
+    return {"REPAIR T.DBF",
+            "TO " + target,
+            Label("V") + "plain",
+            Label("D") + "<^M>15.01.2024^>",
+            Label("N") + "<^M>" + std::to_string(count) + "^>",
+            Label("L") + "<^M>" + std::to_string(recLen) + "^>"};
+}
+
+TEST(RepairPass, RecordOverTheAcceptedCodeMovesAsReadToTheRejectedRecords) {
+    RepairRun r;
+    DbfBuilder source = PeopleTable();
+    source.record({"Ann", "20240115", "T"}).record({"Bob", "20230230", "X"}).record({"Cid", "20230229", "F"});
+    const Lines lines = r.repair(source.build(), {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}});
+
+    const std::string target = "T" + r.stamp() + ".DBF";
+    EXPECT_EQ(lines, Concat({RepairHeader(target, 3, 20),
+                             {Head(2), FieldLine(2, "20230230", " BAD 3"), FieldLine(3, "X", " BAD 7"),
+                              "SUM 2 MAX 7 MOVED 5", Head(3), FieldLine(2, "20230229", " BAD 3"),
+                              "SUM 1 MAX 3", "END", "WRITTEN 2 FROM 1 TO 3 ", "WITH FAULTS 2", "FAULTS 3",
+                              "NOT DONE 0 SKIP 0 LOAD All ", "REJECTED 1", "LEFT OUT 0",
+                              "REJECTED IN T" + r.stamp() + "_BAD.DBF"}}));
+
+    DbfBuilder repaired = PeopleTable();
+    repaired.record({"Ann", "20240115", "T"}).record({"Cid", "20230228", "F"});
+    EXPECT_EQ(r.repaired().bytes, repaired.build());
+    DbfBuilder rejected = PeopleTable();
+    rejected.record({"Bob", "20230230", "X"});
+    EXPECT_EQ(r.rejects().bytes, rejected.build());
+    EXPECT_EQ(r.engine.RejectName, r.rejected());
+    EXPECT_EQ(r.engine.TargetShortName, target);
+    EXPECT_EQ(TempDir::read(r.table()), source.build()) << "the table itself is only read";
+    EXPECT_FALSE(r.engine.RepairFailed);
+    EXPECT_EQ(r.engine.CurFileName, r.table());
+}
+
+TEST(RepairPass, DeletedRecordRules) {
+    struct Case {
+        const char* name;
+        SetupKeys setup;
+        std::string flagsWritten;  // the deletion flags of the repaired records, in order
+        long long leftOut;
+    };
+    // Records: live, deleted, flag "?".
+    const std::vector<Case> cases = {
+        {"included", {{"InclRDel", "Y"}}, " *?", 0},
+        {"restored", {{"InclRDel", "N"}, {"RestDelRec", "Y"}}, "  ?", 0},
+        {"left out", {{"InclRDel", "N"}, {"ExclDelRec", "Y"}}, " ?", 1},
+        {"faulty flag to blank", {{"ChkFrstEr", "Y"}, {"IndDelInSp", "Y"}}, " * ", 0},
+        {"faulty flag to deleted", {{"ChkFrstEr", "Y"}, {"IndDelInSp", "N"}}, " **", 0},
+        {"faulty flag deleted, left out",
+         {{"ChkFrstEr", "Y"}, {"InclRDel", "N"}, {"ExclDelRec", "Y"}},
+         " ",
+         2},
+        {"faulty flag deleted, restored",
+         {{"ChkFrstEr", "Y"}, {"InclRDel", "N"}, {"RestDelRec", "Y"}},
+         "   ",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepairRun r;
+        DbfBuilder source = PeopleTable();
+        source.record({"Ann"}).deletedRecord({"Bob"}).recordWithFlag('?', {"Cid"});
+        r.repair(source.build(), c.setup);
+        std::string flags;
+        for (const std::string& record : r.repaired().records()) flags += record.front();
+        EXPECT_EQ(flags, c.flagsWritten);
+        EXPECT_EQ(r.engine.DelRecsCount, c.leftOut);
+        EXPECT_EQ(r.repaired().count() + static_cast<std::uint32_t>(c.leftOut), 3u);
+        EXPECT_EQ(r.sink.lines.back(), "LEFT OUT " + std::to_string(c.leftOut));
+    }
+}
+
+TEST(RepairPass, FillerRecordsCompleteTheCount) {
+    struct Case {
+        const char* name;
+        const char* chkCQntRec;
+        std::uint32_t headerCount;
+        std::size_t recordsInFile;
+        std::uint32_t written;
+        std::size_t fillers;
+    };
+    const std::vector<Case> cases = {
+        {"header count trusted", "0", 100, 97, 100, 3},
+        {"real count", "1", 100, 97, 97, 0},
+        {"real count and one more", "2", 100, 97, 98, 1},
+        {"one more after a sound count", "2", 5, 5, 6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepairRun r;
+        DbfBuilder source = PeopleTable();
+        for (std::size_t k = 0; k < c.recordsInFile; ++k)
+            source.record({"N" + std::to_string(k), "20240101", "T"});
+        source.recordCount(c.headerCount);
+        r.repair(source.build(), {{"ChkCQntRec", c.chkCQntRec}, {"FrmDatIncl", "19000101"}});
+
+        const TableView out = r.repaired();
+        ASSERT_EQ(out.count(), c.written);
+        EXPECT_EQ(out.bytes.size(), out.expectedSize());
+        EXPECT_EQ(out.endByte(), 0x1A);
+        const std::string blank = " " + std::string(10, ' ') + "19000101" + "F";
+        for (std::size_t k = c.written - c.fillers + 1; k <= c.written; ++k) EXPECT_EQ(out.record(k), blank);
+        EXPECT_EQ(
+            out.record(c.written - c.fillers),
+            PeopleTable().makeRecord(' ', {"N" + std::to_string(c.recordsInFile - 1), "20240101", "T"}));
+    }
+}
+
+TEST(RepairPass, StopCompletesTheFilesWithTheRecordsDone) {
+    RepairRun r;
+    DbfBuilder source = PeopleTable();
+    for (int k = 1; k <= 100; ++k) source.record({"N" + std::to_string(k), "20240101", "T"});
+    r.pump.setCallback([&](int call) {
+        if (call == 10) r.engine.StopFlag = true;
+    });
+    const Lines lines = r.repair(source.build(), {{"ChkCQntRec", "0"}});
+
+    const TableView out = r.repaired();
+    EXPECT_EQ(out.count(), 10u);
+    EXPECT_EQ(out.bytes.size(), out.expectedSize());
+    EXPECT_EQ(out.endByte(), 0x1A);
+    EXPECT_EQ(out.record(10), PeopleTable().makeRecord(' ', {"N10", "20240101", "T"}));
+    EXPECT_EQ(r.status.panelText(r.engine.PanelState), "11  Stop of Repair");
+    const Lines tail(lines.end() - 8, lines.end());
+    EXPECT_EQ(tail, (Lines{"STOPPED", "END", "WRITTEN 10 FROM 1 TO 100 ", "WITH FAULTS 0", "FAULTS 0",
+                           "NOT DONE 0 SKIP 0 LOAD All ", "REJECTED 0", "LEFT OUT 0"}));
+}
+
+TEST(RepairPass, ErrorLimitStopsTheWalkAndStillCompletesTheFiles) {
+    RepairRun r;
+    DbfBuilder source = PeopleTable();
+    source.record({"A", "20230230"}).record({"B", "20230230"}).record({"C", "20240101"});
+    const Lines lines = r.repair(source.build(), {{"ChkDtErr", "Y"}, {"NrToAllowErr", "1"}});
+    EXPECT_EQ(r.repaired().count(), 2u);
+    EXPECT_EQ(r.repaired().endByte(), 0x1A);
+    EXPECT_EQ(r.status.panelText(r.engine.PanelState), "2  Stop of Repair");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "TOO MANY"), lines.end());
+}
+
+// A table of 256 identity bytes as the sixteen keys of a recoding section, with some bytes changed.
+IniBuilder& CodeSection(IniBuilder& ini, const std::string& section,
+                        std::vector<std::pair<int, int>> changes) {
+    std::uint8_t table[256];
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
+    for (auto [from, to] : changes) table[from] = static_cast<std::uint8_t>(to);
+    ini.section(section);
+    static const char* hex = "0123456789ABCDEF";
+    for (int line = 0; line < 16; ++line) {
+        std::string digits;
+        for (int b = 0; b < 16; ++b) {
+            digits += hex[table[line * 16 + b] >> 4];
+            digits += hex[table[line * 16 + b] & 15];
+        }
+        ini.key(std::to_string(line + 1), digits);
+    }
+    return ini;
+}
+
+TEST(RepairPass, RecodingTranslatesOnlyTheNamedCharacterField) {
+    RepairRun r;
+    IniBuilder ini = repair_test::RepairSettings({{"Recoding", "Y"}, {"RecodingFld", "NAME"}}, r.backupDir);
+    CodeSection(ini, "Table3", {{'a', 'A'}, {'b', 'B'}});
+    ini.writeTo(r.dir.file("Tabrelo.ini"));
+    DbfBuilder source = DbfBuilder().field("NAME", 'C', 6).field("CITY", 'C', 6).field("CODE", 'N', 3);
+    source.record({"abc", "abc", "1"});
+    r.writeTable(source.build());
+    r.repair();
+    EXPECT_EQ(r.repaired().record(1), " ABc   abc     1");
+}
+
+TEST(RepairPass, ValuesAreWrittenAsTheChecksReplaceThem) {
+    struct Case {
+        const char* name;
+        char type;
+        unsigned length, decimals;
+        SetupKeys setup;
+        std::string value, written;
+    };
+    const SetupKeys fmt = {{"ChkNmErr", "Y"}, {"InfFmtNum", "Y"}};
+    const std::vector<Case> cases = {
+        {"date clamped", 'D', 8, 0, {{"ChkDtErr", "Y"}}, "20230229", "20230228"},
+        {"invalid date counted though not shown", 'D', 8, 0, {{"ChkDtNull", "Y"}}, "20241345", "20241231"},
+        {"blank date gets the initial date",
+         'D',
+         8,
+         0,
+         {{"ChkDtNull", "Y"}, {"FrmDatIncl", "19000101"}},
+         "        ",
+         "19000101"},
+        {"logical replaced", 'L', 1, 0, {{"ChkLgcEr", "Y"}}, "x", "F"},
+        {"number with a comma cleaned", 'N', 6, 2, {{"ChkNmErr", "Y"}}, " 12,50", " 12050"},
+        {"left-aligned number aligned", 'N', 6, 2, fmt, "1.5   ", "  1.50"},
+        {"valid number laid out too", 'N', 6, 2, fmt, "001.50", "  1.50"},
+        {"misplaced point laid out", 'N', 6, 2, fmt, "   1.5", "  1.50"},
+        {"too long integer part cut", 'N', 5, 2, fmt, "12345", "45.00"},
+        {"fraction rounded away", 'N', 4, 0, fmt, "12.7", "  13"},
+        {"number untouched without checks", 'N', 6, 2, {}, "1.5   ", "1.5   "},
+        {"float never checked", 'F', 6, 2, fmt, "1.5   ", "1.5   "},
+        {"control byte replaced", 'C', 4, 0, {{"ChkChrEr2", "Y"}}, std::string("a\tb "), "a b "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepairRun r;
+        SetupKeys setup = c.setup;
+        setup.push_back({"NrMaxAcEr", "100"});
+        IniBuilder ini = repair_test::RepairSettings(setup, r.backupDir);
+        CodeSection(ini, "Table2", {{'\t', ' '}});
+        ini.writeTo(r.dir.file("Tabrelo.ini"));
+        DbfBuilder source = DbfBuilder().field("V", c.type, c.length, c.decimals);
+        source.rawRecord(" " + c.value);
+        r.writeTable(source.build());
+        r.repair();
+        EXPECT_EQ(r.repaired().record(1), " " + c.written);
+    }
+}
+
+TEST(RepairPass, SkipAndLoadCountsLimitTheRecordsWritten) {
+    RepairRun r;
+    DbfBuilder source = PeopleTable();
+    for (int k = 1; k <= 20; ++k) source.record({"N" + std::to_string(k)});
+    const Lines lines = r.repair(source.build(), {{"NrLogRecSkip", "10"}, {"NrLogRecLoad", "5"}});
+    const TableView out = r.repaired();
+    ASSERT_EQ(out.count(), 5u);
+    EXPECT_EQ(out.record(1), PeopleTable().makeRecord(' ', {"N11"}));
+    EXPECT_EQ(out.record(5), PeopleTable().makeRecord(' ', {"N15"}));
+    const Lines tail(lines.end() - 8, lines.end());
+    EXPECT_EQ(tail.front(), "NOT ALL");
+    EXPECT_EQ(tail[2], "WRITTEN 5 FROM 11 TO 15 ");
+    EXPECT_EQ(tail[5], "NOT DONE 15 SKIP 10 LOAD 5 ");
+}
+
+TEST(RepairPass, FileThatDoesNotExistGetsTheNotOpenLineOnly) {
+    RepairRun r;
+    r.writeSettings({});
+    r.engine.IniFileName = r.dir.file("Tabrelo.ini");
+    r.engine.LoadSettings(r.engine.IniFileName);
+    r.engine.ParsCmpG = &r.sink;
+    r.engine.CurFileName = r.dataDir + "/NONE.DBF";
+    r.engine.RepairData();
+    EXPECT_EQ(r.sink.lines, (Lines{"NOT OPEN NONE.DBF"}));
+    EXPECT_TRUE(r.backupFiles().empty());
+    EXPECT_EQ(r.engine.CurFileName, r.dataDir + "/NONE.DBF");
+}
+
+TEST(RepairPass, UnusableHeaderWritesNothingButTheBackup) {
+    for (const char* copy : {"N", "Y"}) {
+        SCOPED_TRACE(copy);
+        RepairRun r;
+        const std::string broken = PeopleTable().recordLength(0).record({"A"}).build();
+        r.repair(broken, {{"IndCreCopy", copy}});
+        const bool inPlace = std::string(copy) == "Y";
+        EXPECT_EQ(r.backupFiles().size(), inPlace ? 1u : 0u);
+        EXPECT_EQ(TempDir::read(r.table()), broken);
+        EXPECT_EQ(r.dataFiles(), (std::vector<std::string>{"T.DBF"}));
+    }
+}
+
+TEST(RepairNames, StampedAndRejectedNames) {
+    struct Case {
+        std::string file;
+        int counter;
+        std::string stamped, rejected;
+    };
+    const std::string ext50 = "." + std::string(49, 'X');
+    const std::vector<Case> cases = {
+        {"ORDERS.DBF", 0, "B/ORDERS_S.DBF", "B/ORDERS_S_BAD.DBF"},
+        {"ORDERS", 0, "B/ORDERS_S", "B/ORDERS_S_BAD"},
+        {"  A.B.DBF ", 0, "B/A_S.B.DBF", "B/A_S_BAD.B.DBF"},
+        {"ORDERS.DBF", 2, "B/ORDERS_S_2.DBF", "B/ORDERS_S_BAD_2.DBF"},
+        {"L" + ext50 + "YZ", 0, "B/L_S" + ext50, "B/L_S_BAD" + ext50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TStampedNames names = StampedNames("B/", c.file, "_S", c.counter);
+        EXPECT_EQ(names.Stamped, c.stamped);
+        EXPECT_EQ(names.Rejected, c.rejected);
+    }
+}
+
+// The stamps of this second and the next few, so a test can take the names a repair started now
+// will want.
+std::vector<std::string> StampsFromNow(int seconds) {
+    std::vector<std::string> stamps;
+    const std::time_t now = std::time(nullptr);
+    for (int s = 0; s < seconds; ++s) {
+        const std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        DateTime moment;
+        moment.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+        moment.hour = local.tm_hour;
+        moment.minute = local.tm_min;
+        moment.second = local.tm_sec;
+        stamps.push_back(TCmpDbfG::FileTimeStamp(moment));
+    }
+    return stamps;
+}
+
+TEST(RepairPass, ExistingOutputsAreNeverReplaced) {
+    struct Case {
+        const char* name;
+        const char* indCreCopy;
+        bool takeStamped, takeRejected;
+    };
+    const std::vector<Case> cases = {
+        {"repaired name taken", "N", true, false},
+        {"rejected name taken", "N", false, true},
+        {"backup name taken", "Y", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepairRun r;
+        std::vector<std::string> earlier;
+        for (const std::string& stamp : StampsFromNow(5)) {
+            if (c.takeStamped) earlier.push_back(r.backupDir + "/T" + stamp + ".DBF");
+            if (c.takeRejected) earlier.push_back(r.backupDir + "/T" + stamp + "_BAD.DBF");
+        }
+        for (const std::string& path : earlier) RepairRun::WriteFile(path, "earlier " + path);
+        DbfBuilder source = PeopleTable();
+        source.record({"Ann", "20240115", "T"}).record({"Bob", "20240115", "X"});
+        r.repair(source.build(), {{"IndCreCopy", c.indCreCopy}, {"ChkLgcEr", "Y"}});
+
+        for (const std::string& path : earlier) EXPECT_EQ(TempDir::read(path), "earlier " + path);
+        EXPECT_EQ(r.engine.TargetShortName, "T" + r.stamp() + "_1.DBF");
+        EXPECT_EQ(r.engine.RejectName, r.rejected("_1"));
+        EXPECT_EQ(r.rejects().count(), 1u);
+        const std::string copy = std::string(c.indCreCopy) == "Y" ? r.engine.SourceName : r.engine.TargetName;
+        EXPECT_EQ(copy, r.stamped("_1"));
+    }
+}
+
+TEST(RepairPass, InPlaceRepairKeepsABackupAndTheTablesPermissionsAndTime) {
+    RepairRun r;
+    DbfBuilder source = PeopleTable();
+    source.record({"Ann", "20230230", "T"});
+    r.writeSettings({{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
+    r.writeTable(source.build());
+    ASSERT_EQ(::chmod(r.table().c_str(), 0640), 0);
+    const std::int64_t oldTime = 1'600'000'000'000'000'000;
+    ASSERT_TRUE(SetLastWriteTime(r.table(), oldTime));
+    r.repair();
+
+    DbfBuilder repaired = PeopleTable();
+    repaired.record({"Ann", "20230228", "T"});
+    EXPECT_EQ(TempDir::read(r.table()), repaired.build());
+    EXPECT_EQ(TempDir::read(r.stamped()), source.build());
+    EXPECT_EQ(r.engine.SourceName, r.stamped());
+    EXPECT_EQ(r.engine.TargetName, r.table());
+    struct stat info {};
+    ASSERT_EQ(::stat(r.table().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(LastWriteTime(r.table()), oldTime);
+    EXPECT_EQ(LastWriteTime(r.stamped()), oldTime);
+    EXPECT_EQ(r.dataFiles(), (std::vector<std::string>{"T.DBF"})) << "no temporary file is left";
+    EXPECT_EQ(r.engine.CurFileName, r.table());
+}
+
+TEST(RepairPass, LastWrittenTimeIsTheSourcesUnlessAskedOtherwise) {
+    for (const char* setLastUpdW : {"N", "Y"}) {
+        SCOPED_TRACE(setLastUpdW);
+        RepairRun r;
+        r.writeSettings({{"SetLastUpdW", setLastUpdW}});
+        DbfBuilder source = PeopleTable();
+        r.writeTable(source.record({"A"}).build());
+        const std::int64_t oldTime = 1'500'000'000'000'000'000;
+        ASSERT_TRUE(SetLastWriteTime(r.table(), oldTime));
+        r.repair();
+        EXPECT_EQ(LastWriteTime(r.engine.TargetName) == oldTime, std::string(setLastUpdW) == "N");
+    }
+}
+
+}  // namespace
+}  // namespace tabrelo
