@@ -14,8 +14,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct TDecimalText {
     bool Negative = false;
-    std::string Integer;   // without leading zeros, maybe empty
-    std::string Fraction;  // as written
+    bool AnyDigit = false;  // a "-" without digits reads as plain zero
+    std::string Integer;    // without leading zeros, maybe empty
+    std::string Fraction;   // as written
 };
 
 TDecimalText ReadDecimal(std::string_view number) {
@@ -30,6 +31,7 @@ TDecimalText ReadDecimal(std::string_view number) {
         ++k;
         while (k < number.size() && IsDigit(number[k])) d.Fraction += number[k++];
     }
+    d.AnyDigit = !d.Integer.empty() || !d.Fraction.empty();
     d.Integer.erase(0, std::min(d.Integer.find_first_not_of('0'), d.Integer.size()));
     return d;
 }
@@ -68,8 +70,9 @@ std::string RightAligned(std::string text, int width) {
 std::string PrintFixed(std::string_view number, int width, int decimals) {
     const TDecimalText d = ReadDecimal(number);
     std::string digits = RoundedDigits(d, static_cast<std::size_t>(std::max(decimals, 0)));
-    const bool isZero = digits.find_first_not_of("0.") == std::string::npos;
-    if (d.Negative && !isZero) digits.insert(0, 1, '-');  // no "-0.00"
+    // A negative number keeps its sign even when it rounds to zero, as "%*.*f" prints it: a stored
+    // "-0.00" is written back unchanged.
+    if (d.Negative && d.AnyDigit) digits.insert(0, 1, '-');
     return RightAligned(std::move(digits), width);
 }
 

@@ -49,8 +49,9 @@ std::string StripLeadZeros(std::string_view text);
 std::string StripTrailZeros(std::string_view text);
 
 // A number text (optional "-", digits, optional "." and digits; reading stops at anything else)
-// printed right-aligned in `width` with exactly `decimals` decimals, rounded half away from zero;
-// a text longer than the width keeps its rightmost `width` characters.
+// printed right-aligned in `width` with exactly `decimals` decimals, rounded half away from zero
+// (a negative number keeps its "-" when it rounds to zero); a text longer than the width keeps its
+// rightmost `width` characters.
 std::string PrintFixed(std::string_view number, int width, int decimals);
 
 }  // namespace tabrelo

@@ -35,6 +35,9 @@ TEST(NumericFormatTest, FormatNumberOutcomes) {
         {"000   ", 0, -22, "     0", 0},
         {"12  ", 0, -22, "  12", 0},
         {"-   ", 0, 5, "   0", 0},
+        // A negative zero is printed with its sign, so a valid "-0.00" comes out as it went in.
+        {"-0.00", 2, 0, "-0.00", 0},
+        {" -.00", 2, 0, "-0.00", 0},
         {"  .5", 1, 0, " 0.5", 0},
         {"", 0, -1, "", 0},
     };
@@ -54,7 +57,7 @@ TEST(NumericFormatTest, CleanNumber) {
         const char* formatted;  // InfFmtNum on
     } cases[] = {
         {" 12,50", 2, " 12050", "050.00"}, {"1.5A", 1, " 1.5", " 1.5"},
-        {"   -", 0, "  -0", "   0"},       {"-", 0, "-0", "0"},
+        {"   -", 0, "  -0", "  -0"},       {"-", 0, "-0", "0"},
         {"1..5  ", 2, "  1.05", "  1.05"}, {"12 34 ", 0, "    12", "    12"},
         {"-1-2  ", 0, "  -102", "  -102"}, {"00012A", 0, "   120", "   120"},
         {"+5    ", 0, "     5", "     5"}, {"A.BC", 2, "  0.", "0.00"},
@@ -82,7 +85,8 @@ TEST(NumericFormatTest, PrintFixedKeepsEveryDigitAndRoundsTheWayTheNumberIsWritt
     EXPECT_EQ(PrintFixed("2.675", 6, 2), "  2.68");
     EXPECT_EQ(PrintFixed("-2.675", 6, 2), " -2.68");
     EXPECT_EQ(PrintFixed("9.995", 6, 2), " 10.00");
-    EXPECT_EQ(PrintFixed("-0.001", 6, 2), "  0.00");
+    EXPECT_EQ(PrintFixed("-0.001", 6, 2), " -0.00");
+    EXPECT_EQ(PrintFixed("-0", 4, 0), "  -0");
     EXPECT_EQ(PrintFixed("-.", 4, 1), " 0.0");
     EXPECT_EQ(PrintFixed("12345", 5, 2), "45.00");
     EXPECT_EQ(PrintFixed("1", 0, 0), "");
@@ -95,7 +99,8 @@ TEST(NumericFormatTest, PrintFixedAgreesWithTheCLibraryAwayFromTies) {
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     for (int n = 0; n < 2000; ++n) {
         const int decimals = static_cast<int>(next() % 5);
-        const long long whole = 1 + static_cast<long long>(next() % 1000000);
+        // Now and then a whole part of 0, so that negative numbers also round to zero.
+        const long long whole = n % 5 == 0 ? 0 : 1 + static_cast<long long>(next() % 1000000);
         std::string text = (n % 3 == 0 ? "-" : "") + std::to_string(whole) + ".";
         for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + next() % 10);
         const int beyond = static_cast<int>(next() % 1000);  // three more digits, never a tie
