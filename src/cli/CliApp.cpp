@@ -18,7 +18,6 @@
 #include "commands/GroupTexts.h"
 #include "commands/RecodingTable.h"
 #include "commands/SingleFileCommands.h"
-#include "commands/VectorChoiceList.h"
 #include "commands/WindowState.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Dialogs.h"
@@ -100,7 +99,6 @@ private:
     WindowState state_;
     TCmpDbfG engine_;
     Page single_, group_;
-    VectorChoiceList fieldList_;
     DbfDataSet recodingTable_;
     std::unique_ptr<SingleFileCommands> commands_;
     std::unique_ptr<StopSignalPump> pump_;
@@ -172,7 +170,9 @@ CommandOutputs CliRun::Outputs() {
     outputs.fcStatusBar1 = &status_.GroupBar();
     outputs.RzProgressBarL = &status_.Progress();
     outputs.RzProgressBarG = &status_.Progress();
-    outputs.ListC_Fld = &fieldList_;
+    // No recoding-field list here: the window refreshes its list after a pass, which on a file
+    // that cannot be opened would print the not-open line a second time.
+    outputs.ListC_Fld = nullptr;
     outputs.Pump = pump_.get();
     outputs.DialogsP = &dialogs_;
     outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;

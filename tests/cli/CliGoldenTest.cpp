@@ -138,6 +138,21 @@ TEST_F(CliGolden, ExitStatusesFollowTheContract) {
     EXPECT_NE(mask.out.find("[abc"), std::string::npos) << mask.out;
 }
 
+// The command line has no field list to refresh after a pass, so a file that cannot be opened is
+// reported once, by the pass itself.
+TEST_F(CliGolden, MissingFileIsReportedOnce) {
+    const std::string absent = dir_.file("absent.dbf");
+    for (const char* command : {"structure", "check", "repair", "show"}) {
+        const CliResult run =
+            Cli("--settings " + Quoted(ini_) + " --format plain " + command + " " + Quoted(absent));
+        EXPECT_EQ(run.status, 2) << command;
+        std::size_t mentions = 0;
+        for (auto at = run.out.find(absent); at != std::string::npos; at = run.out.find(absent, at + 1))
+            ++mentions;
+        EXPECT_EQ(mentions, 1u) << command << "\n" << run.out;
+    }
+}
+
 TEST_F(CliGolden, WrongCommandLineGivesUsageOnStandardError) {
     for (const char* args : {"", "frobnicate", "show x.dbf 0", "--format html check x.dbf"}) {
         const CliResult run = Cli(args);

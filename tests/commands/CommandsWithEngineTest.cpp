@@ -98,6 +98,36 @@ TEST_F(CommandsWithEngine, StructureCheckReportsAndListsTheCharacterFields) {
     EXPECT_EQ(fields_.selectedIndex(), 0);
 }
 
+// The window refreshes its field list after a pass, and that refresh reports a file it cannot open
+// again; a face without a field list (the command line) gets the pass's own line only.
+TEST_F(CommandsWithEngine, MissingFileStandsOnceMorePerFieldListRefresh) {
+    state_.CurDbfPath = dir_.file("absent.dbf");
+    using Click = CommandResult (SingleFileCommands::*)();
+    struct Case {
+        const char* name;
+        Click click;
+    } cases[] = {{"structure", &SingleFileCommands::ChkStruBtnClick},
+                 {"data", &SingleFileCommands::ChkDataBtnClick},
+                 {"show", &SingleFileCommands::ShowRecBtnClick}};
+    for (const auto& c : cases) {
+        for (const bool withList : {true, false}) {
+            fields_.addItem("stale");
+            CommandOutputs out = Outputs();
+            if (!withList) out.ListC_Fld = nullptr;
+            SingleFileCommands commands(state_, engine_, out);
+            ASSERT_EQ((commands.*c.click)(), CommandResult::Done) << c.name;
+            EXPECT_FALSE(commands.LastOutcome().opened) << c.name;
+            const auto lines = Lines(pane_);
+            const auto mentions = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(state_.CurDbfPath) != std::string::npos;
+            });
+            EXPECT_EQ(mentions, withList ? 2 : 1) << c.name << (withList ? " with" : " without") << " list";
+            EXPECT_EQ(fields_.itemCount(), withList ? 0 : 1) << c.name;
+            fields_.clearItems();
+        }
+    }
+}
+
 TEST_F(CommandsWithEngine, GuardKeepsCommandsOutDuringAGroupRun) {
     state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
     state_.CommandsIdle = false;
