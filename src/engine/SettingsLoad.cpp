@@ -134,11 +134,8 @@ void SettleDeletedRecordMode(TSettingsSnapshot& s) {
     }
 }
 
-// Colour codes are installed values, not messages: a missing one gives plain black rather than
-// an opening mark with no letter, which the colouring would leave standing in the report.
-std::string ColourOpener(const std::string& code) {
-    return "<^" + (code.empty() ? std::string("n") : code) + ">";
-}
+// A missing colour code leaves "<^>", which the colouring reads as black.
+std::string ColourOpener(const std::string& code) { return "<^" + code + ">"; }
 
 bool UsableVersionEntry(const std::string& entry) {
     return entry.size() >= 2 && IsHexDigit(entry[0]) && IsHexDigit(entry[1]);

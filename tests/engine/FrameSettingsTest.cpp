@@ -140,8 +140,9 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
     longNo.load();
     EXPECT_EQ(longNo.engine.S.YesWord, "J");
     EXPECT_EQ(longNo.engine.S.NoWord, "Nein");
-    // No colour code installed: plain black rather than a bare "<^>" the colouring would leave standing.
-    EXPECT_EQ(longNo.engine.YesNoMark(true), "<^n>J^>");
+    // No colour code installed: the opening mark is kept as it is, without a letter.
+    EXPECT_EQ(longNo.engine.YesNoMark(true), "<^>J^>");
+    EXPECT_EQ(longNo.engine.YesNoMark(false), "<^>Nein^>");
 }
 
 TEST(FrameSettings, VersionChoiceFallsBackToEntryOneThenToPlain) {
