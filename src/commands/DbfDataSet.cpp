@@ -173,6 +173,11 @@ const DbfDataSet::Field* DbfDataSet::FindField(const std::string& name) const {
 
 bool DbfDataSet::HasField(const std::string& name) const { return FindField(name) != nullptr; }
 
+std::size_t DbfDataSet::FieldWidth(const std::string& name) const {
+    const Field* f = FindField(name);
+    return f == nullptr ? 0 : f->length;
+}
+
 std::string DbfDataSet::FieldByName(const std::string& name) const {
     const Field* f = FindField(name);
     if (f == nullptr || record_.size() < 1 + f->offset + f->length) return {};

@@ -55,6 +55,8 @@ public:
     bool Post();    // runs BeforePost, then writes the record at once; false on a write failure
 
     bool HasField(const std::string& name) const;
+    // Width of the field in bytes; 0 for an unknown field.
+    std::size_t FieldWidth(const std::string& name) const;
     // The current record's value of the field, exactly as wide as the field; empty when unknown.
     std::string FieldByName(const std::string& name) const;
     // Padded with blanks or cut to the field's width; false for an unknown field.

@@ -1,6 +1,7 @@
 #include "commands/RecodingTable.h"
 
 #include <cctype>
+#include <utility>
 
 #include "commands/GroupTexts.h"
 #include "platform/FileSystem.h"
@@ -31,9 +32,13 @@ int HexValue(const std::string& digits) {
     return value;
 }
 
+// The four fields at their own widths: a wider code field would shift every later code of the
+// joined Table3 text, a narrower one would cut the codes.
 bool HasRecodingFields(const DbfDataSet& table) {
-    for (const char* name : {"S1", "OLD_VAL", "S2", "NEW_VAL"})
-        if (!table.HasField(name)) return false;
+    const std::pair<const char*, std::size_t> fields[] = {
+        {"S1", 1}, {"OLD_VAL", 2}, {"S2", 1}, {"NEW_VAL", 2}};
+    for (const auto& [name, width] : fields)
+        if (table.FieldWidth(name) != width) return false;
     return true;
 }
 
@@ -44,6 +49,21 @@ bool FillRow(DbfDataSet& table, int n, const std::string& newValue) {
     table.SetFieldByName("NEW_VAL", TstFrm_Hex(newValue, old));
     table.SetFieldByName("S2", CharacterOf(HexValue(table.FieldByName("NEW_VAL"))));
     return table.Post();
+}
+
+// Rewrites the first 256 rows from their position and appends identity rows up to 256; false when
+// a row could not be stored.
+bool CompleteRows(DbfDataSet& table) {
+    int n = 0;
+    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n) {
+        table.Edit();
+        if (!FillRow(table, n, table.FieldByName("NEW_VAL"))) return false;
+    }
+    for (; n < kByteValues; ++n) {
+        table.Append();
+        if (!FillRow(table, n, Hex2(n))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -81,14 +101,9 @@ RecodingTableStatus PrepareRecodingTable(DbfDataSet& table, const std::string& p
         return RecodingTableStatus::Unusable;
     }
     table.BeforePost = RecodingBeforePost;
-    int n = 0;
-    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n) {
-        table.Edit();
-        if (!FillRow(table, n, table.FieldByName("NEW_VAL"))) return RecodingTableStatus::Unusable;
-    }
-    for (; n < kByteValues; ++n) {
-        table.Append();
-        if (!FillRow(table, n, Hex2(n))) return RecodingTableStatus::Unusable;
+    if (!CompleteRows(table)) {
+        table.Close();  // half prepared: nobody may take Table3 from it
+        return RecodingTableStatus::Unusable;
     }
     table.First();
     return created ? RecodingTableStatus::Created : RecodingTableStatus::Ready;

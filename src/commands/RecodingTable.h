@@ -28,7 +28,8 @@ enum class RecodingTableStatus { Ready, Created, Unusable };
 // Start-up preparation: creates the file with 256 identity rows when it is missing, then rewrites
 // OLD_VAL and S1 of the first 256 rows from their position, corrects NEW_VAL and S2, and appends
 // identity rows up to 256. The table stays open with the correction hook installed. Unusable
-// when the file cannot be opened or written, or lacks one of the four fields.
+// when the file cannot be opened or written, or lacks one of the four fields at its width; an
+// unusable table is left closed.
 RecodingTableStatus PrepareRecodingTable(DbfDataSet& table, const std::string& path);
 
 // NEW_VAL of the first 256 records (or fewer, when the table is shorter) joined in record order.

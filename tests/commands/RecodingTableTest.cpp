@@ -7,6 +7,7 @@
 #include "commands/RecodingTable.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
+#include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
 #include "support/TempDir.h"
 
@@ -98,6 +99,23 @@ TEST(PrepareRecodingTable, RefusesATableItCannotUse) {
     const std::string absurd =
         dir.write("c.dbf", DbfBuilder().headerLength(60000).field("S1", 'C', 1).build());
     EXPECT_EQ(PrepareRecodingTable(table, absurd), RecodingTableStatus::Unusable);
+    // A code field wider than two digits would shift every later code of Table3.
+    DbfBuilder wide;
+    wide.field("S1", 'C', 1).field("OLD_VAL", 'C', 2).field("S2", 'C', 1).field("NEW_VAL", 'C', 4);
+    const std::string wideCodes = dir.write("d.dbf", wide.record({"x", "00", "y", "4142"}).build());
+    EXPECT_EQ(PrepareRecodingTable(table, wideCodes), RecodingTableStatus::Unusable);
+    EXPECT_FALSE(table.IsOpen());
+}
+
+TEST(PrepareRecodingTable, AWriteFailureLeavesNoHalfPreparedTableOpen) {
+    TempDir dir;
+    const std::string path = dir.write("TR_TAB.DBF", RecodingFile(10, Hex2));
+    FailingFileOpener opener;
+    opener.failWritesAfter(100);
+    DbfDataSet table(opener);
+    EXPECT_EQ(PrepareRecodingTable(table, path), RecodingTableStatus::Unusable);
+    EXPECT_GT(opener.failedWrites(), 0);
+    EXPECT_FALSE(table.IsOpen());  // a caller must not write Table3 from it
 }
 
 TEST(RecodingBeforePost, AnInvalidEntryRevertsToTheIdentity) {
