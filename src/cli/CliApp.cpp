@@ -243,8 +243,8 @@ int CliRun::RunSingle() {
 
 int CliRun::RunGroup() {
     commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
-    const bool folderThere =
-        FolderExists(state_.GroupDir.empty() ? std::string(1, PathSeparator()) : state_.GroupDir);
+    // The folder the run will walk, blanks trimmed and an empty text as the root.
+    const bool folderThere = FolderExists(AddSlsh(state_.GroupDir));
     if (!folderThere)
         std::fprintf(err_, "tabrelo-cli: the group folder %s does not exist\n", state_.GroupDir.c_str());
     // The group pane is printed line by line while the run goes on.

@@ -132,6 +132,11 @@ TEST_F(CliGolden, ExitStatusesFollowTheContract) {
     const CliResult repair = Cli(settings + "repair " + Quoted(damaged));
     EXPECT_EQ(repair.status, 2);
     EXPECT_NE(repair.out.find(dir_.file("nowhere")), std::string::npos) << repair.out;
+    // The stored group folder is taken as the run takes it, surrounding blanks and all.
+    IniWriteValue(ini_, "Path", "PthGrpDbfFi", "\" " + dir_.file("tree") + " \"");
+    const CliResult blanks = Cli(settings + "group");
+    EXPECT_EQ(blanks.status, 1) << blanks.err;
+    EXPECT_EQ(blanks.err, "");
     IniWriteValue(ini_, "SETUP", "Mask_DBF", "[abc");
     const CliResult mask = Cli(settings + "group");
     EXPECT_EQ(mask.status, 2);
