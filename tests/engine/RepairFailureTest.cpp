@@ -1,0 +1,152 @@
+// Failures of the repair: a backup copy that cannot be made, a disk that fills up in the middle of
+// the walk, a source that stops reading. The table is never left changed unless the repaired
+// file is complete, and nothing half-written is kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RepairFixture.h"
+
+namespace tabrelo {
+namespace {
+
+using repair_test::Lines;
+using repair_test::RepairRun;
+
+// 4000 records of 20 bytes: more than one output buffer and more than one read block.
+std::string LargeTable() {
+    DbfBuilder b;
+    b.field("NAME", 'C', 10).field("BORN", 'D', 8).field("OK", 'L', 1);
+    for (int k = 1; k <= 4000; ++k)
+        b.record({"N" + std::to_string(k), k % 7 == 0 ? "20230230" : "20240101", "T"});
+    return b.build();
+}
+
+bool Has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(RepairFailure, BackupThatCannotBeMadeLeavesEverythingAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(FailingFileOpener&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"disk full during the copy", [](FailingFileOpener& o) { o.failWritesAfter(1000); }},
+        {"copy cannot be flushed", [](FailingFileOpener& o) { o.failFlush(true); }},
+        {"backup folder refuses the file",
+         [](FailingFileOpener& o) {
+             o.failOpenWhen(
+                 [](const std::string& path, OpenMode) { return path.find("/bak/") != std::string::npos; });
+         }},
+        {"table cannot be read for the copy", [](FailingFileOpener& o) { o.failReadsAfter(100); }},
+    };
+    const std::string table = LargeTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepairRun r;
+        r.writeSettings({{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
+        r.writeTable(table);
+        c.damage(r.opener);
+        const Lines lines = r.repair();
+        EXPECT_EQ(lines, (Lines{"COPY FAILED " + r.table() + " AS " + r.stamped()}));
+        EXPECT_TRUE(r.engine.RepairFailed);
+        EXPECT_EQ(TempDir::read(r.table()), table);
+        EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
+        EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"});
+        EXPECT_EQ(r.engine.CurFileName, r.table());
+    }
+}
+
+// Bytes the repair of LargeTable writes to its repaired file: header, records, end-of-file byte
+// and the header rewritten at the end.
+constexpr std::int64_t RepairedBytes = 129 + 4000 * 20 + 1 + 32;
+
+TEST(RepairFailure, FailedWriteLeavesNoRepairedFileAndTheTableUntouched) {
+    struct Case {
+        const char* name;
+        std::int64_t budget;  // bytes of the repaired file that can still be written
+    };
+    const std::vector<Case> cases = {
+        {"header area", 10},
+        {"first block of records", 129 + 1000},
+        {"end-of-file byte", RepairedBytes - 33},
+        {"completed header", RepairedBytes - 1},
+    };
+    const std::string table = LargeTable();
+    for (const char* inPlace : {"Y", "N"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (inPlace[0] == 'Y' ? ", in place" : ", into the backup folder"));
+            RepairRun r;
+            r.writeSettings({{"IndCreCopy", inPlace}, {"ChkDtErr", "Y"}});
+            r.writeTable(table);
+            const std::int64_t copy = inPlace[0] == 'Y' ? static_cast<std::int64_t>(table.size()) : 0;
+            r.opener.failWritesAfter(copy + c.budget);
+            const Lines lines = r.repair();
+
+            EXPECT_TRUE(r.engine.RepairFailed);
+            EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
+            EXPECT_TRUE(Has(lines, "END")) << "closing lines follow the failure";
+            ASSERT_EQ(r.dialogs.messages().size(), 1u);
+            EXPECT_EQ(r.dialogs.messages()[0].text, "File " + r.engine.SourceName + " Error");
+            EXPECT_EQ(TempDir::read(r.table()), table);
+            EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"}) << "no temporary file is left";
+            if (inPlace[0] == 'Y') {
+                EXPECT_EQ(r.backupFiles(), std::vector<std::string>{"T" + r.stamp() + ".DBF"});
+                EXPECT_EQ(TempDir::read(r.stamped()), table) << "the backup is whole";
+            } else {
+                EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+TEST(RepairFailure, RejectedRecordsFileThatCannotBeCreatedEndsTheRepair) {
+    RepairRun r;
+    r.writeSettings({{"ChkDtErr", "Y"}, {"NrMaxAcEr", "1"}});
+    r.writeTable(LargeTable());
+    r.opener.failOpenWhen(
+        [](const std::string& path, OpenMode) { return path.find("_BAD") != std::string::npos; });
+    const Lines lines = r.repair();
+    EXPECT_TRUE(r.engine.RepairFailed);
+    EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
+    EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
+    EXPECT_TRUE(r.engine.RejectName.empty());
+}
+
+TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
+    RepairRun r;
+    const std::string table = LargeTable();
+    r.writeSettings({{"ChkDtErr", "Y"}});
+    r.writeTable(table);
+    // The header check and the first block of records read well; the second block fails.
+    r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
+    const Lines lines = r.repair();
+    EXPECT_TRUE(r.engine.RepairFailed);
+    const std::string line = "READ FAILED " + std::to_string(65568 / 20 + 1);
+    EXPECT_TRUE(Has(lines, line)) << "expected " << line;
+    EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
+    EXPECT_EQ(TempDir::read(r.table()), table);
+}
+
+TEST(RepairFailure, TemporaryFileThatCannotBeCreatedLeavesTheTableBesideItsBackup) {
+    RepairRun r;
+    const std::string table = LargeTable();
+    r.writeSettings({{"IndCreCopy", "Y"}});
+    r.writeTable(table);
+    r.opener.failOpenWhen(
+        [](const std::string& path, OpenMode) { return path.find("/data/.") != std::string::npos; });
+    const Lines lines = r.repair();
+    EXPECT_TRUE(r.engine.RepairFailed);
+    EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.table()));
+    EXPECT_EQ(TempDir::read(r.table()), table);
+    EXPECT_EQ(TempDir::read(r.stamped()), table);
+    EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"});
+}
+
+}  // namespace
+}  // namespace tabrelo
