@@ -21,6 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The same day, `seconds` later (small steps only).
+DateTime Later(DateTime t, int seconds) {
+    const int total = t.hour * 3600 + t.minute * 60 + t.second + seconds;
+    t.hour = total / 3600;
+    t.minute = total / 60 % 60;
+    t.second = total % 60;
+    return t;
+}
+
 // What the passes find in one file.
 struct Verdict {
     bool fatal = false;
@@ -69,6 +78,8 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> logDDuringData;  // IndToCrLogD as stored while a data pass runs
     bool fileOpen = false;
+    DateTime* clock = nullptr;  // moved on by each data pass
+    int secondsPerDataPass = 0;
 
     void ChkStruDBF(const std::string& path) override {
         calls.push_back("S " + Name(path));
@@ -84,6 +95,7 @@ public:
     }
     void ChkDataDBF(const std::string& path) override {
         calls.push_back("D " + Name(path));
+        if (clock != nullptr) *clock = Later(*clock, secondsPerDataPass);
         logDDuringData.push_back(IniRead(state_.IniPath, "SETUP", "IndToCrLogD"));
         state_.GrpDataErr = verdicts[Name(path)].dataErr;
     }
@@ -162,6 +174,7 @@ protected:
         outputs.ParsLogG = &pars_;
         outputs.fcStatusBar1 = &status_;
         outputs.Pump = &pump_;
+        if (passes_.clock != nullptr) outputs.Now = [this] { return *passes_.clock; };
         GroupRun run(state_, passes_, outputs);
         return run.RzBitBtn5Click();
     }
@@ -237,6 +250,69 @@ TEST_F(GroupRunTest, CheckModeCountsAndListsEveryKindOfFile) {
     EXPECT_EQ(status_.panelText(6), "7 (7)  End of Check");
     EXPECT_TRUE(state_.CommandsIdle);
     EXPECT_EQ(state_.CurDbfPath, "/current.dbf");
+}
+
+TEST_F(GroupRunTest, OpeningAndClosingLinesFollowTheMode) {
+    struct Case {
+        const char* name;
+        bool repair, copy;
+        std::vector<std::string> opening;
+        const char* lastClosing;
+    } cases[] = {
+        {"check", false, false, {"check " + root_, "started", "legend", "legend check"}, "warnings 0 only 0"},
+        {"check, copy on",
+         false,
+         true,
+         {"check " + root_, "started", "legend", "legend check"},
+         "warnings 0 only 0"},
+        {"repair to copies",
+         true,
+         false,
+         {"repair " + root_, "copies to " + state_.BackupDir, "started", "legend", "legend repair"},
+         "repaired 0"},
+        {"repair in place",
+         true,
+         true,
+         {"repair " + root_, "in place, backups to " + state_.BackupDir, "started", "legend",
+          "legend in place"},
+         "repaired 0"},
+    };
+    for (const auto& c : cases) {
+        state_.Group.indGRepair = c.repair;
+        state_.IndCreCopy = c.copy;
+        Run();
+        const auto lines = Lines();
+        ASSERT_GE(lines.size(), c.opening.size()) << c.name;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.opening.size()), c.opening)
+            << c.name;
+        EXPECT_EQ(Closing().size(), c.repair ? 8u : 7u) << c.name;
+        EXPECT_EQ(Closing().back(), c.lastClosing) << c.name;
+    }
+}
+
+TEST_F(GroupRunTest, TimesAreShownInTheUsersFormats) {
+    IniWriteValue(state_.IniPath, "File Header", "35", "started <#1#>");
+    IniWriteValue(state_.IniPath, "File Header", "38", "{<#1#>,<#2#>,<#3#>}");
+    IniWriteValue(state_.IniPath, "File Header", "43", "<#1#>|<#2#>|<#3#>");
+    IniWriteValue(state_.IniPath, "Other", "91", "processed <#1#> in <#2#>");
+    state_.SavedDateFormat = "dd/mm/yyyy";
+    state_.SavedDateSep = '-';
+    state_.SavedTimeSep = '.';
+    DateTime clock;
+    clock.date = {2026, 12, 3};
+    clock = Later(clock, 9 * 3600 + 5 * 60 + 7);
+    passes_.clock = &clock;
+    passes_.secondsPerDataPass = 65;
+    AddFile("a.dbf");
+
+    Run();
+
+    const auto lines = Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "started 03-12-2026 09.05.07"), lines.end());
+    EXPECT_EQ(Listing(), std::vector<std::string>{"09.05.07|{0,1,05}|  1"});
+    EXPECT_EQ(Closing().at(1), "processed 1 in {0,1,05}");
+    EXPECT_EQ(status_.panelText(4), "Start:09.05.07");
+    EXPECT_EQ(status_.panelText(5), "0:01:05");
 }
 
 TEST_F(GroupRunTest, FiltersDecideWhichFilesAreListed) {
