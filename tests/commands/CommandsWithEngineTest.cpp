@@ -15,6 +15,7 @@
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
+#include "support/MemoryProgressBar.h"
 #include "support/MemoryStatusBar.h"
 #include "support/TempDir.h"
 
@@ -69,6 +70,8 @@ protected:
         out.ParsLogG = &parsG_;
         out.fcStBarP = &status_;
         out.ListC_Fld = &fields_;
+        out.RzProgressBarL = &barL_;
+        out.RzProgressBarG = &barG_;
         return out;
     }
 
@@ -84,6 +87,7 @@ protected:
     MemoryLogPane pane_, paneG_;
     TCmpParsG pars_, parsG_;
     MemoryStatusBar status_;
+    MemoryProgressBar barL_, barG_;
     VectorChoiceList fields_;
 };
 
@@ -126,6 +130,74 @@ TEST_F(CommandsWithEngine, MissingFileStandsOnceMorePerFieldListRefresh) {
             fields_.clearItems();
         }
     }
+}
+
+// Which bar each command colours, and what it leaves in ClearRichEdit for the next field-list
+// refresh: only the repair leaves it set, so a refresh after it starts a fresh pane.
+TEST_F(CommandsWithEngine, EachCommandPreparesItsBarAndLeavesClearRichEdit) {
+    state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
+    using Click = CommandResult (SingleFileCommands::*)();
+    struct Case {
+        const char* name;
+        Click click;
+        std::vector<ProgressColour> colours;
+        bool clearAfter;
+    } cases[] = {
+        {"structure", &SingleFileCommands::ChkStruBtnClick, {}, false},
+        {"data", &SingleFileCommands::ChkDataBtnClick, {ProgressColour::Navy}, false},
+        {"repair", &SingleFileCommands::StartRBtnClick, {ProgressColour::Green}, true},
+        {"show", &SingleFileCommands::ShowRecBtnClick, {}, false},
+    };
+    for (const auto& c : cases) {
+        barL_ = MemoryProgressBar();
+        barG_ = MemoryProgressBar();
+        SingleFileCommands commands(state_, engine_, Outputs());
+        ASSERT_EQ((commands.*c.click)(), CommandResult::Done) << c.name;
+        EXPECT_EQ(barL_.colours(), c.colours) << c.name;
+        ASSERT_FALSE(barL_.positions().empty()) << c.name;
+        EXPECT_EQ(barL_.positions().front(), 0) << c.name;
+        EXPECT_TRUE(barG_.positions().empty() && barG_.colours().empty()) << c.name;
+        EXPECT_EQ(engine_.ClearRichEdit, c.clearAfter) << c.name;
+        EXPECT_FALSE(engine_.FileOpen) << c.name;
+    }
+}
+
+TEST_F(CommandsWithEngine, GroupVariantsLeaveTheirResultsAndKeepStaleOnesWhereTheyRanNot) {
+    const std::string sound = dir_.write("sound.dbf", SoundTable());
+    const std::string damaged = dir_.write("damaged.dbf", DamagedTable());
+    const std::string fatal = dir_.write("fatal.dbf", FatalTable());
+    SingleFileCommands commands(state_, engine_, Outputs());
+
+    commands.ChkStruDBF(sound);
+    EXPECT_FALSE(state_.GrpFatal);
+    EXPECT_EQ(state_.GrpRecCnt, 2);
+    EXPECT_EQ(state_.CurDbfPath, sound);
+    commands.ChkStruDBF(fatal);
+    EXPECT_TRUE(state_.GrpFatal);
+    EXPECT_EQ(state_.GrpRecCnt, 2);  // a fatal header has no record count of its own
+
+    commands.ChkDataDBF(damaged);
+    EXPECT_GT(state_.GrpDataErr, 0);
+    EXPECT_EQ(barG_.colours(), std::vector<ProgressColour>{ProgressColour::Navy});
+
+    state_.CurDbfPath = "/chosen.dbf";
+    state_.LastRepName = "earlier";
+    state_.BackupDir = dir_.file("nowhere");
+    commands.StartRDBF(damaged);
+    EXPECT_EQ(state_.LastRepName, "earlier");
+    EXPECT_FALSE(state_.GrpRepairRan);
+    EXPECT_EQ(state_.CurDbfPath, "/chosen.dbf");
+    EXPECT_EQ(barG_.colours().size(), 1u);  // no repair, no green bar
+
+    state_.BackupDir = dir_.file("backup");
+    commands.StartRDBF(damaged);
+    EXPECT_TRUE(state_.GrpRepairRan);
+    EXPECT_NE(state_.LastRepName, "earlier");
+    EXPECT_TRUE(fs::exists(dir_.file("backup") + "/" + state_.LastRepName)) << state_.LastRepName;
+    EXPECT_EQ(barG_.colour(), ProgressColour::Green);
+    EXPECT_EQ(state_.CurDbfPath, "/chosen.dbf");
+    EXPECT_TRUE(barL_.colours().empty());
+    EXPECT_TRUE(engine_.GroupMode);
 }
 
 TEST_F(CommandsWithEngine, GuardKeepsCommandsOutDuringAGroupRun) {
@@ -208,12 +280,16 @@ TEST_F(CommandsWithEngine, GroupCheckOfATreeCountsEachFileOnce) {
 }
 
 TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
     const std::string root = dir_.path() + "/tree/";
     fs::create_directories(root);
     dir_.write("tree/damaged.dbf", DamagedTable());
-    dir_.write("tree/locked.dbf", DamagedTable());
-    fs::permissions(root + "locked.dbf", fs::perms::none);
+    // Unreadable for an ordinary user; for root, whom permissions do not stop, a table that vanished.
+    if (geteuid() == 0) {
+        fs::create_symlink(root + "vanished.dbf", root + "locked.dbf");
+    } else {
+        dir_.write("tree/locked.dbf", DamagedTable());
+        fs::permissions(root + "locked.dbf", fs::perms::none);
+    }
     state_.GroupDir = root;
     state_.Group.indGRepair = true;
     SingleFileCommands commands(state_, engine_, Outputs());
@@ -221,10 +297,10 @@ TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) 
     out.ParsLogG = &parsG_;
     GroupRun run(state_, commands, out);
     const GroupRunResult result = run.RzBitBtn5Click();
-    fs::permissions(root + "locked.dbf", fs::perms::owner_all);
+    if (geteuid() != 0) fs::permissions(root + "locked.dbf", fs::perms::owner_all);
     EXPECT_EQ(result.notExamined, 1);
     EXPECT_EQ(result.counters.withErrors, 2);
-    EXPECT_LE(result.counters.repaired, 1);
+    EXPECT_EQ(result.counters.repaired, 1);  // the readable damaged table only
     const auto lines = Lines(paneG_);
     const auto locked = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("locked.dbf") != std::string::npos;
