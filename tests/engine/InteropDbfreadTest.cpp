@@ -1,0 +1,159 @@
+// The repaired and rejected-records files open in an independent reader (dbfread) with the record
+// counts, field names and values the repair meant: plain and Visual FoxPro tables, sound and
+// damaged, layout conversions, the supplementary field and deleted records.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "RepairFixture.h"
+
+namespace tabrelo {
+namespace {
+
+using repair_test::RepairRun;
+using repair_test::SetupKeys;
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string Script = std::string(TABRELO_SOURCE_DIR) + "/tests/engine/interop_read_dbf.py";
+
+// A Python that has dbfread; empty when there is none.
+const std::string& ReaderPython() {
+    static const std::string found = [] {
+        for (const char* python : {"/usr/bin/python3", "python3"}) {
+            const std::string probe = std::string(python) + " -c 'import dbfread' >/dev/null 2>&1";
+            if (std::system(probe.c_str()) == 0) return std::string(python);
+        }
+        return std::string();
+    }();
+    return found;
+}
+
+std::string Run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string List(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + Quoted(items[i]);
+    return out + "]";
+}
+
+std::string Json(int count, const std::vector<std::string>& fields, const Rows& live,
+                 const Rows& deleted = {}) {
+    const auto rows = [](const Rows& r) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < r.size(); ++i) out += (i ? "," : "") + List(r[i]);
+        return out + "]";
+    };
+    return "{\"count\":" + std::to_string(count) + ",\"fields\":" + List(fields) + ",\"live\":" + rows(live) +
+           ",\"deleted\":" + rows(deleted) + "}";
+}
+
+std::string ReadWithDbfread(const std::string& path, bool raw) {
+    return Run(ReaderPython() + " " + Script + " '" + path + "'" + (raw ? " --raw" : "") + " 2>&1");
+}
+
+DbfBuilder People(std::uint8_t version = 0x03) {
+    DbfBuilder b;
+    b.version(version)
+        .field("NAME", 'C', 10)
+        .field("BORN", 'D', 8)
+        .field("QTY", 'N', 6, 2)
+        .field("OK", 'L', 1);
+    return b;
+}
+
+const std::vector<std::string> PeopleFields = {"NAME", "BORN", "QTY", "OK"};
+
+struct Case {
+    const char* name;
+    DbfBuilder source;
+    SetupKeys setup;
+    std::string repaired;  // what dbfread reads from the repaired file
+    std::string rejected;  // ... from the rejected-records file, raw; empty when none is written
+};
+
+std::vector<Case> Cases() {
+    const SetupKeys checks = {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"ChkNmErr", "Y"}, {"InfFmtNum", "Y"}};
+    const Rows sound = {{"Ann", "2024-01-15", "12.5", "True"}, {"Bob", "1999-12-31", "0.25", "False"}};
+    const auto soundTable = [](std::uint8_t version) {
+        return People(version)
+            .record({"Ann", "20240115", "12.50", "T"})
+            .record({"Bob", "19991231", "0.25", "F"});
+    };
+    const auto damaged = [](std::uint8_t version) {
+        return People(version)
+            .record({"Ann", "20230229", "1.5", "T"})
+            .record({"Bob", "20230230", "7", "X"})
+            .deletedRecord({"Cid", "20240101", "3", "F"});
+    };
+    Rows damagedWritten = {{"Ann", "2023-02-28", "1.5", "True"}};
+    const std::string bobRaw = Json(1, PeopleFields, {{"Bob       ", "20230230", "     7", "X"}});
+    DbfBuilder longer;
+    longer.field("NAME", 'C', 4).field("OK", 'L', 1).recordLength(10);
+    longer.rawRecord(" Ann Txyzw").rawRecord(" Bob Xabcd");
+    return {
+        {"sound plain", soundTable(0x03), checks, Json(2, PeopleFields, sound), ""},
+        {"sound Visual FoxPro", soundTable(0x30), checks, Json(2, PeopleFields, sound), ""},
+        {"plain made Visual FoxPro", soundTable(0x03), {{"ExclBit3", "Y"}}, Json(2, PeopleFields, sound), ""},
+        {"Visual FoxPro made plain", soundTable(0x30), {{"ExclBit2", "Y"}}, Json(2, PeopleFields, sound), ""},
+        {"damaged plain", damaged(0x03), checks,
+         Json(2, PeopleFields, damagedWritten, {{"Cid", "2024-01-01", "3.0", "False"}}), bobRaw},
+        {"damaged Visual FoxPro, deleted record left out",
+         damaged(0x30),
+         {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"InclRDel", "N"}, {"ExclDelRec", "Y"}},
+         Json(1, PeopleFields, {{"Ann", "2023-02-28", "1.5", "True"}}),
+         bobRaw},
+        {"supplementary field in both files",
+         longer,
+         {{"LngIsCorInHdr", "Y"}, {"CreateNewFld", "Y"}, {"ChkLgcEr", "Y"}},
+         Json(1, {"NAME", "OK", "SURPLUS"}, {{"Ann", "True", "xyzw"}}),
+         Json(1, {"NAME", "OK", "SURPLUS"}, {{"Bob ", "X", "abcd"}})},
+        {"surplus kept only with the rejected record",
+         longer,
+         {{"LngIsCorInHdr", "Y"}, {"ChkLgcEr", "Y"}},
+         Json(1, {"NAME", "OK"}, {{"Ann", "True"}}),
+         Json(1, {"NAME", "OK", "SURPLUS"}, {{"Bob ", "X", "abcd"}})},
+    };
+}
+
+TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
+    if (ReaderPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread; "
+                        "scripts/test installs it)";
+    }
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        RepairRun r;
+        r.repair(c.source.build(), c.setup);
+        ASSERT_FALSE(r.engine.RepairFailed);
+        EXPECT_EQ(ReadWithDbfread(r.engine.TargetName, false), c.repaired);
+        EXPECT_EQ(r.engine.RejectName.empty(), c.rejected.empty());
+        if (!c.rejected.empty()) {
+            EXPECT_EQ(ReadWithDbfread(r.engine.RejectName, true), c.rejected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tabrelo
