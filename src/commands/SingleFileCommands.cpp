@@ -171,9 +171,10 @@ bool SingleFileCommands::WriteTable3FromRecodingTable() {
 }
 
 // The repair names its output in the backup folder (the saved source with IndCreCopy on, the
-// repaired copy with it off); the output is there exactly when the repair got that far.
+// repaired copy with it off). A repair that failed after the backup copy was made leaves that copy
+// behind with the table as it was, so the copy alone does not mean the repair was done.
 bool SingleFileCommands::RepairOutputExists() const {
-    return !engine_.TargetShortName.empty() &&
+    return !engine_.RepairFailed && !engine_.TargetShortName.empty() &&
            FileExists(AddSlsh(state_.BackupDir) + engine_.TargetShortName);
 }
 

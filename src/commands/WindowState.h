@@ -52,8 +52,8 @@ struct WindowState {
     // Ours: the engine could not open the file for the last structure or data pass, so its counters
     // still belong to the previous file and must not be read as this file's results.
     bool GrpNotOpened = false;
-    // Ours: the last StartRDBF really ran a repair that named its output (false when the backup
-    // folder was missing or the repair could not start).
+    // Ours: the last StartRDBF really ran a repair and it left its output (false when the backup
+    // folder was missing, or the repair could not start or failed on the way).
     bool GrpRepairRan = false;
 
     UserDateFormat UserFormat() const { return UserDateFormat{SavedDateFormat, SavedDateSep, SavedTimeSep}; }

@@ -15,6 +15,7 @@
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
+#include "support/FailingFileOpener.h"
 #include "support/MemoryProgressBar.h"
 #include "support/MemoryStatusBar.h"
 #include "support/TempDir.h"
@@ -198,6 +199,32 @@ TEST_F(CommandsWithEngine, GroupVariantsLeaveTheirResultsAndKeepStaleOnesWhereTh
     EXPECT_EQ(state_.CurDbfPath, "/chosen.dbf");
     EXPECT_TRUE(barL_.colours().empty());
     EXPECT_TRUE(engine_.GroupMode);
+}
+
+// With IndCreCopy on, the backup copy is made before the table is touched; when the repair fails
+// after it, the copy stays in the backup folder but nothing was repaired.
+TEST_F(CommandsWithEngine, RepairThatFailsAfterItsBackupIsNotReportedAsDone) {
+    const std::string damaged = dir_.write("damaged.dbf", DamagedTable());
+    IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
+    state_.IndCreCopy = true;
+    state_.CurDbfPath = damaged;
+    FailingFileOpener opener;
+    TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
+    SingleFileCommands commands(state_, engine, Outputs());
+
+    opener.failWritesAfter(static_cast<std::int64_t>(DamagedTable().size()) + 8);
+    ASSERT_EQ(commands.StartRBtnClick(), CommandResult::Done);
+    ASSERT_TRUE(engine.RepairFailed);
+    ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.TargetShortName));
+    EXPECT_FALSE(commands.LastOutcome().repairOutput);
+
+    state_.LastRepName = "earlier";
+    opener.failWritesAfter(opener.bytesWritten() + static_cast<std::int64_t>(DamagedTable().size()) + 8);
+    commands.StartRDBF(damaged);
+    ASSERT_TRUE(engine.RepairFailed);
+    EXPECT_FALSE(state_.GrpRepairRan);
+    EXPECT_EQ(state_.LastRepName, "earlier");
+    EXPECT_EQ(TempDir::read(damaged), DamagedTable());
 }
 
 TEST_F(CommandsWithEngine, GuardKeepsCommandsOutDuringAGroupRun) {
