@@ -144,6 +144,17 @@ bool SingleFileCommands::ShownRecordFaulty() {
     return false;
 }
 
+bool SingleFileCommands::fcShapeBtn1Click() {
+    if (!Idle() || out_.ListC_Fld == nullptr) return false;
+    engine_.IniFileName = state_.IniPath;
+    engine_.LoadSettings(state_.IniPath);
+    engine_.OpenDbf(state_.CurDbfPath);
+    engine_.ParsCmpG = out_.ParsLog;
+    engine_.FillCharFields(*out_.ListC_Fld);
+    engine_.CloseDbf();
+    return true;
+}
+
 void SingleFileCommands::RzBtnStopClick() { engine_.StopFlag = true; }
 
 void SingleFileCommands::RzBtnStopGClick() {

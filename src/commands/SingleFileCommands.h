@@ -78,6 +78,10 @@ public:
     CommandResult ShowRecBtnClick();
     void RzBtnStopClick();
     void RzBtnStopGClick() override;
+    // The " R" button of the recoding panel: the character fields of the current file into the
+    // field list. It leaves ClearRichEdit as the last command left it, so after a repair the
+    // refresh starts a fresh pane. False when the guard kept it out or there is no field list.
+    bool fcShapeBtn1Click();
 
     void ChkStruDBF(const std::string& path) override;
     void ChkDataDBF(const std::string& path) override;

@@ -227,6 +227,36 @@ TEST_F(CommandsWithEngine, RepairThatFailsAfterItsBackupIsNotReportedAsDone) {
     EXPECT_EQ(TempDir::read(damaged), DamagedTable());
 }
 
+// The " R" button after each command: the repair leaves ClearRichEdit set, so only after it does
+// the refresh's silent header check start a fresh pane.
+TEST_F(CommandsWithEngine, FieldListRefreshClearsThePaneOnlyAfterARepair) {
+    state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
+    using Click = CommandResult (SingleFileCommands::*)();
+    struct Case {
+        const char* name;
+        Click click;
+        bool clears;
+    } cases[] = {{"structure", &SingleFileCommands::ChkStruBtnClick, false},
+                 {"data", &SingleFileCommands::ChkDataBtnClick, false},
+                 {"repair", &SingleFileCommands::StartRBtnClick, true},
+                 {"show", &SingleFileCommands::ShowRecBtnClick, false}};
+    SingleFileCommands commands(state_, engine_, Outputs());
+    for (const auto& c : cases) {
+        ASSERT_EQ((commands.*c.click)(), CommandResult::Done) << c.name;
+        const std::size_t report = pane_.lineCount();
+        ASSERT_GT(report, 0u) << c.name;
+        fields_.clearItems();
+        EXPECT_TRUE(commands.fcShapeBtn1Click()) << c.name;
+        EXPECT_EQ(pane_.lineCount(), c.clears ? 0u : report) << c.name;
+        EXPECT_EQ(fields_.Items(), std::vector<std::string>{"NAME"}) << c.name;
+        EXPECT_FALSE(engine_.FileOpen) << c.name;
+    }
+    state_.CommandsIdle = false;
+    fields_.clearItems();
+    EXPECT_FALSE(commands.fcShapeBtn1Click());
+    EXPECT_EQ(fields_.itemCount(), 0);
+}
+
 TEST_F(CommandsWithEngine, GuardKeepsCommandsOutDuringAGroupRun) {
     state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
     state_.CommandsIdle = false;
