@@ -97,9 +97,16 @@ public:
     // Exactly `length` bytes of the value: cut, or filled up with blanks.
     void AppendExactly(std::string_view value, std::size_t length) {
         const std::size_t take = std::min(value.size(), length);
-        pending_.append(value.substr(0, take));
-        pending_.append(length - take, ' ');
+        pending_.append(value.data(), take);
+        if (take < length) pending_.append(length - take, ' ');
     }
+    // The same, over bytes already pending (a field of the record being written).
+    void OverwriteAt(std::size_t at, std::string_view value, std::size_t length) {
+        const std::size_t take = std::min(value.size(), length);
+        std::copy_n(value.data(), take, pending_.begin() + static_cast<std::ptrdiff_t>(at));
+        std::fill_n(pending_.begin() + static_cast<std::ptrdiff_t>(at + take), length - take, ' ');
+    }
+    void SetByte(std::size_t at, char c) { pending_[at] = c; }
 
     void StartAt(std::int64_t offset) { offset_ = offset; }
     void Flush() {
@@ -137,7 +144,8 @@ private:
     void ShowProgress(std::int32_t k);
     void RepairRecord(std::int32_t k);
     void ReportDeletionFlag(std::int32_t k, const TDeletionFlag& flag, char firstByte);
-    void RepairField(int i, std::int32_t k);
+    bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
+    void RepairField(int i, std::int32_t k, std::size_t recordStart);
     void Count(const TCheckResult& result, std::int32_t k);
     void FinishRecord(std::size_t recordStart);
     void RejectRecord();
@@ -379,15 +387,51 @@ void RepairPass::RepairRecord(std::int32_t k) {
         ++e_.DelRecsCount;  // left out: neither checked nor written
         return;
     }
+    // The record goes out as read, fields at their own positions; the deletion flag and every
+    // value a check or a rewrite may change are then put over it.
     const std::size_t recordStart = target_.Pending();
-    target_.Append(flag.Effective);
+    target_.AppendExactly(e_.CurRecord, static_cast<std::size_t>(targetRecLen_));
+    target_.SetByte(recordStart, flag.Effective);
     ReportDeletionFlag(k, flag, first);
     const int fieldCount = static_cast<int>(e_.Fields.size());
+    const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
+    const std::string_view record = e_.CurRecord;
     for (int i = 1; i <= fieldCount; ++i) {
+        const TFldEntry& field = e_.Field(i);
+        if (!(padsLastField && i == fieldCount) && field.Position >= 1 &&
+            static_cast<std::size_t>(field.Position - 1) < record.size()) {
+            const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
+                                                         static_cast<std::size_t>(std::max(field.Length, 0)));
+            if (WritesUnchanged(field, value)) continue;
+        }
         e_.ReadField(i, k);
-        RepairField(i, k);
+        RepairField(i, k, recordStart);
     }
     FinishRecord(recordStart);
+}
+
+// The gates of the record loop, judged on the record text in place: true when no check is due for
+// the value and nothing rewrites it, so its bytes go out as read without a copy into CurValue.
+// (The value is the field's slice of the record; the last field of records shorter than their
+// fields, which carries padding in front, always takes the full path.)
+bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
+    switch (field.Type) {
+        case 'C':
+            // Both character checks look for a byte below 0x20 (0x00 among them).
+            if (recoding_ && field.Name == s_.RecodingFld) return false;
+            return (!s_.ChkChrEr && !s_.ChkChrEr2) || FirstCtrlPos(value) == 0;
+        case 'L':
+            return !s_.ChkLgcEr || IsValidLogicValue(value);
+        case 'N':
+            if (!NumberChecksOn(s_)) return true;
+            return !s_.InfFmtNum && !NumberCheckDue(s_, ClassifyNumber(value, field.Decimals));
+        case 'D':
+            // A valid date passes every check but the two range checks.
+            if (!s_.ChkDtNull && !s_.ChkDtErr && !s_.ChkDtLess && !s_.ChkDtMore) return true;
+            return !s_.ChkDtLess && !s_.ChkDtMore && value.size() == 8 && IsValidYmdText(value);
+        default:
+            return true;
+    }
 }
 
 // A faulty flag is the record's head line, and is counted only while findings are shown.
@@ -399,7 +443,7 @@ void RepairPass::ReportDeletionFlag(std::int32_t k, const TDeletionFlag& flag, c
     e_.HeadLinePending = false;
 }
 
-void RepairPass::RepairField(int i, std::int32_t k) {
+void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     const TFldEntry& field = e_.Field(i);
     const std::string* value = &e_.CurValue;
     int numberClass = NumValid;
@@ -417,7 +461,8 @@ void RepairPass::RepairField(int i, std::int32_t k) {
         TranslateInPlace(recoded_, table3_);
         value = &recoded_;
     }
-    target_.AppendExactly(*value, static_cast<std::size_t>(std::max(field.Length, 0)));
+    target_.OverwriteAt(recordStart + static_cast<std::size_t>(field.Position - 1), *value,
+                        static_cast<std::size_t>(std::max(field.Length, 0)));
 }
 
 void RepairPass::Count(const TCheckResult& result, std::int32_t k) {
