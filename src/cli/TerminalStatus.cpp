@@ -14,7 +14,8 @@ constexpr int kBarWidth = 20;
 std::string Printable(const std::string& text) {
     std::string out = text;
     for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        // C0, DEL and C1 controls (0x9B starts a control sequence on 8-bit terminals).
+        if (const auto b = static_cast<unsigned char>(c); b < 0x20 || (b >= 0x7F && b <= 0x9F)) c = '?';
     return out;
 }
 

@@ -124,8 +124,9 @@ void WriteMemoL(ReportSink& sink, const std::string& logDir, const std::string& 
     const std::string base = name.substr(0, name.find('.'));
     const std::string path = AddSlsh(folder) + base + TimeStampOf(moment) + kind + ".Log";
     const LogPane* pane = sink.Pane();
+    if (pane == nullptr) return;  // nothing to save: leave no empty log behind
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || pane == nullptr) return;
+    if (!out) return;
     for (std::size_t i = 0; i < pane->lineCount(); ++i) {
         const std::string line = pane->lineText(i);
         if (line.find("<#-#>") != std::string::npos) continue;

@@ -3,6 +3,7 @@
 
 #include "colouring/TCmpParsG.h"
 #include "commands/GroupTexts.h"
+#include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
 #include "support/IniBuilder.h"
 #include "support/TempDir.h"
@@ -117,6 +118,15 @@ TEST(WriteMemoL, MissingFolderGivesTheWarningLineAndNoFile) {
     WriteMemoL(pars, dir.file("absent"), ini, "ListDBF", 'L', At(2026, 1, 2, 3, 4, 5));
     ASSERT_EQ(pane.lineCount(), 1u);
     EXPECT_EQ(pane.lineText(0), "no folder " + dir.file("absent"));
+}
+
+TEST(WriteMemoL, WithoutAPaneLeavesNoEmptyLogBehind) {
+    TempDir dir;
+    TCmpParsG pars;  // no pane attached
+    const std::string ini =
+        IniBuilder().section("File Header").key("23", "no folder <#1#>").writeTo(dir.file("t.ini"));
+    WriteMemoL(pars, dir.path(), ini, "ListDBF", 'L', At(2026, 1, 2, 3, 4, 5));
+    EXPECT_FALSE(FileExists(dir.file("ListDBF_260102_030405L.Log")));
 }
 
 }  // namespace
