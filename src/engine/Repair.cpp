@@ -65,6 +65,14 @@ std::string DurationText(double seconds, char separator) {
     return text;
 }
 
+// Whether any byte is below 0x20. Written as a reduction so the compiler can scan many bytes at a
+// time: a record without such a byte needs no character check in any of its fields.
+bool HasByteBelowBlank(std::string_view bytes) {
+    unsigned char lowest = 0xFF;
+    for (const char c : bytes) lowest = std::min(lowest, static_cast<unsigned char>(c));
+    return lowest < 0x20;
+}
+
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -187,6 +195,7 @@ private:
     long long fillers_ = 0;
     WalkEnd end_ = WalkEnd::Completed;
 
+    bool recordHasControlByte_ = false;
     bool recoding_ = false;
     CodeTable table3_{};
     // Scratch texts reused for every field, so the clean path allocates nothing per record.
@@ -396,6 +405,7 @@ void RepairPass::RepairRecord(std::int32_t k) {
     const int fieldCount = static_cast<int>(e_.Fields.size());
     const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
     const std::string_view record = e_.CurRecord;
+    recordHasControlByte_ = HasByteBelowBlank(record);
     for (int i = 1; i <= fieldCount; ++i) {
         const TFldEntry& field = e_.Field(i);
         if (!(padsLastField && i == fieldCount) && field.Position >= 1 &&
@@ -419,7 +429,7 @@ bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value)
         case 'C':
             // Both character checks look for a byte below 0x20 (0x00 among them).
             if (recoding_ && field.Name == s_.RecodingFld) return false;
-            return (!s_.ChkChrEr && !s_.ChkChrEr2) || FirstCtrlPos(value) == 0;
+            return (!s_.ChkChrEr && !s_.ChkChrEr2) || !recordHasControlByte_ || FirstCtrlPos(value) == 0;
         case 'L':
             return !s_.ChkLgcEr || IsValidLogicValue(value);
         case 'N':
