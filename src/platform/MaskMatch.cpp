@@ -73,6 +73,7 @@ std::optional<FileMask> FileMask::Compile(const std::string& mask) {
         }
         result.tokens_.push_back(token);
     }
+    result.endsWithDotStar_ = mask.size() >= 2 && mask.compare(mask.size() - 2, 2, ".*") == 0;
     return result;
 }
 
@@ -83,6 +84,11 @@ bool FileMask::TokenTakes(const Token& token, unsigned char c) const {
 // Every token but "*" takes exactly one character, so the classic single-backtrack scan is enough:
 // on a mismatch, let the most recent "*" take one more character. Time is O(mask × name) at worst.
 bool FileMask::Matches(const std::string& name) const {
+    if (MatchesExactly(name)) return true;
+    return endsWithDotStar_ && name.find('.') == std::string::npos && MatchesExactly(name + ".");
+}
+
+bool FileMask::MatchesExactly(const std::string& name) const {
     std::size_t t = 0, n = 0;
     std::size_t starToken = tokens_.size(), starName = 0;
     while (n < name.size()) {

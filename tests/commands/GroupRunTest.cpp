@@ -445,10 +445,11 @@ TEST_F(GroupRunTest, MaskSelectsFilesAndEmptyMaskMeansDbf) {
     AddFile("B.DBF");
     AddFile("c.dbf.bak");
     AddFile("x1.txt");
+    AddFile("README");
     state_.MaskDbf = "";
     EXPECT_EQ(Run().counters.processed, 2);
     state_.MaskDbf = "*.*";
-    EXPECT_EQ(Run().counters.processed, 4);
+    EXPECT_EQ(Run().counters.processed, 5);
     state_.MaskDbf = "[!a]*.dbf";
     EXPECT_EQ(Run().counters.processed, 1);
 }
