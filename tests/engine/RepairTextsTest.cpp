@@ -1,0 +1,43 @@
+// The installed settings file holds the texts of our own that the repair reports failures with,
+// each with only the placeholders the repair fills.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/IniFile.h"
+
+namespace tabrelo {
+namespace {
+
+std::set<std::string> PlaceholdersIn(const std::string& text) {
+    std::set<std::string> found;
+    for (std::size_t at = text.find("<#"); at != std::string::npos; at = text.find("<#", at + 2)) {
+        const std::size_t end = text.find("#>", at + 2);
+        if (end == std::string::npos) break;
+        found.insert(text.substr(at + 2, end - at - 2));
+    }
+    return found;
+}
+
+TEST(RepairTexts, FailureTextsAreInstalledWithTheirPlaceholders) {
+    struct Case {
+        const char* key;
+        std::set<std::string> placeholders;
+    };
+    const std::vector<Case> cases = {
+        {"CopyErr", {"1", "2"}},  // the table, the backup copy
+        {"WriteErr", {"1"}},      // the repaired table
+        {"LayoutErr", {"1"}},     // the repaired table
+    };
+    const std::string ini = std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string text = IniRead(ini, "Other", c.key);
+        EXPECT_EQ(PlaceholdersIn(text), c.placeholders) << text;
+    }
+}
+
+}  // namespace
+}  // namespace tabrelo
