@@ -12,6 +12,7 @@
 
 #include "engine/TCmpDbfG.h"
 #include "platform/ByteStream.h"
+#include "platform/MemoryFile.h"
 #include "platform/ReportSink.h"
 #include "support/IniBuilder.h"
 #include "support/MemoryDialogs.h"
@@ -27,35 +28,6 @@ public:
     void ScrollToTop() override {}
     const LogPane* Pane() const override { return nullptr; }
     std::vector<std::string> lines;
-};
-
-// A table file held in memory; `reportedSize` stands in for what the file system says.
-class MemoryStream : public ByteStream {
-public:
-    MemoryStream(const std::string& bytes, std::int64_t reportedSize) : bytes_(bytes), size_(reportedSize) {}
-    std::int64_t size() override { return size_; }
-    std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) override {
-        if (offset < 0 || offset >= static_cast<std::int64_t>(bytes_.size())) return 0;
-        const std::size_t count = std::min(n, bytes_.size() - static_cast<std::size_t>(offset));
-        std::memcpy(buffer, bytes_.data() + offset, count);
-        return static_cast<std::int64_t>(count);
-    }
-    bool writeAt(std::int64_t, const void*, std::size_t) override { return false; }
-    bool flush() override { return true; }
-
-private:
-    std::string bytes_;
-    std::int64_t size_;
-};
-
-class MemoryOpener : public FileOpener {
-public:
-    std::unique_ptr<ByteStream> open(const std::string&, OpenMode) override {
-        return std::make_unique<MemoryStream>(bytes,
-                                              reportedSize.value_or(static_cast<std::int64_t>(bytes.size())));
-    }
-    std::string bytes;
-    std::optional<std::int64_t> reportedSize;  // what size() answers instead of the real size
 };
 
 using Settings = std::map<std::string, std::string>;  // section SETUP
