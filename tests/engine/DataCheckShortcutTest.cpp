@@ -1,0 +1,388 @@
+// The data check skips work whose verdict it already knows (character fields of records without a
+// control byte, dates that are plainly sound). This test holds it to the plain record walk over
+// random tables and random settings: a reference walk reads every field, applies every gate as
+// written and calls the checks through the engine, and both must give the same report lines and
+// the same counters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DataFixture.h"
+#include "engine/NumberValues.h"
+#include "engine/RecordRange.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+namespace {
+
+using data_test::EngineInTempDir;
+using data_test::ReportSettings;
+using Lines = std::vector<std::string>;
+using SetupKeys = std::vector<std::pair<std::string, std::string>>;
+
+struct FieldShape {
+    char type;
+    unsigned length;
+    unsigned decimals;
+};
+
+class RandomTable {
+public:
+    explicit RandomTable(unsigned seed) : rng_(seed) {}
+
+    int Below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <typename T>
+    const T& Pick(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
+    }
+
+    std::vector<FieldShape> Fields() {
+        std::vector<FieldShape> fields;
+        const int count = 2 + Below(6);
+        for (int i = 0; i < count; ++i) {
+            switch (Below(6)) {
+                case 0:
+                    fields.push_back({'C', 1u + static_cast<unsigned>(Below(14)), 0});
+                    break;
+                case 1:
+                    fields.push_back({'D', 8, 0});
+                    break;
+                case 2:
+                    fields.push_back({'L', 1, 0});
+                    break;
+                case 3: {
+                    const unsigned width = 1u + static_cast<unsigned>(Below(10));
+                    const unsigned decimals =
+                        width > 2 && Chance(50)
+                            ? 1u + static_cast<unsigned>(Below(static_cast<int>(width) - 2))
+                            : 0u;
+                    fields.push_back({'N', width, decimals});
+                    break;
+                }
+                case 4:
+                    fields.push_back({'C', 8, 0});
+                    break;
+                default:
+                    fields.push_back({Chance(50) ? 'M' : 'F', 10, 0});
+                    break;
+            }
+        }
+        return fields;
+    }
+
+    // A record: the deletion byte and each field's bytes, biased toward the values the checks and
+    // their shortcuts decide on (dates at the limits, single control bytes, left-aligned numbers).
+    std::string Record(const std::vector<FieldShape>& fields) {
+        std::string record(1, Pick(std::vector<char>{' ', ' ', ' ', ' ', ' ', ' ', '*', '*', '?', '\0'}));
+        const bool controlRecord = Chance(20);
+        for (const FieldShape& f : fields) record += Value(f, controlRecord);
+        return record;
+    }
+
+    std::string Date(int year, int month, int day) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+        return text;
+    }
+
+    std::string Bytes(std::size_t n, const std::string& alphabet) {
+        std::string out;
+        for (std::size_t k = 0; k < n; ++k)
+            out += alphabet[static_cast<std::size_t>(Below(static_cast<int>(alphabet.size())))];
+        return out;
+    }
+
+private:
+    std::string Value(const FieldShape& f, bool controlRecord) {
+        switch (f.type) {
+            case 'C':
+                return CharValue(f.length, controlRecord);
+            case 'D':
+                return DateValue();
+            case 'L':
+                return std::string(1,
+                                   Pick(std::vector<char>{' ', '?', 'F', 'N', 'T', 'Y', 't', 'x', '\x01'}));
+            case 'N':
+                return NumberValue(f.length, f.decimals);
+            default:
+                return Bytes(f.length, "ABC 123\x01");
+        }
+    }
+
+    std::string CharValue(unsigned length, bool controlRecord) {
+        std::string value = Bytes(length, "Abc xyz 09-");
+        if (controlRecord && Chance(50)) {
+            value[static_cast<std::size_t>(Below(static_cast<int>(length)))] =
+                Pick(std::vector<char>{'\0', '\x01', '\x09', '\x0A', '\x1F'});
+        }
+        if (Chance(5)) value[0] = static_cast<char>(0x80 + Below(128));
+        return value;
+    }
+
+    std::string DateValue() {
+        switch (Below(9)) {
+            case 0:
+                return std::string(8, ' ');
+            case 1:
+                return Pick(std::vector<std::string>{"20230230", "00000000", "20241345", "19000229"});
+            case 2:
+                return Pick(std::vector<std::string>{"2023 1 5", "AB12XY34", " 2024011", "2024-1-1"});
+            case 3:
+                return Date(1990, 1, 1);  // the lower limit of most runs
+            case 4:
+                return Date(1989, 12, 31);
+            case 5:
+                return Date(2010, 12, 31);  // the upper limit of most runs
+            case 6:
+                return Date(2011, 1, 1);
+            default:
+                return Date(1900 + Below(200), 1 + Below(12), 1 + Below(28));
+        }
+    }
+
+    std::string NumberValue(unsigned width, unsigned decimals) {
+        char text[64];
+        const double value = (Below(200000) - 50000) / 100.0;
+        switch (Below(6)) {
+            case 0:
+                return std::string(width, ' ');
+            case 1: {  // left-aligned
+                std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), value);
+                std::string s = text;
+                s.resize(width, ' ');
+                return s.substr(0, width);
+            }
+            case 2:
+                return Bytes(width, "0123456789 .-+,A");
+            default: {
+                std::snprintf(text, sizeof text, "%*.*f", static_cast<int>(width), static_cast<int>(decimals),
+                              value);
+                const std::string s = text;
+                return s.substr(s.size() - width);
+            }
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+// The record walk as plainly as it can be written: every field read, every gate applied as the
+// rules state it, no shortcut.
+class ReferenceWalk {
+public:
+    explicit ReferenceWalk(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+
+    void Run() {
+        const TRecordRange range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip,
+                                                      s_.NrLogRecLoad, s_.ChkCQntRec);
+        e_.ShowingErrors = true;
+        e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
+        for (std::int32_t k = range.First; k <= range.Last; ++k) {
+            e_.RecErrCount = 0;
+            e_.RecMaxCode = 0;
+            if (e_.ErrTotal > s_.NrToAllowErr) {
+                e_.AddLine(e_.OtherMsg("45"));
+                return;
+            }
+            if (e_.ErrTotal > s_.NrToShowErr && e_.ShowingErrors) {
+                e_.AddLine(e_.OtherMsg("47"));
+                e_.ShowingErrors = false;
+            }
+            Record(k);
+        }
+        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("43"));
+    }
+
+private:
+    void Record(std::int32_t k) {
+        e_.HeadLinePending = true;
+        e_.ReadField(1, k);
+        const unsigned char first = static_cast<unsigned char>(e_.CurRecord.at(0));
+        const bool faulty = s_.ChkFrstEr && first != ' ' && first != '*';
+        char effective = faulty ? (s_.IndDelInSp ? ' ' : '*') : static_cast<char>(first);
+        if (effective == '*' && s_.RestDelRec) effective = ' ';
+        if (effective == '*' && s_.ExclDelRec) ++e_.DelRecsCount;
+
+        for (int i = 1; i <= static_cast<int>(e_.Fields.size()); ++i) {
+            e_.ReadField(i, k);
+            if (e_.HeadLinePending && faulty && e_.ShowingErrors) {
+                e_.AddLine(e_.OtherMsg("7", "Other", std::to_string(k)) +
+                           e_.OtherMsg("27", "Other", std::to_string(first)));
+                ++e_.ErrTotal;
+                e_.HeadLinePending = false;
+            }
+            Field(i, k);
+        }
+        if (e_.RecMaxCode > 0) {
+            ++e_.RecsWithErr;
+            if (e_.RecMaxCode > s_.NrMaxAcEr) ++e_.RecsOverMax;
+        }
+        if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
+            std::string line = e_.OtherMsgInt("51", "Other", e_.RecErrCount);
+            line += e_.OtherMsgInt("52", "Other", e_.RecMaxCode);
+            if (e_.RecMaxCode > s_.NrMaxAcEr) line += e_.OtherMsgInt("53", "Other", s_.NrMaxAcEr);
+            e_.AddLine(line);
+        }
+    }
+
+    void Field(int i, std::int32_t k) {
+        const TFldEntry& field = e_.Field(i);
+        const std::string& v = e_.CurValue;
+        const bool hex = s_.IndRezInHex;
+        switch (field.Type) {
+            case 'C':
+                if ((s_.ChkChrEr && v.find('\0') != std::string::npos) ||
+                    (s_.ChkChrEr2 && std::any_of(v.begin(), v.end(), [](char c) {
+                         return static_cast<unsigned char>(c) < 0x20;
+                     })))
+                    Count(e_.CheckCharField(i, hex), k);
+                return;
+            case 'D':
+                if (s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore)
+                    Count(e_.CheckDateField(i, hex), k);
+                return;
+            case 'L':
+                if (s_.ChkLgcEr && v.find_first_not_of(" ?FNTY") != std::string::npos)
+                    Count(e_.CheckLogicField(i, hex), k);
+                return;
+            case 'N': {
+                if (!s_.ChkNmErr && !s_.ChkDcErr && !s_.ChkNmErr2) return;
+                const int numberClass = ClassifyNumber(v, field.Decimals);
+                if (numberClass == NumValid) return;
+                if (!s_.InfFmtNum) {
+                    if (numberClass == NumBlank && !s_.ChkNmErr2) return;
+                    const bool decimalShape = numberClass == NumLeftAligned ||
+                                              numberClass == NumTrailNoPoint ||
+                                              numberClass == NumPointMisplaced || numberClass == NumNoPoint;
+                    if (decimalShape && !s_.ChkDcErr) return;
+                }
+                Count(e_.CheckNumberField(i, numberClass, hex), k);
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    void Count(const TCheckResult& r, std::int32_t k) {
+        if (r.Finding && e_.ShowingErrors) {
+            if (e_.HeadLinePending) {
+                e_.AddLine(e_.RecordHeadLine(k));
+                e_.HeadLinePending = false;
+            }
+            e_.AddLine(r.ReportLine);
+        }
+        if (r.Code > 0) {
+            ++e_.RecErrCount;
+            ++e_.ErrTotal;
+            e_.RecMaxCode = std::max(e_.RecMaxCode, r.Code);
+        }
+    }
+
+    TCmpDbfG& e_;
+    const TSettingsSnapshot& s_;
+};
+
+SetupKeys RandomSettings(RandomTable& random) {
+    SetupKeys setup;
+    for (const char* flag :
+         {"ChkDtNull", "ChkDtErr", "ChkDtLess", "ChkDtMore", "ChkNmErr", "ChkDcErr", "ChkNmErr2", "ChkChrEr",
+          "ChkChrEr2", "ChkLgcEr", "ChkFrstEr", "IndRezInHex", "InfFmtNum", "AfSuplMsg", "IndDelInSp"})
+        setup.push_back({flag, random.Chance(50) ? "Y" : "N"});
+    for (const char* code : {"ErCdDtNull", "ErInDate", "DtIsLess", "DtIsMore", "ErInNum", "ErInNum2",
+                             "ErInChar", "ErInChar2", "ErInLgc", "NrMaxAcEr"})
+        setup.push_back({code, std::to_string(random.Below(10))});
+    setup.push_back({"NrToShowErr", random.Pick(std::vector<std::string>{"0", "5", "40", "100000"})});
+    setup.push_back({"NrToAllowErr", random.Pick(std::vector<std::string>{"3", "60", "100000", "100000"})});
+    setup.push_back({"NrLogRecSkip", random.Pick(std::vector<std::string>{"0", "0", "7"})});
+    setup.push_back({"NrLogRecLoad", random.Pick(std::vector<std::string>{"All", "All", "50"})});
+    setup.push_back({"FrmDatIncl", random.Pick(std::vector<std::string>{"", "NULL", "19000101"})});
+    const bool crossed = random.Chance(15);  // a lower limit later than the upper one
+    setup.push_back({"DateLess", crossed ? "01.01.2011" : "01.01.1990"});
+    setup.push_back({"DateMore", crossed ? "31.12.1989" : "31.12.2010"});
+    const char* mode = random.Pick(std::vector<const char*>{"InclRDel", "ExclDelRec", "RestDelRec"});
+    for (const char* key : {"InclRDel", "ExclDelRec", "RestDelRec"})
+        setup.push_back({key, std::string(key) == mode ? "Y" : "N"});
+    return setup;
+}
+
+struct Outcome {
+    Lines walk;  // from the first line after the header block up to the closing "END"
+    long long errTotal, recsWithErr, recsOverMax, delRecs;
+};
+
+Outcome Counters(const TCmpDbfG& e, Lines walk) {
+    return {std::move(walk), e.ErrTotal, e.RecsWithErr, e.RecsOverMax, e.DelRecsCount};
+}
+
+TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        RandomTable random(seed);
+        const std::vector<FieldShape> fields = random.Fields();
+        DbfBuilder table;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            table.field("F" + std::to_string(i + 1), fields[i].type, fields[i].length, fields[i].decimals);
+        SetupKeys setup = RandomSettings(random);
+
+        // Now and then records shorter or longer than the fields describe, with the header's length
+        // trusted: padding on every read, or a supplementary character field over the extra bytes.
+        const int computed = table.computedRecordLength();
+        int recordLength = computed;
+        const int shape = random.Below(6);
+        if (shape == 0) recordLength = computed - 1 - random.Below(std::min(3, computed - 2));
+        if (shape == 1) recordLength = computed + 1 + random.Below(6);
+        if (recordLength != computed) {
+            table.recordLength(static_cast<std::uint16_t>(recordLength));
+            setup.push_back({"LngIsCorInHdr", "Y"});
+            setup.push_back({"CreateNewFld", "Y"});
+            setup.push_back({"NmFldSuplim", "EXTRA"});
+        }
+        const int count = 80 + random.Below(80);
+        for (int k = 0; k < count; ++k) {
+            std::string record = random.Record(fields);
+            if (recordLength > computed)
+                record += random.Bytes(static_cast<std::size_t>(recordLength - computed),
+                                       std::string("ab \x01\0", 5));
+            record.resize(static_cast<std::size_t>(recordLength), ' ');
+            table.rawRecord(record);
+        }
+
+        EngineInTempDir t;
+        ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
+        TCmpDbfG& e = t.engine;
+        e.IniFileName = t.dir.file("Tabrelo.ini");
+        e.LoadSettings(e.IniFileName);
+        ASSERT_TRUE(t.open(table));
+        e.MsgInRichEdit = true;
+        e.ClearRichEdit = true;
+
+        e.CheckData();
+        ASSERT_FALSE(e.Hdr.HdrFatal) << "seed " << seed;
+        const Lines checked = t.sink.lines;
+        Outcome shortcut = Counters(e, {});
+
+        e.CheckHeader(OpDataCheck);  // the same header block, and the reader's state afresh
+        const auto walkStart = checked.begin() + static_cast<std::ptrdiff_t>(t.sink.lines.size());
+        ASSERT_GE(checked.size(), t.sink.lines.size());
+        shortcut.walk.assign(walkStart, std::find(walkStart, checked.end(), "END"));
+
+        t.sink.lines.clear();
+        ReferenceWalk(e).Run();
+        const Outcome reference = Counters(e, t.sink.lines);
+
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(shortcut.walk, reference.walk);
+        EXPECT_EQ(shortcut.errTotal, reference.errTotal);
+        EXPECT_EQ(shortcut.recsWithErr, reference.recsWithErr);
+        EXPECT_EQ(shortcut.recsOverMax, reference.recsOverMax);
+        EXPECT_EQ(shortcut.delRecs, reference.delRecs);
+    }
+}
+
+}  // namespace
+}  // namespace tabrelo
