@@ -34,7 +34,7 @@ struct DataWalk {
     TRecordRange range;
     long long begun = 0;
     long long processed = 0;
-    long long faultsShown = 0;  // ErrTotal when the display limit was reached; 0 while showing
+    long long faultsShown = 0;  // ErrTotal at the moment the display limit was reached
     WalkEnd end = WalkEnd::Completed;
 };
 
@@ -257,7 +257,7 @@ void DataCheckPass::Close() {
     const std::string last = empty ? "0" : Num(range.Last);
     e_.AddLine(e_.ParamMsg3("67", Num(w_.processed), first, last, "Other"));
     e_.AddLine(e_.OtherMsgInt("62", "Other", e_.RecsWithErr));
-    if (w_.faultsShown == 0 || w_.faultsShown == e_.ErrTotal)
+    if (e_.ShowingErrors || w_.faultsShown == e_.ErrTotal)
         e_.AddLine(e_.OtherMsgInt("63", "Other", e_.ErrTotal));
     else
         e_.AddLine(e_.ParamMsg3("68", Num(e_.ErrTotal), Num(w_.faultsShown), "", "Other"));

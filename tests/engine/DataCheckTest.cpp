@@ -160,6 +160,17 @@ TEST(DataCheck, ShowsFindingsUpToNrToShowErrAndCountsTheRest) {
                               "FAULTY"}}));
 }
 
+// A display limit below zero is passed before the first record: nothing is shown, and the closing
+// line says that none of the faults were.
+TEST(DataCheck, DisplayLimitPassedBeforeTheFirstRecord) {
+    DataCheckRun r;
+    const Lines lines = r.run(FiveFaultyRecords(), {{"ChkLgcEr", "Y"}, {"NrToShowErr", "-1"}});
+    EXPECT_EQ(lines,
+              Concat({DataCheckHeader(5, 20),
+                      {"ENOUGH SHOWN", "END", "DONE 5 FROM 1 TO 5 ", "WITH FAULTS 5", "FAULTS 5 SHOWN 0 ",
+                       "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 5", "LEFT OUT 0", "FAULTY"}}));
+}
+
 TEST(DataCheck, StopsAfterTheRecordThatPassedNrToAllowErr) {
     DataCheckRun r;
     const Lines lines = r.run(FiveFaultyRecords(), {{"ChkLgcEr", "Y"}, {"NrToAllowErr", "0"}});
