@@ -269,6 +269,20 @@ TEST(DataCheck, ShortRecordsGetTheBlankPrefixInEveryBlock) {
     EXPECT_EQ(r.pump.calls(), count / 10) << "more than 1000 records: progress every 10";
 }
 
+// Records of 65535 bytes, the longest a header can state: each block holds one whole record, and
+// a fault in the last byte of the middle record is found and shown trimmed.
+TEST(DataCheck, RecordsOfTheLargestLength) {
+    const std::string name(65533, 'A');
+    DbfBuilder table = DbfBuilder().field("TEXT", 'C', 65534);
+    table.rawRecord(" " + name + "B").rawRecord(" " + name + "\x01").rawRecord("*" + name + "C");
+    DataCheckRun r;
+    const Lines lines = r.run(table, {{"ChkChrEr2", "Y"}, {"ErInChar2", "9"}});
+    EXPECT_EQ(lines, Concat({DataCheckHeader(3, 65535),
+                             {Head(2), FieldLine(1, name + "\x01", " BAD 9"), "SUM 1 MAX 9 OVER 5", "END",
+                              "DONE 3 FROM 1 TO 3 ", "WITH FAULTS 1", "FAULTS 1",
+                              "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 1", "LEFT OUT 0", "FAULTY"}}));
+}
+
 // The input fails when the second block is read: one line, the closing lines, and the pass ends.
 TEST(DataCheck, InputFailureInTheMiddleOfTheWalk) {
     const int count = 10000;
