@@ -191,7 +191,7 @@ private:
     TRecordRange range_;
     long long begun_ = 0;
     long long processed_ = 0;
-    long long faultsShown_ = 0;
+    long long faultsShown_ = 0;  // ErrTotal at the moment the display limit was reached
     long long fillers_ = 0;
     WalkEnd end_ = WalkEnd::Completed;
 
@@ -493,18 +493,16 @@ void RepairPass::Count(const TCheckResult& result, std::int32_t k) {
 // A record over the accepted code goes, as read, to the rejected-records file and is taken back
 // out of the repaired file's buffer; every other record stays written.
 void RepairPass::FinishRecord(std::size_t recordStart) {
-    const bool overMax = e_.RecMaxCode > s_.NrMaxAcEr;
+    // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
+    // sound records out of the repaired file without writing them anywhere.
+    const bool overMax = e_.RecMaxCode > 0 && e_.RecMaxCode > s_.NrMaxAcEr;
     std::string overText;
-    if (e_.RecMaxCode > 0) {
-        ++e_.RecsWithErr;
-        if (overMax) {
-            RejectRecord();
-            ++e_.RecsOverMax;
-            ++e_.RepRecsRejected;
-            overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Num(s_.NrMaxAcEr));
-        }
-    }
+    if (e_.RecMaxCode > 0) ++e_.RecsWithErr;
     if (overMax) {
+        RejectRecord();
+        ++e_.RecsOverMax;
+        ++e_.RepRecsRejected;
+        overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Num(s_.NrMaxAcEr));
         target_.TakeBackTo(recordStart);
     } else {
         ++e_.RepRecsWritten;
@@ -613,8 +611,9 @@ void RepairPass::Discard() {
     e_.RejectName.clear();
 }
 
+// A failure inside the walk is no stop: its closing lines are those of an ended walk.
 void RepairPass::CloseLines() {
-    if (end_ == WalkEnd::Completed) {
+    if (end_ != WalkEnd::Stopped && end_ != WalkEnd::TooManyFaults) {
         if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("44"));
         Panel(e_.PanelState, EndStateText);
     }
@@ -625,7 +624,7 @@ void RepairPass::CloseLines() {
     const std::string last = empty ? "0" : Num(range_.Last);
     e_.AddLine(e_.ParamMsg3("77", Num(e_.RepRecsWritten), first, last, "Other"));
     e_.AddLine(e_.OtherMsgInt("72", "Other", e_.RecsWithErr));
-    if (faultsShown_ == 0 || faultsShown_ == e_.ErrTotal)
+    if (e_.ShowingErrors || faultsShown_ == e_.ErrTotal)
         e_.AddLine(e_.OtherMsgInt("73", "Other", e_.ErrTotal));
     else
         e_.AddLine(e_.ParamMsg3("78", Num(e_.ErrTotal), Num(faultsShown_), "", "Other"));

@@ -133,6 +133,32 @@ TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
     EXPECT_EQ(TempDir::read(r.table()), table);
 }
 
+// A failure is no stop: the closing lines follow it in full, the note about records the header
+// counts beyond the range included, and the state panel says that the repair has ended.
+TEST(RepairFailure, FailureIsFollowedByTheClosingLinesOfAnEndedWalk) {
+    struct Case {
+        const char* load;
+        std::string last;
+        bool notAll;
+    };
+    const std::vector<Case> cases = {{"All", "4000", false}, {"3500", "3500", true}};
+    const std::string table = LargeTable();
+    const std::string done = std::to_string(65568 / 20);  // the records of the block that was read
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.load);
+        RepairRun r;
+        r.writeSettings({{"ChkDtErr", "Y"}, {"NrLogRecLoad", c.load}});
+        r.writeTable(table);
+        r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
+        const Lines lines = r.repair();
+        ASSERT_TRUE(r.engine.RepairFailed);
+        EXPECT_EQ(Has(lines, "NOT ALL"), c.notAll);
+        EXPECT_TRUE(Has(lines, "WRITTEN " + done + " FROM 1 TO " + c.last + " "));
+        EXPECT_EQ(r.status.panelText(r.engine.PanelState), "End Repair");
+        EXPECT_EQ(r.status.panelText(r.engine.PanelCurrent), done);
+    }
+}
+
 TEST(RepairFailure, TemporaryFileThatCannotBeCreatedLeavesTheTableBesideItsBackup) {
     RepairRun r;
     const std::string table = LargeTable();

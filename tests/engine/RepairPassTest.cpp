@@ -78,6 +78,66 @@ TEST(RepairPass, RecordOverTheAcceptedCodeMovesAsReadToTheRejectedRecords) {
     EXPECT_EQ(r.engine.CurFileName, r.table());
 }
 
+// Ann is sound, Bob's logical value has code 7, Cid's date code 3. A record goes out of the
+// repaired file only when it goes into the rejected-records file, so none is ever lost.
+TEST(RepairPass, AcceptedCodeDecidesOnlyAboutFaultyRecords) {
+    struct Case {
+        const char* nrMaxAcEr;
+        std::vector<std::string> kept, rejected;
+    };
+    const std::vector<Case> cases = {
+        {"-1", {"Ann"}, {"Bob", "Cid"}},
+        {"0", {"Ann"}, {"Bob", "Cid"}},
+        {"3", {"Ann", "Cid"}, {"Bob"}},
+        {"7", {"Ann", "Bob", "Cid"}, {}},
+    };
+    const auto names = [](const std::vector<std::string>& records) {
+        std::vector<std::string> out;
+        for (const std::string& record : records) out.push_back(record.substr(1, 3));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nrMaxAcEr);
+        RepairRun r;
+        DbfBuilder source = PeopleTable();
+        source.record({"Ann", "20240115", "T"})
+            .record({"Bob", "20240115", "X"})
+            .record({"Cid", "20230230", "F"});
+        r.repair(source.build(), {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"NrMaxAcEr", c.nrMaxAcEr}});
+        EXPECT_EQ(names(r.repaired().records()), c.kept);
+        EXPECT_EQ(r.engine.RepRecsWritten, static_cast<long long>(c.kept.size()));
+        EXPECT_EQ(r.engine.RecsOverMax, static_cast<long long>(c.rejected.size()));
+        if (c.rejected.empty()) {
+            EXPECT_TRUE(r.engine.RejectName.empty());
+        } else {
+            EXPECT_EQ(names(r.rejects().records()), c.rejected);
+        }
+    }
+}
+
+// Three records with one fault each; the display limit is tested before each record.
+TEST(RepairPass, ClosingLineTellsHowManyFaultsWereShown) {
+    struct Case {
+        const char* nrToShowErr;
+        std::string faultsLine;
+    };
+    const std::vector<Case> cases = {
+        {"1000", "FAULTS 3"},
+        {"1", "FAULTS 3 SHOWN 2 "},
+        {"-1", "FAULTS 3 SHOWN 0 "},  // passed before the first record: none was shown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nrToShowErr);
+        RepairRun r;
+        DbfBuilder source = PeopleTable();
+        source.record({"Ann", "", "X"}).record({"Bob", "", "X"}).record({"Cid", "", "X"});
+        const Lines lines = r.repair(
+            source.build(), {{"ChkLgcEr", "Y"}, {"NrMaxAcEr", "100"}, {"NrToShowErr", c.nrToShowErr}});
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[lines.size() - 4], c.faultsLine);
+    }
+}
+
 TEST(RepairPass, DeletedRecordRules) {
     struct Case {
         const char* name;
