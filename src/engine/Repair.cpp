@@ -15,7 +15,6 @@
 //   stop request -> fault limit -> display limit -> output flush -> progress -> deletion flag
 //   (a deleted record may be left out here) -> each field checked and written -> rejected or kept
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -23,14 +22,13 @@
 #include "engine/Backup.h"
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
+#include "engine/RecordWalk.h"
 #include "engine/RepairNames.h"
 #include "engine/RepairedHeader.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/Dialogs.h"
-#include "platform/EventPump.h"
 #include "platform/FileSystem.h"
-#include "platform/ProgressBar.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
 
@@ -56,14 +54,6 @@ struct TLayoutFailure {};
 enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
 
 std::string Num(long long value) { return std::to_string(value); }
-
-std::string DurationText(double seconds, char separator) {
-    const long long total = seconds > 0 ? static_cast<long long>(seconds) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld%c%02lld%c%02lld", total / 3600, separator, (total / 60) % 60,
-                  separator, total % 60);
-    return text;
-}
 
 // Whether any byte is below 0x20. Written as a reduction so the compiler can scan many bytes at a
 // time: a record without such a byte needs no character check in any of its fields.
@@ -151,10 +141,8 @@ private:
     bool RecordMayStart(std::int32_t k);
     void ShowProgress(std::int32_t k);
     void RepairRecord(std::int32_t k);
-    void ReportDeletionFlag(std::int32_t k, const TDeletionFlag& flag, char firstByte);
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
-    void Count(const TCheckResult& result, std::int32_t k);
     void FinishRecord(std::size_t recordStart);
     void RejectRecord();
     void OpenRejectFile();
@@ -335,13 +323,7 @@ void RepairPass::OpenTarget() {
 void RepairPass::StartRange() {
     range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
                                 s_.ChkCQntRec);
-    Panel(e_.PanelTotal, "Total:" + Num(e_.Hdr.RecCount));
-    Panel(e_.PanelStart, "Start:" + FormatTime(e_.StartTime, e_.UserFormat));
-    Panel(e_.PanelState, "");
-    if (e_.ProgressBarL != nullptr) {
-        e_.ProgressBarL->setPosition(0);
-        e_.ProgressBarL->setTotal(range_.ProgressTotal);
-    }
+    ShowWalkStart(e_, range_.ProgressTotal);
     const bool all = range_.LoadText == "All";
     if (all && s_.ChkCQntRec == 0 && e_.Hdr.RecCount > e_.Hdr.RecCountBySize) {
         fillers_ = static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecCountBySize, 0);
@@ -367,23 +349,11 @@ bool RepairPass::RecordMayStart(std::int32_t k) {
         Panel(e_.PanelState, Num(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
-    if (e_.ErrTotal > s_.NrToShowErr && e_.ShowingErrors) {
-        e_.AddLine(e_.OtherMsg("47"));
-        e_.ShowingErrors = false;
-        faultsShown_ = e_.ErrTotal;
-    }
+    StopShowingPastLimit(e_, faultsShown_);
     return true;
 }
 
-void RepairPass::ShowProgress(std::int32_t k) {
-    ++begun_;
-    if (begun_ % range_.ProgressStep != 0) return;
-    if (e_.ProgressBarL != nullptr) e_.ProgressBarL->setPosition(begun_);
-    Panel(e_.PanelElapsed,
-          DurationText(ToSeconds(LocalNow()) - ToSeconds(e_.StartTime), e_.UserFormat.timeSeparator));
-    Panel(e_.PanelCurrent, Num(k));
-    if (e_.PumpP != nullptr) e_.PumpP->processPending();
-}
+void RepairPass::ShowProgress(std::int32_t k) { ShowRecordProgress(e_, ++begun_, range_.ProgressStep, k); }
 
 void RepairPass::RepairRecord(std::int32_t k) {
     e_.ReadField(1, k);
@@ -401,7 +371,7 @@ void RepairPass::RepairRecord(std::int32_t k) {
     const std::size_t recordStart = target_.Pending();
     target_.AppendExactly(e_.CurRecord, static_cast<std::size_t>(targetRecLen_));
     target_.SetByte(recordStart, flag.Effective);
-    ReportDeletionFlag(k, flag, first);
+    ReportFaultyDeletionFlag(e_, k, flag, first);
     const int fieldCount = static_cast<int>(e_.Fields.size());
     const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
     const std::string_view record = e_.CurRecord;
@@ -444,22 +414,13 @@ bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value)
     }
 }
 
-// A faulty flag is the record's head line, and is counted only while findings are shown.
-void RepairPass::ReportDeletionFlag(std::int32_t k, const TDeletionFlag& flag, char firstByte) {
-    if (!flag.Faulty || !e_.ShowingErrors || !e_.HeadLinePending) return;
-    e_.AddLine(TCmpDbfG::ReplFirst(e_.T.O7, "<#1#>", Num(k)) +
-               TCmpDbfG::ReplFirst(e_.T.O27, "<#1#>", Num(static_cast<unsigned char>(firstByte))));
-    ++e_.ErrTotal;
-    e_.HeadLinePending = false;
-}
-
 void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     const TFldEntry& field = e_.Field(i);
     const std::string* value = &e_.CurValue;
     int numberClass = NumValid;
     if (e_.FieldCheckDue(i, numberClass)) {
         result_ = e_.CheckField(i, numberClass, s_.IndRezInHex);
-        Count(result_, k);
+        CountCheckResult(e_, result_, k);
         value = &result_.NewValue;
     }
     if (field.Type == 'N' && s_.InfFmtNum && NumberChecksOn(s_)) {
@@ -473,21 +434,6 @@ void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     }
     target_.OverwriteAt(recordStart + static_cast<std::size_t>(field.Position - 1), *value,
                         static_cast<std::size_t>(std::max(field.Length, 0)));
-}
-
-void RepairPass::Count(const TCheckResult& result, std::int32_t k) {
-    if (result.Finding && e_.ShowingErrors) {
-        if (e_.HeadLinePending) {
-            e_.AddLine(e_.RecordHeadLine(k));
-            e_.HeadLinePending = false;
-        }
-        e_.AddLine(result.ReportLine);
-    }
-    if (result.Code > 0) {
-        ++e_.RecErrCount;
-        ++e_.ErrTotal;
-        e_.RecMaxCode = std::max(e_.RecMaxCode, result.Code);
-    }
 }
 
 // A record over the accepted code goes, as read, to the rejected-records file and is taken back

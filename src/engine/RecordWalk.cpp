@@ -1,0 +1,80 @@
+#include "engine/RecordWalk.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/EventPump.h"
+#include "platform/ProgressBar.h"
+#include "platform/ReportSink.h"
+#include "platform/StatusBar.h"
+
+namespace tabrelo {
+
+namespace {
+
+// "hh:mm:ss" of a duration, with the user's time separator.
+std::string DurationText(double seconds, char separator) {
+    const long long total = seconds > 0 ? static_cast<long long>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld%c%02lld%c%02lld", total / 3600, separator, (total / 60) % 60,
+                  separator, total % 60);
+    return text;
+}
+
+void Panel(TCmpDbfG& e, int index, const std::string& text) {
+    if (e.fcStBarP != nullptr) e.fcStBarP->setPanelText(index, text);
+}
+
+}  // namespace
+
+void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal) {
+    Panel(e, e.PanelTotal, "Total:" + std::to_string(e.Hdr.RecCount));
+    Panel(e, e.PanelStart, "Start:" + FormatTime(e.StartTime, e.UserFormat));
+    Panel(e, e.PanelState, "");
+    if (e.ProgressBarL != nullptr) {
+        e.ProgressBarL->setPosition(0);
+        e.ProgressBarL->setTotal(progressTotal);
+    }
+}
+
+void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown) {
+    if (e.ErrTotal <= e.S.NrToShowErr || !e.ShowingErrors) return;
+    e.AddLine(e.OtherMsg("47"));
+    e.ShowingErrors = false;
+    faultsShown = e.ErrTotal;
+}
+
+void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k) {
+    if (step < 1 || begun % step != 0) return;
+    if (e.ProgressBarL != nullptr) e.ProgressBarL->setPosition(begun);
+    Panel(e, e.PanelElapsed,
+          DurationText(ToSeconds(LocalNow()) - ToSeconds(e.StartTime), e.UserFormat.timeSeparator));
+    Panel(e, e.PanelCurrent, std::to_string(k));
+    if (e.PumpP != nullptr) e.PumpP->processPending();
+}
+
+void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k) {
+    if (result.Finding && e.ShowingErrors) {
+        if (e.HeadLinePending) {
+            e.AddLine(e.RecordHeadLine(k));
+            e.HeadLinePending = false;
+        }
+        e.AddLine(result.ReportLine);
+    }
+    if (result.Code > 0) {
+        ++e.RecErrCount;
+        ++e.ErrTotal;
+        e.RecMaxCode = std::max(e.RecMaxCode, result.Code);
+    }
+}
+
+void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag, char firstByte) {
+    if (!flag.Faulty || !e.ShowingErrors || !e.HeadLinePending) return;
+    e.AddLine(TCmpDbfG::ReplFirst(e.T.O7, "<#1#>", std::to_string(k)) +
+              TCmpDbfG::ReplFirst(e.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(firstByte))));
+    ++e.ErrTotal;
+    e.HeadLinePending = false;
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,31 @@
+#pragma once
+// Steps of the record loop that every data pass takes alike: the progress display, a check's result
+// shown and counted, and the head line of a record whose deletion flag is faulty.
+#include <cstdint>
+
+#include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+
+// Status panels and progress bar at the start of the walk: "Total:" and the header's record count,
+// "Start:" and the start time, the state panel cleared, the bar at 0 of `progressTotal`.
+void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal);
+
+// Once ErrTotal has passed NrToShowErr: line "47", findings no longer shown, and `faultsShown`
+// keeps the number of faults shown so far.
+void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
+
+// Every `step` records begun (`begun` counts the current one): progress position, elapsed time,
+// record number k, and the window's pending messages, where a stop request is seen.
+void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k);
+
+// While findings are shown, a finding prints the record's head line (once per record) and its
+// report line; a code above 0 counts in RecErrCount, ErrTotal and RecMaxCode.
+void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k);
+
+// A faulty deletion flag is the record's head line ("7" and "27"), counted in ErrTotal only while
+// findings are shown and only before any other line of the record.
+void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag, char firstByte);
+
+}  // namespace tabrelo
