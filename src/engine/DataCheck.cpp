@@ -12,10 +12,9 @@
 #include <string>
 
 #include "engine/RecordRange.h"
+#include "engine/RecordWalk.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
-#include "platform/EventPump.h"
-#include "platform/ProgressBar.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
 
@@ -49,15 +48,6 @@ bool HoldsControlByte(const std::string& record) {
     return found != 0;
 }
 
-// "hh:mm:ss" of a duration, with the user's time separator.
-std::string DurationText(double seconds, char separator) {
-    const long long total = seconds > 0 ? static_cast<long long>(seconds) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld%c%02lld%c%02lld", total / 3600, separator, (total / 60) % 60,
-                  separator, total % 60);
-    return text;
-}
-
 class DataCheckPass {
 public:
     explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
@@ -69,12 +59,10 @@ private:
     void StartWalk();
     void Walk();
     bool RecordMayStart(std::int32_t k);
-    void ShowProgress(std::int32_t k);
     void CheckRecord(std::int32_t k);
     bool IsPlainlySoundDate(const std::string& value) const;
     void CheckDeletionFlag(std::int32_t k);
     void CheckField(int i, std::int32_t k);
-    void Count(const TCheckResult& result, std::int32_t k);
     void SummariseRecord();
     void Close();
     void Finish();
@@ -113,13 +101,7 @@ void DataCheckPass::Begin() {
 void DataCheckPass::StartWalk() {
     w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
                                   s_.ChkCQntRec);
-    Panel(e_.PanelTotal, "Total:" + Num(e_.Hdr.RecCount));
-    Panel(e_.PanelStart, "Start:" + FormatTime(e_.StartTime, e_.UserFormat));
-    Panel(e_.PanelState, "");
-    if (e_.ProgressBarL != nullptr) {
-        e_.ProgressBarL->setPosition(0);
-        e_.ProgressBarL->setTotal(w_.range.ProgressTotal);
-    }
+    ShowWalkStart(e_, w_.range.ProgressTotal);
     e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
     e_.RecsNotDone = w_.range.RecsNotDone;
     earliestYmd_ = DateToYmd(s_.DateLess);
@@ -133,7 +115,7 @@ void DataCheckPass::Walk() {
         e_.RecMaxCode = 0;
         if (!RecordMayStart(record)) return;
         e_.HeadLinePending = true;
-        ShowProgress(record);
+        ShowRecordProgress(e_, ++w_.begun, w_.range.ProgressStep, record);
         e_.ReadField(1, record);
         if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) {
             // Every record of the range lies inside the data area the header check measured; one
@@ -157,22 +139,8 @@ bool DataCheckPass::RecordMayStart(std::int32_t k) {
         Panel(e_.PanelState, Num(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
-    if (e_.ErrTotal > s_.NrToShowErr && e_.ShowingErrors) {
-        e_.AddLine(e_.OtherMsg("47"));
-        e_.ShowingErrors = false;
-        w_.faultsShown = e_.ErrTotal;
-    }
+    StopShowingPastLimit(e_, w_.faultsShown);
     return true;
-}
-
-void DataCheckPass::ShowProgress(std::int32_t k) {
-    ++w_.begun;
-    if (w_.begun % w_.range.ProgressStep != 0) return;
-    if (e_.ProgressBarL != nullptr) e_.ProgressBarL->setPosition(w_.begun);
-    Panel(e_.PanelElapsed,
-          DurationText(ToSeconds(LocalNow()) - ToSeconds(e_.StartTime), e_.UserFormat.timeSeparator));
-    Panel(e_.PanelCurrent, Num(k));
-    if (e_.PumpP != nullptr) e_.PumpP->processPending();
 }
 
 // Two shortcuts keep the clean path cheap without changing any verdict: a record without a byte
@@ -201,33 +169,13 @@ void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
     const char first = e_.CurRecord.empty() ? ' ' : e_.CurRecord.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
     if (flag.Effective == '*' && s_.ExclDelRec) ++e_.DelRecsCount;
-    // A faulty flag is the record's head line, and is counted only while findings are shown.
-    if (flag.Faulty && e_.ShowingErrors && e_.HeadLinePending) {
-        e_.AddLine(TCmpDbfG::ReplFirst(e_.T.O7, "<#1#>", Num(k)) +
-                   TCmpDbfG::ReplFirst(e_.T.O27, "<#1#>", Num(static_cast<unsigned char>(first))));
-        ++e_.ErrTotal;
-        e_.HeadLinePending = false;
-    }
+    ReportFaultyDeletionFlag(e_, k, flag, first);
 }
 
 void DataCheckPass::CheckField(int i, std::int32_t k) {
     int numberClass = 0;
-    if (e_.FieldCheckDue(i, numberClass)) Count(e_.CheckField(i, numberClass, s_.IndRezInHex), k);
-}
-
-void DataCheckPass::Count(const TCheckResult& result, std::int32_t k) {
-    if (result.Finding && e_.ShowingErrors) {
-        if (e_.HeadLinePending) {
-            e_.AddLine(e_.RecordHeadLine(k));
-            e_.HeadLinePending = false;
-        }
-        e_.AddLine(result.ReportLine);
-    }
-    if (result.Code > 0) {
-        ++e_.RecErrCount;
-        ++e_.ErrTotal;
-        e_.RecMaxCode = std::max(e_.RecMaxCode, result.Code);
-    }
+    if (e_.FieldCheckDue(i, numberClass))
+        CountCheckResult(e_, e_.CheckField(i, numberClass, s_.IndRezInHex), k);
 }
 
 void DataCheckPass::SummariseRecord() {
