@@ -1,33 +1,112 @@
 #include "ui/MainWindow.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "commands/GroupTexts.h"
+#include "commands/RecodingTable.h"
+#include "commands/SingleFileCommands.h"
+#include "engine/TCmpDbfG.h"
+#include "platform/FileSystem.h"
+#include "ui/QtChoiceList.h"
+#include "ui/QtDialogs.h"
+#include "ui/QtLogPane.h"
+#include "ui/QtProgressBar.h"
+#include "ui/QtStatusBar.h"
+#include "ui/QtUserDateFormat.h"
+#include "ui/SingleFilePage.h"
+
 namespace tabrelo {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("Tabrelo");
+namespace {
+
+constexpr const char* VersionText = "1.4.0.3";
+
+}  // namespace
+
+// Start-up never stops half-way: whatever file is missing, the engine and both colouring
+// components are made, so every command can still run and report; what could not be used is
+// listed in the single-file pane.
+MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
+    : QMainWindow(parent), dialogs_(std::make_unique<QtDialogs>(this)) {
+    loadState(exeDir);
+    prepareRecodingTable();
+
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeBanner());
-
-    pages_ = new QTabWidget(central);
-    pages_->setObjectName("PageControl");
-    // A doubled "&" in a tab caption shows as one "&".
-    for (const char* caption : {"Check && Repair", "Options", "Group DBF"}) {
-        auto* page = new QWidget(pages_);
-        pages_->addTab(page, caption);
-    }
-    pages_->widget(0)->setObjectName("TabSheet1");
-    pages_->widget(1)->setObjectName("TabSheet2");
-    pages_->widget(2)->setObjectName("TabSheet3");
+    makePages();
     layout->addWidget(pages_, 1);
     setCentralWidget(central);
+
+    singleFilePage_->loadFromSettings(startupNotes_);
+    attachPanes();
+    setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(VersionText));
+
+    engine_ = std::make_unique<TCmpDbfG>(state_.ExeDir);
+    CommandOutputs outputs;
+    outputs.ParsLog = &parsLog_;
+    outputs.ParsLogG = &parsLogG_;
+    outputs.fcStBarP = &singleFilePage_->statusBar();
+    outputs.RzProgressBarL = &singleFilePage_->progressBar();
+    outputs.ListC_Fld = ListC_Fld_;
+    outputs.Pump = &pump_;
+    outputs.DialogsP = dialogs_.get();
+    outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
+    commands_ = std::make_unique<SingleFileCommands>(state_, *engine_, outputs);
+    singleFilePage_->bind(*commands_, parsLog_, *dialogs_);
+    showStartupNotes();
+    singleFilePage_->finishStartup();
     resize(980, 680);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::loadState(const std::string& exeDir) {
+    state_.ExeDir = exeDir;
+    state_.IniPath = exeDir + "Tabrelo.ini";
+    state_.CommandsIdle = true;
+    const UserDateFormat format = SystemUserDateFormat();
+    state_.SavedDateFormat = format.shortDateFormat;
+    state_.SavedDateSep = format.dateSeparator;
+    state_.SavedTimeSep = format.timeSeparator;
+    if (!FileExists(state_.IniPath))
+        startupNotes_.push_back(
+            "The settings file " + state_.IniPath +
+            " cannot be read; every option has its default and the report texts are missing.");
+    LoadWindowState(state_);
+}
+
+// Recoding always starts switched off; the repair copies the table into the settings file.
+void MainWindow::prepareRecodingTable() {
+    const std::string path = state_.ExeDir + RecodingTableName;
+    if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
+        startupNotes_.push_back("The recoding table " + path +
+                                " cannot be used; the repair keeps Table3 as stored.");
+    state_.Recoding = false;
+    try {
+        PutValoareIni(state_.IniPath, "SETUP", "Recoding", "N");
+    } catch (const std::exception& e) {
+        startupNotes_.push_back(e.what());
+    }
+}
+
+void MainWindow::attachPanes() {
+    parsLog_.ColorParsFile = state_.ExeDir + "Pars.txt";
+    parsLogG_.ColorParsFile = state_.ExeDir + "Pars.txt";
+    const AttachResult attached = parsLog_.AttachPane(singleFilePage_->logPane());
+    if (!attached.ok)
+        startupNotes_.push_back("The colour file " + parsLog_.ColorParsFile + " cannot be read (" +
+                                attached.error + "); keywords are shown without their colours.");
+}
+
+void MainWindow::showStartupNotes() {
+    for (const std::string& note : startupNotes_) parsLog_.AddLine("<^R>" + note + "^>");
 }
 
 QWidget* MainWindow::makeBanner() {
@@ -49,6 +128,34 @@ QWidget* MainWindow::makeBanner() {
     row->addStretch(1);
     row->addWidget(new QLabel("Tabrelo files", banner));
     return banner;
+}
+
+void MainWindow::makePages() {
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName("PageControl");
+    singleFilePage_ = new SingleFilePage(state_, state_.UserFormat(), pages_);
+    singleFilePage_->setObjectName("TabSheet1");
+    auto* options = new QWidget(pages_);
+    options->setObjectName("TabSheet2");
+    auto* group = new QWidget(pages_);
+    group->setObjectName("TabSheet3");
+    // A doubled "&" in a tab caption shows as one "&".
+    pages_->addTab(singleFilePage_, "Check && Repair");
+    pages_->addTab(options, "Options");
+    pages_->addTab(group, "Group DBF");
+    // The recoding-field list belongs to the Options page's recoding panel; the commands refresh
+    // it after each pass, so it exists (unplaced) before that page lays it out.
+    ListC_Fld_ = new QtChoiceList(options);
+    ListC_Fld_->setObjectName("ListC_Fld");
+    ListC_Fld_->hide();
+    pages_->setCurrentIndex(0);
+}
+
+// Closing the window while a pass runs stops the pass at its next record, so it completes its
+// files instead of running on behind a closed window.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (engine_ != nullptr && commands_ != nullptr && engine_->FileOpen) commands_->RzBtnStopClick();
+    QMainWindow::closeEvent(event);
 }
 
 }  // namespace tabrelo

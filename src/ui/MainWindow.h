@@ -1,21 +1,63 @@
 #pragma once
-// The main window: a banner strip above three pages. The pages are filled in as the command layer
-// grows; the window itself holds no engine logic.
+// The main window: a banner strip above three pages. It owns what the commands work with (window
+// state, engine, the two colouring components, the recoding table) and binds the single-file page
+// to the command layer; the window itself holds no engine logic.
 #include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "colouring/TCmpParsG.h"
+#include "commands/DbfDataSet.h"
+#include "commands/WindowState.h"
+#include "ui/QtEventPump.h"
 
 class QTabWidget;
 
 namespace tabrelo {
 
+class TCmpDbfG;
+class SingleFileCommands;
+class SingleFilePage;
+class QtChoiceList;
+class QtDialogs;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // exeDir: the program folder with its trailing separator; the settings file, the colour file,
+    // the recoding table and the help page live there.
+    explicit MainWindow(const std::string& exeDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
     QTabWidget* pages() const { return pages_; }
+    SingleFilePage& singleFilePage() const { return *singleFilePage_; }
+    const WindowState& state() const { return state_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* makeBanner();
+    void makePages();
+    void loadState(const std::string& exeDir);
+    void prepareRecodingTable();
+    void attachPanes();
+    void showStartupNotes();
+
+    WindowState state_;
+    std::vector<std::string> startupNotes_;
+    DbfDataSet recodingTable_;
+    TCmpParsG parsLog_;
+    TCmpParsG parsLogG_;
+    QtEventPump pump_;
+    std::unique_ptr<QtDialogs> dialogs_;
+    std::unique_ptr<TCmpDbfG> engine_;
+    std::unique_ptr<SingleFileCommands> commands_;
+
     QTabWidget* pages_ = nullptr;
+    SingleFilePage* singleFilePage_ = nullptr;
+    QtChoiceList* ListC_Fld_ = nullptr;
 };
 
 }  // namespace tabrelo

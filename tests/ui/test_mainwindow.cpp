@@ -1,13 +1,66 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "ProgramFolder.h"
+#include "colouring/TCmpParsG.h"
+#include "commands/SingleFileCommands.h"
+#include "engine/TCmpDbfG.h"
+#include "platform/MemoryLogPane.h"
+#include "support/DbfBuilder.h"
+#include "support/MemoryChoiceList.h"
 #include "ui/MainWindow.h"
+#include "ui/QtChoiceList.h"
+#include "ui/QtLogPane.h"
+#include "ui/QtProgressBar.h"
+#include "ui/QtStatusBar.h"
+#include "ui/SingleFilePage.h"
+
+using namespace tabrelo;
+
+namespace {
+
+template <typename T>
+T* Control(const MainWindow& window, const char* name) {
+    T* control = window.findChild<T*>(name);
+    if (control == nullptr) qFatal("no control %s", name);
+    return control;
+}
+
+QString Shown(const std::string& text) { return QString::fromLatin1(text.c_str()); }
+
+// The single-file pane of a headless run of the same command, as the command line would make it.
+struct HeadlessRun {
+    WindowState state;
+    TCmpParsG pars;
+    MemoryLogPane pane;
+    MemoryChoiceList fields;
+
+    explicit HeadlessRun(const WindowState& windowState) : state(windowState) {
+        pars.ColorParsFile = state.ExeDir + "Pars.txt";
+        if (!pars.AttachPane(pane).ok) qFatal("colour file not read");
+    }
+    void structureCheck() {
+        TCmpDbfG engine(state.ExeDir);
+        CommandOutputs outputs;
+        outputs.ParsLog = &pars;
+        outputs.ListC_Fld = &fields;
+        SingleFileCommands(state, engine, outputs).ChkStruBtnClick();
+    }
+};
+
+}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void showsThreePagesWithTheirCaptions() {
-        tabrelo::MainWindow window;
+    void showsThreePagesWithTheSingleFilePageFirst() {
+        ProgramFolder folder;
+        MainWindow window(folder.exeDir());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTabWidget* pages = window.pages();
@@ -15,7 +68,165 @@ private slots:
         QCOMPARE(pages->tabText(0), QString("Check && Repair"));
         QCOMPARE(pages->tabText(1), QString("Options"));
         QCOMPARE(pages->tabText(2), QString("Group DBF"));
-        QCOMPARE(window.windowTitle(), QString("Tabrelo"));
+        QCOMPARE(pages->currentWidget()->objectName(), QString("TabSheet1"));
+        QCOMPARE(window.windowTitle(), QString("Tabrelo  (Ver. 1.4.0.3)"));
+    }
+
+    void singleFilePageHasItsNamedControls() {
+        ProgramFolder folder;
+        const std::string table = folder.copySample("SOUND.DBF");
+        folder.makeCurrent(table);
+        MainWindow window(folder.exeDir());
+
+        const std::pair<const char*, const char*> buttons[] = {{"ChkStruBtn", "Check DBF Structure "},
+                                                               {"ChkDataBtn", "Check DBF Data"},
+                                                               {"StartRBtn", "Start DBF Repair"},
+                                                               {"ShowRecBtn", "Show of Record"}};
+        for (const auto& [name, caption] : buttons)
+            QCOMPARE(Control<QPushButton>(window, name)->text(), QString(caption));
+        QCOMPARE(Control<QPushButton>(window, "RzBtnStop")->toolTip(), QString("End of check or repair"));
+        Control<QPushButton>(window, "HelpBtn");
+        QVERIFY(Control<QPushButton>(window, "BtnIndHex")->isCheckable());
+        Control<QPlainTextEdit>(window, "RichEd");
+        Control<QtProgressBar>(window, "RzProgressBarL");
+
+        auto* record = Control<QSpinBox>(window, "SpShowRec");
+        QCOMPARE(record->minimum(), 1);
+        QCOMPARE(record->maximum(), 999999999);
+        auto* fileBox = Control<QLineEdit>(window, "PthNmDbf");
+        QCOMPARE(fileBox->text(), Shown(table));
+        QCOMPARE(fileBox->toolTip(), Shown(table));
+
+        auto* status = Control<QtStatusBar>(window, "fcStBarP");
+        const int widths[] = {50, 50, 92, 80, 120, 90, 60, 40, 50};
+        QCOMPARE(status->panelCount(), 9);
+        for (int i = 0; i < 8; ++i) QCOMPARE(status->panel(i)->width(), widths[i]);
+        QVERIFY(status->panel(8)->minimumWidth() >= widths[8]);
+        // Date and time are kept up to date by the bar itself.
+        QVERIFY(!status->panelText(2).empty());
+    }
+
+    // The pane shows every line the command layer writes, each span painted on its own characters.
+    void structureCheckPaintsThePaneAsTheCommandLayerColoursIt() {
+        ProgramFolder folder;
+        folder.makeCurrent(folder.copySample("SOUND.DBF"));
+        MainWindow window(folder.exeDir());
+        HeadlessRun reference(window.state());
+        reference.structureCheck();
+
+        Control<QPushButton>(window, "ChkStruBtn")->click();
+
+        const QtLogPane& pane = window.singleFilePage().logPane();
+        QCOMPARE(pane.lineCount(), reference.pane.lineCount());
+        QVERIFY(pane.lineCount() > 5);
+        int colouredCharacters = 0;
+        for (std::size_t line = 0; line < pane.lineCount(); ++line) {
+            const std::string text = pane.lineText(line);
+            QCOMPARE(text, reference.pane.text(line));
+            for (std::size_t column = 0; column < text.size(); ++column) {
+                const PaneStyle want = reference.pane.styleAt(line, column);
+                const QTextCharFormat got = pane.formatAt(line, column);
+                if (got.foreground().color() != QtLogPane::ColourOf(want.colour) ||
+                    (got.fontWeight() == QFont::Bold) != want.bold || got.fontItalic() != want.italic)
+                    QFAIL(qPrintable(
+                        QString("line %1 column %2 of \"%3\"").arg(line).arg(column).arg(Shown(text))));
+                colouredCharacters += want.colour != PaneColour::Black ? 1 : 0;
+            }
+        }
+        QVERIFY(colouredCharacters > 0);
+        // The field list is refreshed after the pass, as the command layer says.
+        auto* fields = Control<QtChoiceList>(window, "ListC_Fld");
+        QCOMPARE(fields->itemCount(), reference.fields.itemCount());
+        QVERIFY(fields->itemCount() > 0);
+        for (int i = 0; i < fields->itemCount(); ++i)
+            QCOMPARE(fields->itemText(i), Shown(reference.fields.items()[static_cast<std::size_t>(i)]));
+    }
+
+    // The stop click waits in the event queue; only the pass's event pump can deliver it.
+    void stopButtonEndsADataPassThroughTheEventPump() {
+        ProgramFolder folder;
+        constexpr int records = 20000;
+        DbfBuilder builder;
+        builder.field("NAME", 'C', 12);
+        for (int i = 0; i < records; ++i) builder.record({"row " + std::to_string(i)});
+        folder.makeCurrent(folder.write("LARGE.DBF", builder.build()));
+        MainWindow window(folder.exeDir());
+        window.show();
+
+        auto* stop = Control<QPushButton>(window, "RzBtnStop");
+        QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::QueuedConnection);
+        Control<QPushButton>(window, "ChkDataBtn")->click();
+
+        const std::string state = window.singleFilePage().statusBar().panelText(8);
+        const std::string suffix = "  Stop of Check";
+        QVERIFY2(state.size() > suffix.size() && state.ends_with(suffix), state.c_str());
+        const int done = std::stoi(state.substr(0, state.size() - suffix.size()));
+        QVERIFY(done > 0 && done < records);
+        const QtProgressBar& bar = window.singleFilePage().progressBar();
+        QVERIFY(bar.value() < bar.maximum());
+    }
+
+    void choosingAFileRemembersItWhileTypingOnlyClearsThePane() {
+        ProgramFolder folder;
+        const std::string first = folder.copySample("SOUND.DBF");
+        const std::string second = folder.copySample("BAD_DATES.DBF");
+        folder.makeCurrent(first);
+        folder.set("SETUP", "Recoding", "Y");
+        MainWindow window(folder.exeDir());
+        QCOMPARE(folder.get("SETUP", "Recoding"), std::string("N"));  // recoding always starts off
+        Control<QPushButton>(window, "ChkStruBtn")->click();
+        const QtLogPane& pane = window.singleFilePage().logPane();
+        QVERIFY(pane.lineCount() > 0);
+
+        folder.set("SETUP", "Recoding", "Y");
+        QTest::keyClicks(Control<QLineEdit>(window, "PthNmDbf"), "x");
+        QCOMPARE(pane.lineCount(), std::size_t{0});
+        QCOMPARE(window.state().CurDbfPath, first);
+        QCOMPARE(folder.get("Fisierul Curent", "PotecaDBF"), first);
+        QCOMPARE(folder.get("SETUP", "Recoding"), std::string("N"));
+
+        Control<QPushButton>(window, "ChkStruBtn")->click();
+        QVERIFY(pane.lineCount() > 0);
+        window.singleFilePage().takeChosenFile(second);
+        QCOMPARE(pane.lineCount(), std::size_t{0});
+        QCOMPARE(window.state().CurDbfPath, second);
+        QCOMPARE(folder.get("Fisierul Curent", "PotecaDBF"), second);
+        QCOMPARE(Control<QLineEdit>(window, "PthNmDbf")->text(), Shown(second));
+    }
+
+    void recordNumberAndHexToggleAreWrittenAtOnce_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("storedAfterStartup");
+        QTest::newRow("a record number") << "7" << 7 << "7";
+        QTest::newRow("zero") << "0" << 1 << "1";
+        QTest::newRow("not a number") << "12ab" << 1 << "1";
+        QTest::newRow("empty") << "" << 1 << "1";
+        QTest::newRow("too large") << "1000000000" << 1 << "1";
+    }
+    void recordNumberAndHexToggleAreWrittenAtOnce() {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        QFETCH(QString, storedAfterStartup);
+        ProgramFolder folder;
+        folder.set("SETUP", "NrShowRecord", stored.toStdString());
+        folder.set("SETUP", "IndRezInHex", "Y");
+        MainWindow window(folder.exeDir());
+
+        auto* record = Control<QSpinBox>(window, "SpShowRec");
+        QCOMPARE(record->value(), shown);
+        QCOMPARE(folder.get("SETUP", "NrShowRecord"), storedAfterStartup.toStdString());
+        record->setValue(42);
+        QCOMPARE(folder.get("SETUP", "NrShowRecord"), std::string("42"));
+
+        auto* hex = Control<QPushButton>(window, "BtnIndHex");
+        QVERIFY(hex->isChecked());
+        hex->click();
+        QCOMPARE(folder.get("SETUP", "IndRezInHex"), std::string("N"));
+        hex->click();
+        QCOMPARE(folder.get("SETUP", "IndRezInHex"), std::string("Y"));
+        hex->setChecked(false);  // a state set in code runs no rule
+        QCOMPARE(folder.get("SETUP", "IndRezInHex"), std::string("Y"));
     }
 };
 

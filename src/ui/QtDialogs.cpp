@@ -1,0 +1,13 @@
+#include "ui/QtDialogs.h"
+
+#include <QMessageBox>
+
+namespace tabrelo {
+
+void QtDialogs::messageBox(const std::string& title, const std::string& text) {
+    const QString caption = title.empty() ? QStringLiteral("Tabrelo") : QString::fromLatin1(title.c_str());
+    QMessageBox::warning(owner_, caption,
+                         QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,167 @@
+#include "ui/QtLogPane.h"
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace tabrelo {
+
+namespace {
+
+// A line break inside a line would split it into two blocks and shift every later line, so the
+// few characters the text layer takes as paragraph ends are shown as "?", as the colouring does
+// with control bytes.
+QString LineAsShown(const std::string& text) {
+    QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    for (QChar& c : shown)
+        if (c == u'\n' || c == u'\r') c = u'?';
+    return shown;
+}
+
+QFont PaneFont(const QString& family, int pointSize) {
+    QFont font(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (pointSize > 0) font.setPointSize(pointSize);
+    return font;
+}
+
+}  // namespace
+
+QtLogPane::QtLogPane(QPlainTextEdit& edit) : edit_(edit) {
+    edit_.setReadOnly(true);
+    edit_.setUndoRedoEnabled(false);
+    edit_.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit_.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    edit_.setFont(PaneFont("Courier New", 10));
+    edit_.document()->clear();
+}
+
+QTextCharFormat QtLogPane::DefaultFormat() {
+    QTextCharFormat format;
+    format.setForeground(ColourOf(PaneColour::Black));
+    format.setFontWeight(QFont::Normal);
+    format.setFontItalic(false);
+    return format;
+}
+
+void QtLogPane::appendLine(const std::string& text) {
+    QTextCursor cursor(edit_.document());
+    cursor.movePosition(QTextCursor::End);
+    const QTextCharFormat plain = DefaultFormat();
+    if (lines_ > 0) cursor.insertBlock(QTextBlockFormat(), plain);
+    cursor.insertText(LineAsShown(text), plain);
+    ++lines_;
+}
+
+void QtLogPane::mergeInto(std::size_t line, std::size_t column, std::size_t length,
+                          const QTextCharFormat& format) {
+    if (line >= lines_) return;
+    const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
+    if (!block.isValid()) return;
+    const auto lineLength = static_cast<std::size_t>(block.length() - 1);  // without the block end
+    if (column >= lineLength) return;
+    const std::size_t clipped = std::min(length, lineLength - column);
+    if (clipped == 0) return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + static_cast<int>(column));
+    cursor.setPosition(block.position() + static_cast<int>(column + clipped), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+}
+
+void QtLogPane::paint(std::size_t line, std::size_t column, std::size_t length, const PaneStyle& style) {
+    QTextCharFormat format;
+    format.setForeground(ColourOf(style.colour));
+    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(style.italic);
+    mergeInto(line, column, length, format);
+}
+
+void QtLogPane::paintColour(std::size_t line, std::size_t column, std::size_t length, PaneColour colour) {
+    QTextCharFormat format;
+    format.setForeground(ColourOf(colour));
+    mergeInto(line, column, length, format);
+}
+
+void QtLogPane::clear() {
+    edit_.document()->clear();
+    lines_ = 0;
+}
+
+std::string QtLogPane::lineText(std::size_t line) const {
+    if (line >= lines_) return {};
+    const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
+    if (!block.isValid()) return {};
+    return block.text().toLatin1().toStdString();
+}
+
+QTextCharFormat QtLogPane::formatAt(std::size_t line, std::size_t column) const {
+    if (line >= lines_) return {};
+    const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
+    if (!block.isValid() || column + 1 >= static_cast<std::size_t>(block.length())) return {};
+    QTextCursor cursor(block);
+    // A cursor reports the format of the character before it.
+    cursor.setPosition(block.position() + static_cast<int>(column) + 1);
+    return cursor.charFormat();
+}
+
+void QtLogPane::scrollToTop() {
+    QTextCursor cursor(edit_.document());
+    cursor.movePosition(QTextCursor::Start);
+    edit_.setTextCursor(cursor);
+    edit_.verticalScrollBar()->setValue(0);
+    edit_.horizontalScrollBar()->setValue(0);
+}
+
+void QtLogPane::setFontFace(const std::string& face) {
+    edit_.setFont(PaneFont(QString::fromLatin1(face.c_str()), edit_.font().pointSize()));
+}
+
+// The colours of the desktop palette the colour letters stand for.
+QColor QtLogPane::ColourOf(PaneColour colour) {
+    switch (colour) {
+        case PaneColour::Black:
+            return {0, 0, 0};
+        case PaneColour::Red:
+            return {255, 0, 0};
+        case PaneColour::Blue:
+            return {0, 0, 255};
+        case PaneColour::Maroon:
+            return {128, 0, 0};
+        case PaneColour::Green:
+            return {0, 128, 0};
+        case PaneColour::Lime:
+            return {0, 255, 0};
+        case PaneColour::Olive:
+            return {128, 128, 0};
+        case PaneColour::Cream:
+            return {255, 251, 240};
+        case PaneColour::Navy:
+            return {0, 0, 128};
+        case PaneColour::Purple:
+            return {128, 0, 128};
+        case PaneColour::Teal:
+            return {0, 128, 128};
+        case PaneColour::Gray:
+            return {128, 128, 128};
+        case PaneColour::Silver:
+            return {192, 192, 192};
+        case PaneColour::Fuchsia:
+            return {255, 0, 255};
+        case PaneColour::Yellow:
+            return {255, 255, 0};
+        case PaneColour::Aqua:
+            return {0, 255, 255};
+        case PaneColour::White:
+            return {255, 255, 255};
+    }
+    return {0, 0, 0};
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,306 @@
+#include "ui/SingleFilePage.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <charconv>
+#include <optional>
+
+#include "commands/GroupTexts.h"
+#include "commands/SingleFileCommands.h"
+#include "commands/WindowState.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/ReportSink.h"
+#include "settings/IniFile.h"
+#include "ui/QtLogPane.h"
+#include "ui/QtProgressBar.h"
+#include "ui/QtStatusBar.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr int HintMilliseconds = 10000;
+constexpr int LowestRecord = 1;
+constexpr int HighestRecord = 999999999;
+
+QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QPushButton* CommandButton(const char* name, const char* caption, QStyle::StandardPixmap icon,
+                           QWidget* parent) {
+    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void SetHint(QWidget* widget, const QString& hint) {
+    widget->setToolTip(hint);
+    widget->setToolTipDuration(HintMilliseconds);
+}
+
+// The open dialog offers the user's own mask first when it says more than "every table file".
+QStringList DialogFilters(const std::string& storedMask) {
+    const QString mask = QString::fromLatin1(storedMask.c_str()).trimmed();
+    QStringList filters;
+    if (!mask.isEmpty() && mask.toUpper() != "*.DBF" && mask != "*.*")
+        filters << QString("Mask(%1) (%1)").arg(mask);
+    filters << "Dbf files (*.dbf *.DBF *.Dbf)"
+            << "All files (*)";
+    return filters;
+}
+
+// A stored record number in the box's range; nothing for an empty, malformed or out-of-range text.
+std::optional<int> RecordNumberOf(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || rest != end || value < LowestRecord || value > HighestRecord)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+SingleFilePage::SingleFilePage(WindowState& state, const UserDateFormat& format, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    buildControls(format);
+    connectControls();
+}
+
+SingleFilePage::~SingleFilePage() = default;
+
+void SingleFilePage::buildControls(const UserDateFormat& format) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 4);
+    layout->setSpacing(4);
+    layout->addWidget(buildTopPanel());
+
+    RichEd_ = new QPlainTextEdit(this);
+    RichEd_->setObjectName("RichEd");
+    pane_ = std::make_unique<QtLogPane>(*RichEd_);
+    layout->addWidget(RichEd_, 1);
+
+    statusBar_ = new QtStatusBar({50, 50, 92, 80, 120, 90, 60, 40, 50}, format, this);
+    statusBar_->setObjectName("fcStBarP");
+    layout->addWidget(statusBar_);
+
+    progressBar_ = new QtProgressBar(this);
+    progressBar_->setObjectName("RzProgressBarL");
+    layout->addWidget(progressBar_);
+}
+
+QWidget* SingleFilePage::buildTopPanel() {
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new QLabel("Select the DBF file:", panel));
+    column->addWidget(buildFileRow());
+    column->addWidget(buildCommandRow());
+    return panel;
+}
+
+QWidget* SingleFilePage::buildFileRow() {
+    PthNmDbf_ = new QLineEdit(this);
+    PthNmDbf_->setObjectName("PthNmDbf");
+    QAction* browse =
+        PthNmDbf_->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    browse->setObjectName("PthNmDbfButton");
+    connect(browse, &QAction::triggered, this, [this] { PthNmDbfButtonClick(); });
+    return PthNmDbf_;
+}
+
+QWidget* SingleFilePage::buildCommandRow() {
+    auto* row = new QWidget(this);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    ChkStruBtn_ = CommandButton("ChkStruBtn", "Check DBF Structure ", QStyle::SP_FileDialogDetailedView, row);
+    ChkDataBtn_ = CommandButton("ChkDataBtn", "Check DBF Data", QStyle::SP_FileDialogContentsView, row);
+    StartRBtn_ = CommandButton("StartRBtn", "Start DBF Repair", QStyle::SP_BrowserReload, row);
+    ShowRecBtn_ = CommandButton("ShowRecBtn", "Show of Record", QStyle::SP_FileDialogInfoView, row);
+    for (QPushButton* button : {ChkStruBtn_, ChkDataBtn_, StartRBtn_, ShowRecBtn_})
+        buttons->addWidget(button);
+    buttons->addSpacing(12);
+
+    auto* recordLabel = new QLabel("Num. of Rec.:", row);
+    SetHint(recordLabel, "Number of record of Show ");
+    SpShowRec_ = new QSpinBox(row);
+    SpShowRec_->setObjectName("SpShowRec");
+    SpShowRec_->setRange(LowestRecord, HighestRecord);
+    SpShowRec_->setValue(LowestRecord);
+    recordLabel->setBuddy(SpShowRec_);
+    buttons->addWidget(recordLabel);
+    buttons->addWidget(SpShowRec_);
+    buttons->addSpacing(8);
+
+    auto* hexLabel = new QLabel("Hex:", row);
+    BtnIndHex_ = new QPushButton(row);
+    BtnIndHex_->setObjectName("BtnIndHex");
+    BtnIndHex_->setCheckable(true);
+    BtnIndHex_->setAutoDefault(false);
+    BtnIndHex_->setFixedWidth(BtnIndHex_->fontMetrics().horizontalAdvance("Off") + 24);
+    SetHint(BtnIndHex_, "Are displayed also \nhexadecimal \nvalues of fields");
+    showHexState();
+    buttons->addWidget(hexLabel);
+    buttons->addWidget(BtnIndHex_);
+    buttons->addStretch(1);
+
+    RzBtnStop_ = CommandButton("RzBtnStop", "Stop", QStyle::SP_BrowserStop, row);
+    SetHint(RzBtnStop_, "End of check or repair");
+    HelpBtn_ = CommandButton("HelpBtn", "Help", QStyle::SP_DialogHelpButton, row);
+    buttons->addWidget(RzBtnStop_);
+    buttons->addWidget(HelpBtn_);
+    return row;
+}
+
+void SingleFilePage::connectControls() {
+    connect(PthNmDbf_, &QLineEdit::textChanged, this, [this] { PthNmDbfChange(); });
+    connect(SpShowRec_, &QSpinBox::valueChanged, this, [this](int value) { SpShowRecChange(value); });
+    // The toggle's rule hangs on the click, so setting its state in code writes nothing.
+    connect(BtnIndHex_, &QPushButton::clicked, this, [this] { BtnIndHexClick(); });
+    connect(BtnIndHex_, &QPushButton::toggled, this, [this] { showHexState(); });
+    connect(ChkStruBtn_, &QPushButton::clicked, this, [this] { ChkStruBtnClick(); });
+    connect(ChkDataBtn_, &QPushButton::clicked, this, [this] { ChkDataBtnClick(); });
+    connect(StartRBtn_, &QPushButton::clicked, this, [this] { StartRBtnClick(); });
+    connect(ShowRecBtn_, &QPushButton::clicked, this, [this] { ShowRecBtnClick(); });
+    connect(RzBtnStop_, &QPushButton::clicked, this, [this] { RzBtnStopClick(); });
+    connect(HelpBtn_, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+}
+
+void SingleFilePage::bind(SingleFileCommands& commands, ReportSink& parsLog, Dialogs& dialogs) {
+    commands_ = &commands;
+    parsLog_ = &parsLog;
+    dialogs_ = &dialogs;
+}
+
+void SingleFilePage::loadFromSettings(std::vector<std::string>& notes) {
+    showFileInBox(state_.CurDbfPath);
+    BtnIndHex_->setChecked(GetValoareIni(state_.IniPath, "SETUP", "IndRezInHex") == "Y");
+
+    const std::string stored = GetValoareIni(state_.IniPath, "SETUP", "NrShowRecord");
+    if (const std::optional<int> record = RecordNumberOf(stored)) {
+        SpShowRec_->setValue(*record);
+        return;
+    }
+    notes.push_back("The record number to show (SETUP, NrShowRecord = \"" + stored +
+                    "\") is not a number from " + std::to_string(LowestRecord) + " to " +
+                    std::to_string(HighestRecord) + "; " + std::to_string(LowestRecord) + " is used.");
+    SpShowRec_->setValue(LowestRecord);
+    writeSetting("SETUP", "NrShowRecord", std::to_string(LowestRecord));
+}
+
+void SingleFilePage::showFileInBox(const std::string& path) {
+    PthNmDbf_->setText(ShownPath(path));
+    SetHint(PthNmDbf_, ShownPath(path));
+}
+
+void SingleFilePage::PthNmDbfButtonClick() {
+    QFileDialog dialog(this, "Select the DBF file");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    dialog.setNameFilters(DialogFilters(state_.MaskDbf));
+    dialog.setDirectory(ShownPath(FolderOf(state_.CurDbfPath)));
+    dialog.selectFile(ShownPath(FileNameOf(state_.CurDbfPath)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    takeChosenFile(NativePath(dialog.selectedFiles().first()));
+}
+
+void SingleFilePage::takeChosenFile(const std::string& path) {
+    state_.CurDbfPath = path;
+    // Showing the file runs the file box's rule (the pane is cleared, recoding goes off), also when
+    // the same file is chosen again.
+    if (PthNmDbf_->text() == ShownPath(path)) PthNmDbfChange();
+    showFileInBox(path);
+    writeSetting("Fisierul Curent", "PotecaDBF", path);
+    switchRecodingOff();
+}
+
+// Typing in the box does not change the current file; only the file button does.
+void SingleFilePage::PthNmDbfChange() {
+    if (!startupDone_) return;
+    if (parsLog_ != nullptr) parsLog_->ClearPane();
+    switchRecodingOff();
+}
+
+void SingleFilePage::switchRecodingOff() {
+    state_.Recoding = false;
+    writeSetting("SETUP", "Recoding", "N");
+}
+
+void SingleFilePage::SpShowRecChange(int value) {
+    writeSetting("SETUP", "NrShowRecord", std::to_string(value));
+}
+
+void SingleFilePage::BtnIndHexClick() {
+    writeSetting("SETUP", "IndRezInHex", BtnIndHex_->isChecked() ? "Y" : "N");
+}
+
+void SingleFilePage::showHexState() { BtnIndHex_->setText(BtnIndHex_->isChecked() ? "On" : "Off"); }
+
+template <typename Command>
+void SingleFilePage::runCommand(Command command) {
+    if (commands_ == nullptr) return;
+    try {
+        if (command(*commands_) == CommandResult::SettingsWriteFailed && dialogs_ != nullptr)
+            dialogs_->messageBox("", commands_->LastError());
+    } catch (const std::exception& e) {
+        // Nothing may leave a handler through the event loop.
+        if (dialogs_ != nullptr) dialogs_->messageBox("", e.what());
+    }
+}
+
+void SingleFilePage::ChkStruBtnClick() {
+    runCommand([](SingleFileCommands& c) { return c.ChkStruBtnClick(); });
+}
+
+void SingleFilePage::ChkDataBtnClick() {
+    runCommand([](SingleFileCommands& c) { return c.ChkDataBtnClick(); });
+}
+
+void SingleFilePage::StartRBtnClick() {
+    runCommand([](SingleFileCommands& c) { return c.StartRBtnClick(); });
+}
+
+void SingleFilePage::ShowRecBtnClick() {
+    runCommand([](SingleFileCommands& c) { return c.ShowRecBtnClick(); });
+}
+
+void SingleFilePage::RzBtnStopClick() {
+    if (commands_ != nullptr) commands_->RzBtnStopClick();
+}
+
+// The result is not looked at: a help page that cannot be opened leaves the window as it was.
+void SingleFilePage::HelpBtnClick() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ShownPath(state_.ExeDir + "Tabrelo.html")));
+}
+
+// Every option change is written at once; a settings file that refuses the write is told to the
+// user rather than let out of the handler.
+bool SingleFilePage::writeSetting(const std::string& section, const std::string& key,
+                                  const std::string& value) {
+    try {
+        PutValoareIni(state_.IniPath, section, key, value);
+        return true;
+    } catch (const std::exception& e) {
+        if (dialogs_ != nullptr) dialogs_->messageBox("", e.what());
+        return false;
+    }
+}
+
+}  // namespace tabrelo
