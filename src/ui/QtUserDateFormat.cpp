@@ -45,23 +45,17 @@ std::string TimeConversion(QChar letter, qsizetype) {
     }
 }
 
-// Runs of a letter are conversions; quoted text ('...', with '' for a quote) is literal.
+// Runs of a letter are conversions; quoted text ('...', with '' for a quote) is left out, since a
+// word in it would read as date parts.
 template <typename Convert>
 std::string CFormatOf(const QString& pattern, Convert convert) {
     std::string out;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
         if (c == u'\'') {
-            for (++i; i < pattern.size(); ++i) {
-                if (pattern[i] != u'\'') {
-                    AppendLiteral(out, pattern[i]);
-                } else if (i + 1 < pattern.size() && pattern[i + 1] == u'\'') {
-                    AppendLiteral(out, pattern[++i]);
-                } else {
-                    ++i;
-                    break;
-                }
-            }
+            i = pattern.indexOf(u'\'', i + 1);
+            if (i < 0) break;
+            ++i;  // a quote doubled inside the text simply starts the next quoted text
             continue;
         }
         qsizetype run = 1;

@@ -9,9 +9,8 @@ namespace tabrelo {
 
 // Translates Qt date and time patterns ("dd.MM.yyyy", "M/d/yy", "HH:mm:ss", "h:mm AP") into the
 // short date format of the passes: day and month numbers with or without a leading zero, two- or
-// four-digit years; a month name becomes its number and a weekday name is left out. Quoted and
-// other literal text stays, except letters that would read as date parts. The fixed "dd.mm.yyyy"
-// when no date part is left.
+// four-digit years; a month name becomes its number; a weekday name and quoted text are left out;
+// other characters stay. The fixed "dd.mm.yyyy" when no date part is left.
 UserDateFormat UserDateFormatFromQtPatterns(const QString& datePattern, const QString& timePattern);
 
 // The short formats of QLocale::system().

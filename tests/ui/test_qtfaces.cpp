@@ -1,0 +1,148 @@
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "ui/QtLogPane.h"
+#include "ui/QtProgressBar.h"
+#include "ui/QtUserDateFormat.h"
+
+using namespace tabrelo;
+
+namespace {
+
+bool HasStyle(const QtLogPane& pane, std::size_t line, std::size_t column, const PaneStyle& style) {
+    const QTextCharFormat format = pane.formatAt(line, column);
+    return format.foreground().color() == QtLogPane::ColourOf(style.colour) &&
+           (format.fontWeight() == QFont::Bold) == style.bold && format.fontItalic() == style.italic;
+}
+
+}  // namespace
+
+class QtFacesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every byte a report line can hold comes back as it went in, and an empty line is a line.
+    void logPaneKeepsEveryByteAndEveryLine() {
+        QPlainTextEdit edit;
+        QtLogPane pane(edit);
+        std::string allBytes;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\n' && b != '\r') allBytes += static_cast<char>(b);
+        pane.appendLine("");
+        pane.appendLine(allBytes);
+        pane.appendLine("");
+        pane.appendLine("a\rb\nc");
+        QCOMPARE(pane.lineCount(), std::size_t{4});
+        QCOMPARE(pane.lineText(0), std::string());
+        QCOMPARE(pane.lineText(1), allBytes);
+        QCOMPARE(pane.lineText(2), std::string());
+        // A line break inside a line would shift every later line; it is shown as "?".
+        QCOMPARE(pane.lineText(3), std::string("a?b?c"));
+        QCOMPARE(pane.lineText(4), std::string());
+        pane.clear();
+        QCOMPARE(pane.lineCount(), std::size_t{0});
+        pane.appendLine("x");
+        QCOMPARE(pane.lineCount(), std::size_t{1});
+        QCOMPARE(pane.lineText(0), std::string("x"));
+    }
+
+    void logPanePaintsOnlyTheCharactersOfItsRange() {
+        QPlainTextEdit edit;
+        QtLogPane pane(edit);
+        pane.appendLine("Error in file");
+        pane.appendLine("second");
+        const PaneStyle plain;
+        const PaneStyle redBold{PaneColour::Red, true, false};
+        pane.paint(0, 0, 5, redBold);
+        pane.paint(0, 9, 100, PaneStyle{PaneColour::Blue, false, true});  // clipped to the line
+        pane.paintColour(0, 3, 4, PaneColour::Green);                     // colour only
+        pane.paint(7, 0, 3, redBold);                                     // no such line
+        pane.paint(1, 6, 3, redBold);                                     // past the end
+
+        const PaneStyle expected[] = {redBold,
+                                      redBold,
+                                      redBold,
+                                      {PaneColour::Green, true, false},
+                                      {PaneColour::Green, true, false},
+                                      {PaneColour::Green, false, false},
+                                      {PaneColour::Green, false, false},
+                                      plain,
+                                      plain,
+                                      {PaneColour::Blue, false, true},
+                                      {PaneColour::Blue, false, true},
+                                      {PaneColour::Blue, false, true},
+                                      {PaneColour::Blue, false, true}};
+        for (std::size_t column = 0; column < std::size(expected); ++column)
+            QVERIFY2(HasStyle(pane, 0, column, expected[column]), qPrintable(QString::number(column)));
+        QCOMPARE(pane.lineCount(), std::size_t{2});
+        QCOMPARE(pane.lineText(0), std::string("Error in file"));
+        for (std::size_t column = 0; column < 6; ++column) QVERIFY(HasStyle(pane, 1, column, plain));
+        // A line written after a painted one starts plain.
+        pane.paint(1, 0, 6, redBold);
+        pane.appendLine("third");
+        QVERIFY(HasStyle(pane, 2, 0, plain));
+    }
+
+    void progressBarNeverShowsTheBusyAnimationNorRunsOver() {
+        QtProgressBar bar;
+        bar.setTotal(0);
+        QVERIFY(bar.maximum() > bar.minimum());
+        QCOMPARE(bar.value(), 0);
+        bar.setTotal(3000000000LL);
+        bar.setPosition(2500000000LL);
+        QVERIFY(bar.value() > 0);
+        QVERIFY(bar.value() <= bar.maximum());
+        bar.setTotal(10);
+        bar.setPosition(25);
+        QCOMPARE(bar.value(), 10);
+        bar.setPosition(-3);
+        QCOMPARE(bar.value(), 0);
+        bar.setColour(ProgressColour::Navy);
+        QVERIFY(bar.styleSheet().contains(QtProgressBar::ColourOf(ProgressColour::Navy).name()));
+    }
+
+    void userDateFormatFromTheLocalesPatterns_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("separators");
+        QTest::newRow("day first, dots") << "dd.MM.yyyy"
+                                         << "HH:mm:ss" << 2024 << 3 << 7 << "07.03.2024"
+                                         << ".:";
+        QTest::newRow("month first, short year") << "M/d/yy"
+                                                 << "h:mm AP" << 2024 << 3 << 7 << "3/7/24"
+                                                 << "/:";
+        QTest::newRow("year first") << "yyyy-MM-dd"
+                                    << "HH.mm" << 2024 << 11 << 30 << "2024-11-30"
+                                    << "-.";
+        QTest::newRow("month name") << "d MMM yyyy"
+                                    << "HH:mm" << 2024 << 3 << 7 << "7 03 2024"
+                                    << ".:";
+        QTest::newRow("quoted text") << "d.MM.yy '\u0433.'"
+                                     << "H:mm" << 2024 << 3 << 7 << "7.03.24 "
+                                     << ".:";
+        QTest::newRow("weekday name") << "dddd d/M/yyyy"
+                                      << "HH:mm" << 2024 << 3 << 7 << " 7/3/2024"
+                                      << "/:";
+        QTest::newRow("nothing usable") << "dddd"
+                                        << "" << 2024 << 3 << 7 << "07.03.2024"
+                                        << ".:";
+    }
+    void userDateFormatFromTheLocalesPatterns() {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, shown);
+        QFETCH(QString, separators);
+        const UserDateFormat format = UserDateFormatFromQtPatterns(date, time);
+        QCOMPARE(QString::fromStdString(FormatDate(Date{year, month, day}, format)), shown);
+        QCOMPARE(QString(QChar(format.dateSeparator)) + QChar(format.timeSeparator), separators);
+    }
+};
+
+QTEST_MAIN(QtFacesTest)
+#include "test_qtfaces.moc"
