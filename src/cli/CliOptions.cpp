@@ -8,22 +8,22 @@ namespace {
 
 constexpr long long kLargestRecordNumber = 999999999;
 
-struct CommandSpec {
+struct CommandEntry {
     const char* name;
     CliCommand command;
     std::size_t minArgs;
     std::size_t maxArgs;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"structure", CliCommand::Structure, 1, 1}, {"check", CliCommand::Check, 1, 1},
     {"repair", CliCommand::Repair, 1, 1},       {"show", CliCommand::Show, 1, 2},
     {"group", CliCommand::Group, 0, 1},
 };
 
-const CommandSpec* FindCommand(const std::string& name) {
-    for (const auto& spec : kCommands)
-        if (name == spec.name) return &spec;
+const CommandEntry* FindCommand(const std::string& name) {
+    for (const auto& entry : kCommands)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
@@ -67,19 +67,19 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, const
 
 ParsedCommandLine ApplyPositionals(CliOptions options, const std::vector<std::string>& positionals) {
     if (positionals.empty()) return Failure("no command given");
-    const CommandSpec* spec = FindCommand(positionals[0]);
-    if (spec == nullptr) return Failure("unknown command \"" + positionals[0] + "\"");
+    const CommandEntry* entry = FindCommand(positionals[0]);
+    if (entry == nullptr) return Failure("unknown command \"" + positionals[0] + "\"");
     const std::size_t argCount = positionals.size() - 1;
-    if (argCount < spec->minArgs) return Failure(std::string(spec->name) + ": missing argument");
-    if (argCount > spec->maxArgs) return Failure(std::string(spec->name) + ": too many arguments");
-    options.command = spec->command;
-    if (spec->command == CliCommand::Group) {
+    if (argCount < entry->minArgs) return Failure(std::string(entry->name) + ": missing argument");
+    if (argCount > entry->maxArgs) return Failure(std::string(entry->name) + ": too many arguments");
+    options.command = entry->command;
+    if (entry->command == CliCommand::Group) {
         if (argCount == 1) options.groupFolder = positionals[1];
     } else {
         options.file = positionals[1];
-        if (options.file.empty()) return Failure(std::string(spec->name) + ": empty file name");
+        if (options.file.empty()) return Failure(std::string(entry->name) + ": empty file name");
     }
-    if (spec->command == CliCommand::Show && argCount == 2) {
+    if (entry->command == CliCommand::Show && argCount == 2) {
         options.showRecord = RecordNumberOf(positionals[2]);
         if (!options.showRecord) return Failure("show: N must be a whole number from 1 to 999999999");
     }
