@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 
 namespace tabrelo {
@@ -32,7 +33,7 @@ QFont PaneFont(const QString& family, int pointSize) {
 
 }  // namespace
 
-QtLogPane::QtLogPane(QPlainTextEdit& edit) : edit_(edit) {
+QtLogPane::QtLogPane(QPlainTextEdit& edit) : edit_(edit), showTimer_(std::make_unique<QTimer>()) {
     edit_.setReadOnly(true);
     edit_.setUndoRedoEnabled(false);
     edit_.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -41,28 +42,66 @@ QtLogPane::QtLogPane(QPlainTextEdit& edit) : edit_(edit) {
     edit_.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     edit_.setFont(PaneFont("Courier New", 10));
     edit_.document()->clear();
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(0);
+    QObject::connect(showTimer_.get(), &QTimer::timeout, [this] { showWaitingLines(); });
 }
 
-QTextCharFormat QtLogPane::DefaultFormat() {
+QtLogPane::~QtLogPane() = default;
+
+QTextCharFormat QtLogPane::FormatOf(const PaneStyle& style) {
     QTextCharFormat format;
-    format.setForeground(ColourOf(PaneColour::Black));
-    format.setFontWeight(QFont::Normal);
-    format.setFontItalic(false);
+    format.setForeground(ColourOf(style.colour));
+    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(style.italic);
     return format;
 }
 
 void QtLogPane::appendLine(const std::string& text) {
+    QString shown = LineAsShown(text);
+    const auto length = static_cast<std::size_t>(shown.size());
+    waiting_.push_back(WaitingLine{std::move(shown), std::vector<PaneStyle>(length)});
+    if (!showTimer_->isActive()) showTimer_->start();
+}
+
+void QtLogPane::showWaitingLines() const {
+    if (waiting_.empty()) return;
     QTextCursor cursor(edit_.document());
     cursor.movePosition(QTextCursor::End);
-    const QTextCharFormat plain = DefaultFormat();
-    if (lines_ > 0) cursor.insertBlock(QTextBlockFormat(), plain);
-    cursor.insertText(LineAsShown(text), plain);
-    ++lines_;
+    cursor.beginEditBlock();
+    for (const WaitingLine& line : waiting_) {
+        if (shown_ > 0) cursor.insertBlock(QTextBlockFormat(), FormatOf(PaneStyle{}));
+        for (std::size_t start = 0; start < line.styles.size();) {
+            std::size_t end = start + 1;
+            while (end < line.styles.size() && line.styles[end] == line.styles[start]) ++end;
+            cursor.insertText(
+                line.text.mid(static_cast<qsizetype>(start), static_cast<qsizetype>(end - start)),
+                FormatOf(line.styles[start]));
+            start = end;
+        }
+        ++shown_;
+    }
+    cursor.endEditBlock();
+    waiting_.clear();
+}
+
+// A range is clipped to its line; a line that is still waiting takes the change in memory.
+template <typename Change>
+void QtLogPane::change(std::size_t line, std::size_t column, std::size_t length, Change changeStyle,
+                       const QTextCharFormat& format) {
+    if (line >= lineCount()) return;
+    if (line < shown_) {
+        mergeInto(line, column, length, format);
+        return;
+    }
+    std::vector<PaneStyle>& styles = waiting_[line - shown_].styles;
+    if (column >= styles.size()) return;
+    const std::size_t end = column + std::min(length, styles.size() - column);
+    for (std::size_t i = column; i < end; ++i) changeStyle(styles[i]);
 }
 
 void QtLogPane::mergeInto(std::size_t line, std::size_t column, std::size_t length,
                           const QTextCharFormat& format) {
-    if (line >= lines_) return;
     const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
     if (!block.isValid()) return;
     const auto lineLength = static_cast<std::size_t>(block.length() - 1);  // without the block end
@@ -76,33 +115,34 @@ void QtLogPane::mergeInto(std::size_t line, std::size_t column, std::size_t leng
 }
 
 void QtLogPane::paint(std::size_t line, std::size_t column, std::size_t length, const PaneStyle& style) {
-    QTextCharFormat format;
-    format.setForeground(ColourOf(style.colour));
-    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(style.italic);
-    mergeInto(line, column, length, format);
+    change(
+        line, column, length, [&style](PaneStyle& s) { s = style; }, FormatOf(style));
 }
 
 void QtLogPane::paintColour(std::size_t line, std::size_t column, std::size_t length, PaneColour colour) {
     QTextCharFormat format;
     format.setForeground(ColourOf(colour));
-    mergeInto(line, column, length, format);
+    change(
+        line, column, length, [colour](PaneStyle& s) { s.colour = colour; }, format);
 }
 
 void QtLogPane::clear() {
+    waiting_.clear();
     edit_.document()->clear();
-    lines_ = 0;
+    shown_ = 0;
 }
 
 std::string QtLogPane::lineText(std::size_t line) const {
-    if (line >= lines_) return {};
+    if (line >= lineCount()) return {};
+    if (line >= shown_) return waiting_[line - shown_].text.toLatin1().toStdString();
     const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
     if (!block.isValid()) return {};
     return block.text().toLatin1().toStdString();
 }
 
 QTextCharFormat QtLogPane::formatAt(std::size_t line, std::size_t column) const {
-    if (line >= lines_) return {};
+    showWaitingLines();
+    if (line >= shown_) return {};
     const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
     if (!block.isValid() || column + 1 >= static_cast<std::size_t>(block.length())) return {};
     QTextCursor cursor(block);
@@ -112,6 +152,7 @@ QTextCharFormat QtLogPane::formatAt(std::size_t line, std::size_t column) const 
 }
 
 void QtLogPane::scrollToTop() {
+    showWaitingLines();
     QTextCursor cursor(edit_.document());
     cursor.movePosition(QTextCursor::Start);
     edit_.setTextCursor(cursor);

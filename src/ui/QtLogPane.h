@@ -2,15 +2,24 @@
 // The log pane of a page: a read-only QPlainTextEdit with one text block per report line.
 //
 // Table bytes are shown as Latin-1, one character per byte, so columns of the colouring component
-// are columns of the text and no byte is lost or merged. Lines are appended and painted through a
-// cursor on their own block only, without undo history, so a pass of 100,000 lines never lays out
-// the whole document again.
+// are columns of the text and no byte is lost or merged.
+//
+// Each edit of a text document costs a layout step of its own, so new lines are not edited into
+// the document one paint at a time: a new line and its paints wait in memory and go into the
+// document in one edit, a run of equal attributes at a time, as soon as the event loop runs (a long
+// pass lets it run at every progress step) or something reads the pane. Every operation therefore
+// costs the same whatever the number of lines already shown, and nothing lays out the whole
+// document again.
 #include <QColor>
+#include <QString>
 #include <QTextCharFormat>
+#include <memory>
+#include <vector>
 
 #include "platform/LogPane.h"
 
 class QPlainTextEdit;
+class QTimer;
 
 namespace tabrelo {
 
@@ -18,12 +27,13 @@ class QtLogPane final : public LogPane {
 public:
     // `edit` is not owned; it is set up as a log pane (read-only, no wrapping, no undo, monospace).
     explicit QtLogPane(QPlainTextEdit& edit);
+    ~QtLogPane() override;
 
     void appendLine(const std::string& text) override;
     void paint(std::size_t line, std::size_t column, std::size_t length, const PaneStyle& style) override;
     void paintColour(std::size_t line, std::size_t column, std::size_t length, PaneColour colour) override;
     void clear() override;
-    std::size_t lineCount() const override { return lines_; }
+    std::size_t lineCount() const override { return shown_ + waiting_.size(); }
     std::string lineText(std::size_t line) const override;
     void scrollToTop() override;
     void setFontFace(const std::string& face) override;
@@ -34,14 +44,26 @@ public:
 
     static QColor ColourOf(PaneColour colour);
 
+    // Puts the waiting lines into the document.
+    void showWaitingLines() const;
+
 private:
+    struct WaitingLine {
+        QString text;
+        std::vector<PaneStyle> styles;  // one per character
+    };
+    template <typename Change>
+    void change(std::size_t line, std::size_t column, std::size_t length, Change changeStyle,
+                const QTextCharFormat& format);
     void mergeInto(std::size_t line, std::size_t column, std::size_t length, const QTextCharFormat& format);
-    static QTextCharFormat DefaultFormat();
+    static QTextCharFormat FormatOf(const PaneStyle& style);
 
     QPlainTextEdit& edit_;
-    // The document always holds one block, so an empty pane and a pane of one empty line look the
-    // same to it; the count of lines written tells them apart.
-    std::size_t lines_ = 0;
+    std::unique_ptr<QTimer> showTimer_;
+    // Lines in the document. It always holds one block, so an empty pane and a pane of one empty
+    // line look the same to it; the count tells them apart.
+    mutable std::size_t shown_ = 0;
+    mutable std::vector<WaitingLine> waiting_;
 };
 
 }  // namespace tabrelo

@@ -16,8 +16,8 @@ int Clamped(std::int64_t value, int high) {
 QtProgressBar::QtProgressBar(QWidget* parent) : QProgressBar(parent) {
     setRange(0, 1);
     setValue(0);
-    setTextVisible(true);
-    setAlignment(Qt::AlignCenter);
+    // A percentage over a dark navy or green chunk cannot be read; the bar speaks for itself.
+    setTextVisible(false);
     setColour(ProgressColour::Normal);
 }
 
@@ -49,7 +49,7 @@ QColor QtProgressBar::ColourOf(ProgressColour colour) {
 void QtProgressBar::setColour(ProgressColour colour) {
     colour_ = colour;
     // The chunk colour through a style sheet: palette roles are ignored by several widget styles.
-    setStyleSheet(QString("QProgressBar { border: 1px solid #8c8c8c; border-radius: 2px; text-align: center; "
+    setStyleSheet(QString("QProgressBar { border: 1px solid #8c8c8c; border-radius: 2px; "
                           "background: white; min-height: 16px; }"
                           "QProgressBar::chunk { background-color: %1; }")
                       .arg(ColourOf(colour).name()));

@@ -1,5 +1,8 @@
 #include "ui/QtStatusBar.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QSysInfo>
 #include <QTimer>
@@ -12,10 +15,12 @@ constexpr int ComputerPanel = 0;
 constexpr int UserPanel = 1;
 constexpr int ClockPanel = 2;
 
+// The account the program runs as; the environment only when the account has no entry.
 QString UserName() {
+    if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name != nullptr)
+        return QString::fromLocal8Bit(account->pw_name);
     QString name = qEnvironmentVariable("USER");
     if (name.isEmpty()) name = qEnvironmentVariable("USERNAME");
-    if (name.isEmpty()) name = qEnvironmentVariable("LOGNAME");
     return name;
 }
 
@@ -24,6 +29,10 @@ QString UserName() {
 QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& format, QWidget* parent)
     : QStatusBar(parent), format_(format) {
     setSizeGripEnabled(false);
+    // The panels are narrow by design; a slightly smaller face lets a date and time fit.
+    QFont small = font();
+    if (small.pointSize() > 8) small.setPointSize(small.pointSize() - 1);
+    setFont(small);
     for (std::size_t i = 0; i < widths.size(); ++i) {
         auto* label = new QLabel(this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -79,6 +79,8 @@ UserDateFormat UserDateFormatFromQtPatterns(const QString& datePattern, const QS
 
 UserDateFormat SystemUserDateFormat() {
     const QLocale locale = QLocale::system();
+    // The bare C locale names no user's habit: the fixed format, as on the command line.
+    if (locale.language() == QLocale::C) return UserDateFormat{};
     return UserDateFormatFromQtPatterns(locale.dateFormat(QLocale::ShortFormat),
                                         locale.timeFormat(QLocale::ShortFormat));
 }

@@ -13,7 +13,7 @@ namespace tabrelo {
 // other characters stay. The fixed "dd.mm.yyyy" when no date part is left.
 UserDateFormat UserDateFormatFromQtPatterns(const QString& datePattern, const QString& timePattern);
 
-// The short formats of QLocale::system().
+// The short formats of QLocale::system(); the fixed "dd.mm.yyyy" in the C locale.
 UserDateFormat SystemUserDateFormat();
 
 }  // namespace tabrelo

@@ -76,8 +76,16 @@ private slots:
         QCOMPARE(pane.lineCount(), std::size_t{2});
         QCOMPARE(pane.lineText(0), std::string("Error in file"));
         for (std::size_t column = 0; column < 6; ++column) QVERIFY(HasStyle(pane, 1, column, plain));
+        // Lines already in the document take their paints there, with the same clipping.
+        pane.paint(1, 4, 10, redBold);
+        pane.paintColour(1, 3, 2, PaneColour::Olive);
+        const PaneStyle secondLine[] = {
+            plain,  plain, plain, {PaneColour::Olive, false, false}, {PaneColour::Olive, true, false},
+            redBold};
+        for (std::size_t column = 0; column < std::size(secondLine); ++column)
+            QVERIFY2(HasStyle(pane, 1, column, secondLine[column]), qPrintable(QString::number(column)));
+        QCOMPARE(pane.lineText(1), std::string("second"));
         // A line written after a painted one starts plain.
-        pane.paint(1, 0, 6, redBold);
         pane.appendLine("third");
         QVERIFY(HasStyle(pane, 2, 0, plain));
     }
