@@ -11,7 +11,6 @@
 namespace tabrelo {
 namespace {
 
-using frame_test::LineSink;
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;

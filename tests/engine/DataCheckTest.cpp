@@ -15,31 +15,14 @@ namespace tabrelo {
 namespace {
 
 using data_test::DataCheckHeader;
+using data_test::Concat;
 using data_test::EngineInTempDir;
+using data_test::FieldLine;
+using data_test::Head;
+using data_test::PeopleTable;
 using data_test::ReportSettings;
 using Lines = std::vector<std::string>;
 using SetupKeys = std::vector<std::pair<std::string, std::string>>;
-
-// NAME C 10, BORN D 8, OK L 1: records of 20 bytes.
-DbfBuilder PeopleTable() {
-    return DbfBuilder().field("NAME", 'C', 10).field("BORN", 'D', 8).field("OK", 'L', 1);
-}
-
-std::string Head(long long k) { return "REC " + std::to_string(k) + " " + std::string(68, '-'); }
-
-// A field line under the report settings: number, value padded to 10, message.
-std::string FieldLine(int i, const std::string& value, const std::string& message) {
-    std::string number = std::to_string(i);
-    std::string shown = value;
-    if (shown.size() < 10) shown.resize(10, ' ');
-    return "F" + std::string(3 - number.size(), ' ') + number + ":" + shown + message;
-}
-
-Lines Concat(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 struct DataCheckRun {
     EngineInTempDir t;

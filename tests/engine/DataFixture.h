@@ -4,6 +4,7 @@
 // sink that keeps every line as the engine handed it over.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/ReportSink.h"
 #include "support/DbfBuilder.h"
 #include "support/IniBuilder.h"
+#include "support/LineSink.h"
 #include "support/TempDir.h"
 
 namespace tabrelo::data_test {
@@ -51,24 +53,6 @@ private:
         std::unique_ptr<ByteStream> inner_;
         CountingOpener& owner_;
     };
-};
-
-class LineSink : public ReportSink {
-public:
-    void AddLine(const std::string& line) override {
-        lines.push_back(line);
-        pane.appendLine(line);
-    }
-    void ClearPane() override {
-        lines.clear();
-        pane.clear();
-    }
-    bool HasPane() const override { return true; }
-    void ScrollToTop() override {}
-    const LogPane* Pane() const override { return &pane; }
-
-    std::vector<std::string> lines;
-    MemoryLogPane pane;
 };
 
 // An engine over a temporary folder, reading through a CountingOpener.
@@ -175,6 +159,30 @@ inline std::vector<std::string> DataCheckHeader(long long count, long long recLe
             Label("D") + "<^M>15.01.2024^>",
             Label("N") + "<^M>" + std::to_string(count) + "^>" + countNote,
             Label("L") + "<^M>" + std::to_string(recLenUsed) + "^>" + lengthNote};
+}
+
+using Lines = std::vector<std::string>;
+
+// Report lines of the data passes under the report settings.
+// NAME C 10, BORN D 8, OK L 1: records of 20 bytes.
+inline DbfBuilder PeopleTable() {
+    return DbfBuilder().field("NAME", 'C', 10).field("BORN", 'D', 8).field("OK", 'L', 1);
+}
+
+inline std::string Head(long long k) { return "REC " + std::to_string(k) + " " + std::string(68, '-'); }
+
+// A field line under the report settings: number, value padded to 10, message.
+inline std::string FieldLine(int i, const std::string& value, const std::string& message) {
+    std::string number = std::to_string(i);
+    std::string shown = value;
+    if (shown.size() < 10) shown.resize(10, ' ');
+    return "F" + std::string(3 - number.size(), ' ') + number + ":" + shown + message;
+}
+
+inline Lines Concat(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 }  // namespace tabrelo::data_test

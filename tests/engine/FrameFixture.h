@@ -8,28 +8,10 @@
 #include "platform/MemoryLogPane.h"
 #include "platform/ReportSink.h"
 #include "support/IniBuilder.h"
+#include "support/LineSink.h"
 #include "support/TempDir.h"
 
 namespace tabrelo::frame_test {
-
-// Keeps the lines as handed over and shows them unchanged in an in-memory pane.
-class LineSink : public ReportSink {
-public:
-    void AddLine(const std::string& line) override {
-        lines.push_back(line);
-        pane.appendLine(line);
-    }
-    void ClearPane() override {
-        lines.clear();
-        pane.clear();
-    }
-    bool HasPane() const override { return true; }
-    void ScrollToTop() override {}
-    const LogPane* Pane() const override { return &pane; }
-
-    std::vector<std::string> lines;
-    MemoryLogPane pane;
-};
 
 // An engine whose settings file is `ini` in a fresh temporary folder.
 struct EngineWithSettings {

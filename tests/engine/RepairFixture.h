@@ -135,7 +135,7 @@ struct RepairRun {
     std::string backupDir = dir.path() + "/bak";
     FailingFileOpener opener;
     TCmpDbfG engine{dir.path() + "/", opener};
-    data_test::LineSink sink;
+    LineSink sink;
     MemoryStatusBar status;
     MemoryDialogs dialogs;
     CallbackEventPump pump;

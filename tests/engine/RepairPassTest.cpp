@@ -16,31 +16,15 @@
 namespace tabrelo {
 namespace {
 
+using data_test::Concat;
+using data_test::FieldLine;
+using data_test::Head;
 using data_test::Label;
+using data_test::PeopleTable;
 using repair_test::Lines;
 using repair_test::RepairRun;
 using repair_test::SetupKeys;
 using repair_test::TableView;
-
-// NAME C 10, BORN D 8, OK L 1: records of 20 bytes.
-DbfBuilder PeopleTable() {
-    return DbfBuilder().field("NAME", 'C', 10).field("BORN", 'D', 8).field("OK", 'L', 1);
-}
-
-std::string Head(long long k) { return "REC " + std::to_string(k) + " " + std::string(68, '-'); }
-
-std::string FieldLine(int i, const std::string& value, const std::string& message) {
-    std::string number = std::to_string(i);
-    std::string shown = value;
-    if (shown.size() < 10) shown.resize(10, ' ');
-    return "F" + std::string(3 - number.size(), ' ') + number + ":" + shown + message;
-}
-
-Lines Concat(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 Lines RepairHeader(const std::string& target, long long count, long long recLen) {
     return {"REPAIR T.DBF",
