@@ -11,6 +11,7 @@
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "ui/GroupPage.h"
 #include "ui/QtChoiceList.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtLogPane.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     setCentralWidget(central);
 
     singleFilePage_->loadFromSettings(startupNotes_);
+    groupPage_->loadFromSettings(startupNotes_);
     attachPanes();
     setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(VersionText));
 
@@ -54,12 +56,15 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     outputs.ParsLogG = &parsLogG_;
     outputs.fcStBarP = &singleFilePage_->statusBar();
     outputs.RzProgressBarL = &singleFilePage_->progressBar();
+    outputs.fcStatusBar1 = &groupPage_->statusBar();
+    outputs.RzProgressBarG = &groupPage_->progressBar();
     outputs.ListC_Fld = ListC_Fld_;
     outputs.Pump = &pump_;
     outputs.DialogsP = dialogs_.get();
     outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
     commands_ = std::make_unique<SingleFileCommands>(state_, *engine_, outputs);
     singleFilePage_->bind(*commands_, parsLog_, *dialogs_);
+    groupPage_->bind(*commands_, parsLogG_, pump_, *dialogs_);
     showStartupNotes();
     singleFilePage_->finishStartup();
     resize(980, 680);
@@ -103,6 +108,8 @@ void MainWindow::attachPanes() {
     if (!attached.ok)
         startupNotes_.push_back("The colour file " + parsLog_.ColorParsFile + " cannot be read (" +
                                 attached.error + "); keywords are shown without their colours.");
+    // The same colour file: a failure is already told above.
+    static_cast<void>(parsLogG_.AttachPane(groupPage_->logPane()));
 }
 
 void MainWindow::showStartupNotes() {
@@ -137,12 +144,12 @@ void MainWindow::makePages() {
     singleFilePage_->setObjectName("TabSheet1");
     auto* options = new QWidget(pages_);
     options->setObjectName("TabSheet2");
-    auto* group = new QWidget(pages_);
-    group->setObjectName("TabSheet3");
+    groupPage_ = new GroupPage(state_, state_.UserFormat(), pages_);
+    groupPage_->setObjectName("TabSheet3");
     // A doubled "&" in a tab caption shows as one "&".
     pages_->addTab(singleFilePage_, "Check && Repair");
     pages_->addTab(options, "Options");
-    pages_->addTab(group, "Group DBF");
+    pages_->addTab(groupPage_, "Group DBF");
     // The recoding-field list belongs to the Options page's recoding panel; the commands refresh
     // it after each pass, so it exists (unplaced) before that page lays it out.
     ListC_Fld_ = new QtChoiceList(options);
@@ -151,10 +158,11 @@ void MainWindow::makePages() {
     pages_->setCurrentIndex(0);
 }
 
-// Closing the window while a pass runs stops the pass at its next record, so it completes its
-// files instead of running on behind a closed window.
+// Closing the window while a pass or a group run goes on stops it at its next record (the run
+// after its current file), so it completes its files instead of running on behind a closed window.
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (engine_ != nullptr && commands_ != nullptr && engine_->FileOpen) commands_->RzBtnStopClick();
+    if (commands_ != nullptr && !state_.CommandsIdle) commands_->RzBtnStopGClick();
     QMainWindow::closeEvent(event);
 }
 

@@ -19,6 +19,7 @@ namespace tabrelo {
 class TCmpDbfG;
 class SingleFileCommands;
 class SingleFilePage;
+class GroupPage;
 class QtChoiceList;
 class QtDialogs;
 
@@ -32,6 +33,7 @@ public:
 
     QTabWidget* pages() const { return pages_; }
     SingleFilePage& singleFilePage() const { return *singleFilePage_; }
+    GroupPage& groupPage() const { return *groupPage_; }
     const WindowState& state() const { return state_; }
 
 protected:
@@ -57,6 +59,7 @@ private:
 
     QTabWidget* pages_ = nullptr;
     SingleFilePage* singleFilePage_ = nullptr;
+    GroupPage* groupPage_ = nullptr;
     QtChoiceList* ListC_Fld_ = nullptr;
 };
 
