@@ -12,6 +12,7 @@
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "ui/GroupPage.h"
+#include "ui/OptionsPage.h"
 #include "ui/QtChoiceList.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtLogPane.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     setCentralWidget(central);
 
     singleFilePage_->loadFromSettings(startupNotes_);
+    optionsPage_->loadFromSettings(startupNotes_);
     groupPage_->loadFromSettings(startupNotes_);
     attachPanes();
     setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(VersionText));
@@ -64,6 +66,7 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
     commands_ = std::make_unique<SingleFileCommands>(state_, *engine_, outputs);
     singleFilePage_->bind(*commands_, parsLog_, *dialogs_);
+    optionsPage_->bind(commands_.get(), outputs.RecodingTable);
     groupPage_->bind(*commands_, parsLogG_, pump_, *dialogs_);
     showStartupNotes();
     singleFilePage_->finishStartup();
@@ -142,19 +145,16 @@ void MainWindow::makePages() {
     pages_->setObjectName("PageControl");
     singleFilePage_ = new SingleFilePage(state_, state_.UserFormat(), pages_);
     singleFilePage_->setObjectName("TabSheet1");
-    auto* options = new QWidget(pages_);
-    options->setObjectName("TabSheet2");
+    optionsPage_ = new OptionsPage(state_, *dialogs_, pages_);
+    optionsPage_->setObjectName("TabSheet2");
     groupPage_ = new GroupPage(state_, state_.UserFormat(), pages_);
     groupPage_->setObjectName("TabSheet3");
     // A doubled "&" in a tab caption shows as one "&".
     pages_->addTab(singleFilePage_, "Check && Repair");
-    pages_->addTab(options, "Options");
+    pages_->addTab(optionsPage_, "Options");
     pages_->addTab(groupPage_, "Group DBF");
-    // The recoding-field list belongs to the Options page's recoding panel; the commands refresh
-    // it after each pass, so it exists (unplaced) before that page lays it out.
-    ListC_Fld_ = new QtChoiceList(options);
-    ListC_Fld_->setObjectName("ListC_Fld");
-    ListC_Fld_->hide();
+    // The recoding-field list of the Options page's recoding panel; the commands refresh it.
+    ListC_Fld_ = &optionsPage_->fieldList();
     pages_->setCurrentIndex(0);
 }
 

@@ -19,6 +19,7 @@ namespace tabrelo {
 class TCmpDbfG;
 class SingleFileCommands;
 class SingleFilePage;
+class OptionsPage;
 class GroupPage;
 class QtChoiceList;
 class QtDialogs;
@@ -33,6 +34,7 @@ public:
 
     QTabWidget* pages() const { return pages_; }
     SingleFilePage& singleFilePage() const { return *singleFilePage_; }
+    OptionsPage& optionsPage() const { return *optionsPage_; }
     GroupPage& groupPage() const { return *groupPage_; }
     const WindowState& state() const { return state_; }
 
@@ -59,6 +61,7 @@ private:
 
     QTabWidget* pages_ = nullptr;
     SingleFilePage* singleFilePage_ = nullptr;
+    OptionsPage* optionsPage_ = nullptr;
     GroupPage* groupPage_ = nullptr;
     QtChoiceList* ListC_Fld_ = nullptr;
 };

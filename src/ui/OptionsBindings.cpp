@@ -1,0 +1,145 @@
+#include "ui/OptionsBindings.h"
+
+namespace tabrelo {
+
+namespace {
+
+using enum BoxRule;
+
+constexpr BoxBinding kBoxes[] = {
+    {"MaxErCod", "NrMaxAcEr", Raw},
+    {"FrmDatIncl", "FrmDatIncl", EmptyDate},
+    {"ErrToAllow", "NrToAllowErr", NumberWithDefault},
+    {"ErrToShow", "NrToShowErr", NumberWithDefault},
+    {"NrLogRecSkip", "NrLogRecSkip", RecordsToSkip},
+    {"NrLogRecLoad", "NrLogRecLoad", RecordsToLoad},
+    {"Mask_DBF", "Mask_DBF", Mask},
+    {"ErInDate", "ErInDate", ErrorCode},
+    {"ErCdDtNull", "ErCdDtNull", ErrorCode},
+    {"DtIsLess", "DtIsLess", ErrorCode},
+    {"DtIsMore", "DtIsMore", ErrorCode},
+    {"ErInNum", "ErInNum", ErrorCode},
+    {"ErInDecP", "ErInDecP", ErrorCode},
+    {"ErInNum2", "ErInNum2", ErrorCode},
+    {"ErInChar", "ErInChar", ErrorCode},
+    {"ErInChar2", "ErInChar2", ErrorCode},
+    {"ErInLgc", "ErInLgc", ErrorCode},
+    {"ErInFirstB", "ErInFirstB", ErrorCodeOrZero},
+};
+
+constexpr const char* kLogicFormats[] = {"T or  F", "Y or  N", "None"};
+constexpr const char* kLogicValues[] = {"T", "F", "?", "Space"};
+constexpr const char* kRecordCounts[] = {"Quantity in header       ", "Real Quantity in File    ",
+                                         "Real Quantity in File+1"};
+
+constexpr ChoiceBinding kChoices[] = {
+    {"ChkLogicFld", "TransfLogFld", kLogicFormats},
+    {"DefLogicFld", "DefLogicFld", kLogicValues},
+    {"ChkCQntRec", "ChkCQntRec", kRecordCounts},
+    {"CmbBoxNT", "CmbBoxNT", {}},
+};
+
+constexpr DateBinding kDates[] = {
+    {"RzDateLess", "DateLess", "01.01.1900"},
+    {"RzDateMore", "DateMore", "31.12.2099"},
+};
+
+const FolderBinding kFolders[] = {
+    {"DirCopyFi", "OldDBF Path", "Directory for backup files", &WindowState::BackupDir},
+    {"DirLogFi", "Log Path", "Directory for Log files", &WindowState::LogFilesDir},
+};
+
+constexpr HintBinding kHints[] = {
+    {"FrmDatIncl", "Null or Empty ('')   - 8 character 0x20\n    or\nDate in format YYYYMMDD      ", true},
+    {"NrLogRecLoad",
+     "All or Empty ('')   - All records\n     or\nNumber              - to load records\n   (Check or "
+     "Repair)",
+     true},
+    {"ExclBit1", "Creation of \nstandard \nheader", true},
+    {"ChkLogicFld",
+     "For example it is possible to use \nif it is necessary to translate from \na format \"Y\" / \"N\" in a "
+     "format \"T\" / \"F\" \nor vice versa ",
+     true},
+    {"DefLogicFld", "Initialisation of value of a \nlogic field in case of a error", true},
+    {"CorLnHdr",
+     "Check to tell the program that the real length\nof record in DBF file is correct in header, "
+     "\notherwise "
+     "the program presumes that the sum \nof lengths of fields  is correct. (This is important \nwhen the "
+     "lengths in header and sum of fields' \nlengths differ)",
+     true},
+    {"CrNewFld",
+     "To create an additional field\n(in a repaired file) if the real \nlength of record is more than \nsum "
+     "of "
+     "lengths of fields",
+     true},
+    {"IndDelinSp",
+     "In case of a error, set first \nbyte of record in \"not Delete\", \notherwise set first byte of "
+     "\nrecord "
+     "in \"Delete\" ",
+     true},
+    {"ChkCQntRec",
+     "Quantity of records in a result file, \nIn case of discrepancy of quantity \nin heading and in a file "
+     "(really) ",
+     true},
+    {"SetLastUpd",
+     "Select to install the current date \nin the header of DBF file, otherwise \nit will leave the source "
+     "file "
+     "date ",
+     false},
+    {"SetLastUpdW",
+     "Select to install current date into \nthe Last Written Time (only) and \ndo NOT set the date of "
+     "creation "
+     "or \nthe date of last access.\nAll Win 32 files from Windows 95 \nstore these. Otherwise it will leave "
+     "\nthe source file date (Last Written Time).",
+     false},
+    {"CmbBoxNT",
+     "Establishes a new type of DBF file \nif the right checkbox is selected  \nIn the mode \"Check DBF "
+     "files "
+     "group\" \nreplacement is made, only in case \nof an error in type of initial DBF file ",
+     true},
+    {"ExclBit4",
+     "Establishes new type DBF of a file \nif is it selected.\nIn a mode \"Check DBF files group\" "
+     "\nreplacement "
+     "is made, only in case \nof an error in type of initial DBF a file.",
+     false},
+    {"InToCrLogS", "Check of structure DBF", true},
+    {"InToCrLogD", "Log of Check of data \nof records DBF", true},
+    {"InToCrLogR", "Log of Repair DBF Data ", true},
+    {"InToCrLogV", "Show of Record", true},
+    {"ChkDcErr",
+     "Checked is position of a decimal point if corresponds \nto a format of digital fields with alignment "
+     "to "
+     "the right.\nRepair if it is established, \"Formatting and alignment \nof digital fields to the "
+     "right\" ",
+     true},
+    {"ChkNmErr2", "Repair if it is established, \"Formatting and alignment of digital fields to the right\" ",
+     true},
+    {"ChkFrstEr", "Error in an attribute of removal of record ", true},
+};
+
+}  // namespace
+
+std::span<const BoxBinding> OptionBoxes() { return kBoxes; }
+std::span<const ChoiceBinding> OptionChoices() { return kChoices; }
+std::span<const DateBinding> OptionDates() { return kDates; }
+std::span<const FolderBinding> OptionFolders() { return kFolders; }
+std::span<const HintBinding> OptionHints() { return kHints; }
+
+BoxKind KindOf(BoxRule rule) {
+    switch (rule) {
+        case ErrorCode:
+        case ErrorCodeOrZero:
+            return BoxKind::Code;
+        case Raw:
+        case NumberWithDefault:
+        case RecordsToSkip:
+            return BoxKind::Number;
+        case RecordsToLoad:
+        case EmptyDate:
+        case Mask:
+            return BoxKind::Text;
+    }
+    return BoxKind::Text;
+}
+
+}  // namespace tabrelo
