@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 
 namespace tabrelo {
 
@@ -24,6 +25,14 @@ QString UserName() {
     return name;
 }
 
+// Room for the widest date and time in the user's format, with the panel's frame and margins.
+int ClockTextWidth(const QLabel& label, const UserDateFormat& format) {
+    const DateTime widest{Date{2000, 12, 28}, 20, 58, 58, 0};
+    const QString text =
+        QString::fromLatin1(FormatDate(widest.date, format) + " " + FormatTime(widest, format));
+    return label.fontMetrics().horizontalAdvance(text) + 2 * label.frameWidth() + 8;
+}
+
 }  // namespace
 
 QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& format, QWidget* parent)
@@ -38,10 +47,14 @@ QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& f
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
         const bool last = i + 1 == widths.size();
+        int width = widths[i];
+        // The date and time must be readable whatever the font: the clock panel grows to its text.
+        if (i == static_cast<std::size_t>(ClockPanel))
+            width = std::max(width, ClockTextWidth(*label, format_));
         if (last) {
-            label->setMinimumWidth(widths[i]);
+            label->setMinimumWidth(width);
         } else {
-            label->setFixedWidth(widths[i]);
+            label->setFixedWidth(width);
         }
         addWidget(label, last ? 1 : 0);
         panels_.push_back(label);

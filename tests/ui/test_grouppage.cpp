@@ -145,7 +145,12 @@ private slots:
         auto* status = Control<QtStatusBar>(window, "fcStatusBar1");
         const int widths[] = {50, 50, 92, 120, 90, 70, 50};
         QCOMPARE(status->panelCount(), 7);
-        for (int i = 0; i < 6; ++i) QCOMPARE(status->panel(i)->width(), widths[i]);
+        for (int i = 0; i < 6; ++i)
+            if (i != 2) QCOMPARE(status->panel(i)->width(), widths[i]);
+        // The clock panel is at least as wide as designed and shows its whole text.
+        QLabel* clock = status->panel(2);
+        QVERIFY(clock->width() >= widths[2]);
+        QVERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->contentsRect().width());
         QVERIFY(status->panel(6)->minimumWidth() >= widths[6]);
     }
 

@@ -100,7 +100,12 @@ private slots:
         auto* status = Control<QtStatusBar>(window, "fcStBarP");
         const int widths[] = {50, 50, 92, 80, 120, 90, 60, 40, 50};
         QCOMPARE(status->panelCount(), 9);
-        for (int i = 0; i < 8; ++i) QCOMPARE(status->panel(i)->width(), widths[i]);
+        for (int i = 0; i < 8; ++i)
+            if (i != 2) QCOMPARE(status->panel(i)->width(), widths[i]);
+        // The clock panel is at least as wide as designed and shows its whole text.
+        QLabel* clock = status->panel(2);
+        QVERIFY(clock->width() >= widths[2]);
+        QVERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->contentsRect().width());
         QVERIFY(status->panel(8)->minimumWidth() >= widths[8]);
         // Date and time are kept up to date by the bar itself.
         QVERIFY(!status->panelText(2).empty());
