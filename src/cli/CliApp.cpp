@@ -72,6 +72,7 @@ public:
           out_(out),
           err_(err),
           format_(ChosenFormat(options)),
+          outputIsTerminal_(isatty(fileno(out)) == 1),
           status_(err, isatty(fileno(err)) == 1),
           dialogs_(err),
           engine_(ExeFolder()) {}
@@ -94,6 +95,7 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     OutputFormat format_;
+    bool outputIsTerminal_;
     TerminalStatusLine status_;
     StderrDialogs dialogs_;
     WindowState state_;
@@ -125,7 +127,9 @@ void CliRun::PrintLine(const Page& page, std::size_t line) {
     std::string text;
     switch (format_) {
         case OutputFormat::Plain:
-            text = RenderPlain(page.pane, line);
+            // Byte for byte into files and pipes; a terminal never receives a control byte of a table.
+            text = outputIsTerminal_ ? RenderPlainForTerminal(page.pane, line, LocaleCharset())
+                                     : RenderPlain(page.pane, line);
             break;
         case OutputFormat::Ansi:
             text = RenderAnsi(page.pane, line);

@@ -76,6 +76,14 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 std::string RenderPlain(const MemoryLogPane& pane, std::size_t line) { return pane.text(line); }
 
+std::string RenderPlainForTerminal(const MemoryLogPane& pane, std::size_t line, TerminalCharset charset) {
+    const std::string& text = pane.text(line);
+    std::string out;
+    out.reserve(text.size());
+    AppendSafe(out, text, 0, text.size(), charset);
+    return out;
+}
+
 std::string AnsiSequence(const PaneStyle& style) {
     if (style == PaneStyle{}) return "\x1b[0m";
     std::string sequence = "\x1b[0";
@@ -131,7 +139,8 @@ bool AnsiByDefault(bool outputIsTerminal, const char* noColorValue) {
 }
 
 std::string RenderForTerminal(const MemoryLogPane& pane, std::size_t line) {
-    return NoColorRequested(std::getenv("NO_COLOR")) ? RenderPlain(pane, line) : RenderAnsi(pane, line);
+    return NoColorRequested(std::getenv("NO_COLOR")) ? RenderPlainForTerminal(pane, line, LocaleCharset())
+                                                     : RenderAnsi(pane, line);
 }
 
 }  // namespace tabrelo

@@ -43,6 +43,10 @@ std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line, TerminalChar
 // The same for the character set of the current locale.
 std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line);
 
+// The line's text without colours, but as safe for a terminal as RenderAnsi: for plain output that
+// goes to a terminal rather than to a file or a pipe.
+std::string RenderPlainForTerminal(const MemoryLogPane& pane, std::size_t line, TerminalCharset charset);
+
 // The SGR sequence that selects a style ("\x1b[0m" for the pane's default attributes).
 std::string AnsiSequence(const PaneStyle& style);
 
@@ -52,7 +56,7 @@ bool NoColorRequested(const char* noColorValue);
 // Whether colours are the default: standard output is a terminal and NO_COLOR does not forbid it.
 bool AnsiByDefault(bool outputIsTerminal, const char* noColorValue);
 
-// RenderAnsi, or RenderPlain when the environment's NO_COLOR asks for no colours.
+// RenderAnsi, or RenderPlainForTerminal when the environment's NO_COLOR asks for no colours.
 std::string RenderForTerminal(const MemoryLogPane& pane, std::size_t line);
 
 }  // namespace tabrelo

@@ -12,6 +12,13 @@ namespace {
 
 const std::string kReset = "\x1b[0m";
 
+// The text of a rendered line without its colour sequences.
+std::string WithoutSgr(std::string text) {
+    for (auto at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at))
+        text.erase(at, text.find('m', at) - at + 1);
+    return text;
+}
+
 TEST(RenderAnsi, ShowsEachRunWithItsAttributes) {
     struct Case {
         std::string line;
@@ -64,6 +71,8 @@ TEST(RenderAnsi, TableBytesNeverDriveTheTerminal) {
         fixture.pars.AddLine(c.line);
         EXPECT_EQ(RenderAnsi(fixture.pane, 0, c.charset), c.expected) << c.line;
         EXPECT_EQ(RenderPlain(fixture.pane, 0), fixture.pane.text(0)) << c.line;
+        // Plain output on a terminal is as safe, without the colours.
+        EXPECT_EQ(RenderPlainForTerminal(fixture.pane, 0, c.charset), WithoutSgr(c.expected)) << c.line;
     }
 }
 
