@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "commands/GroupTexts.h"
@@ -11,6 +12,7 @@
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "ui/AboutWindow.h"
 #include "ui/GroupPage.h"
 #include "ui/OptionsPage.h"
 #include "ui/QtChoiceList.h"
@@ -137,7 +139,23 @@ QWidget* MainWindow::makeBanner() {
     row->addWidget(name);
     row->addStretch(1);
     row->addWidget(new QLabel("Tabrelo files", banner));
+    auto* about = new QToolButton(banner);
+    about->setObjectName("RzBitBtn1");
+    about->setIcon(AboutButtonIcon(28));
+    about->setIconSize(QSize(28, 28));
+    about->setAutoRaise(true);
+    about->setToolTip("About Tabrelo");
+    connect(about, &QToolButton::clicked, this, &MainWindow::RzBitBtn1Click);
+    row->addSpacing(8);
+    row->addWidget(about);
     return banner;
+}
+
+void MainWindow::RzBitBtn1Click() {
+    AboutWindow about(ReadAboutContent(VersionText, state_.ExeDir, state_.IniPath), urlOpener_, *dialogs_,
+                      this);
+    about.setCursor(Qt::ArrowCursor);
+    about.exec();
 }
 
 void MainWindow::makePages() {

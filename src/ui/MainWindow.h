@@ -5,12 +5,14 @@
 #include <QMainWindow>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colouring/TCmpParsG.h"
 #include "commands/DbfDataSet.h"
 #include "commands/WindowState.h"
 #include "ui/QtEventPump.h"
+#include "ui/UrlOpener.h"
 
 class QTabWidget;
 
@@ -37,6 +39,11 @@ public:
     OptionsPage& optionsPage() const { return *optionsPage_; }
     GroupPage& groupPage() const { return *groupPage_; }
     const WindowState& state() const { return state_; }
+    // Where the links of the About window go (the desktop unless replaced).
+    void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+
+    // The banner button: the About window, made afresh, shown modally and destroyed when closed.
+    void RzBitBtn1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +71,7 @@ private:
     OptionsPage* optionsPage_ = nullptr;
     GroupPage* groupPage_ = nullptr;
     QtChoiceList* ListC_Fld_ = nullptr;
+    UrlOpener urlOpener_ = DesktopUrlOpener();
 };
 
 }  // namespace tabrelo
