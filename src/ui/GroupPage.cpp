@@ -23,6 +23,7 @@
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
+#include "ui/PathBox.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
 #include "ui/QtStatusBar.h"
@@ -117,12 +118,7 @@ GroupPage::GroupPage(WindowState& state, const UserDateFormat& format, QWidget* 
 GroupPage::~GroupPage() = default;
 
 QWidget* GroupPage::buildFolderRow() {
-    PthGrpDbfFi_ = new QLineEdit(this);
-    PthGrpDbfFi_->setObjectName("PthGrpDbfFi");
-    QAction* browse =
-        PthGrpDbfFi_->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    browse->setObjectName("PthGrpDbfFiButton");
-    connect(browse, &QAction::triggered, this, [this] { PthGrpDbfFiButtonClick(); });
+    PthGrpDbfFi_ = MakePathBox(this, "PthGrpDbfFi", [this] { PthGrpDbfFiButtonClick(); });
     return PthGrpDbfFi_;
 }
 

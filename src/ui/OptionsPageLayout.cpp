@@ -20,6 +20,7 @@
 #include "commands/WindowState.h"
 #include "ui/OptionsBindings.h"
 #include "ui/OptionsPage.h"
+#include "ui/PathBox.h"
 #include "ui/QtChoiceList.h"
 #include "ui/RecodingTableModel.h"
 
@@ -357,13 +358,8 @@ QDateEdit* OptionsPage::makeDate(const char* control) {
 }
 
 QLineEdit* OptionsPage::makeFolderBox(const char* control) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(control);
-    QAction* browse =
-        box->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    browse->setObjectName(QString(control) + "Button");
-    connect(browse, &QAction::triggered, this,
-            [this, name = std::string(control)] { folderButtonClicked(name); });
+    QLineEdit* box =
+        MakePathBox(this, control, [this, name = std::string(control)] { folderButtonClicked(name); });
     folders_[control] = box;
     return box;
 }

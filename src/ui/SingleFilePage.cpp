@@ -24,6 +24,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ReportSink.h"
 #include "settings/IniFile.h"
+#include "ui/PathBox.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
 #include "ui/QtStatusBar.h"
@@ -116,12 +117,7 @@ QWidget* SingleFilePage::buildTopPanel() {
 }
 
 QWidget* SingleFilePage::buildFileRow() {
-    PthNmDbf_ = new QLineEdit(this);
-    PthNmDbf_->setObjectName("PthNmDbf");
-    QAction* browse =
-        PthNmDbf_->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    browse->setObjectName("PthNmDbfButton");
-    connect(browse, &QAction::triggered, this, [this] { PthNmDbfButtonClick(); });
+    PthNmDbf_ = MakePathBox(this, "PthNmDbf", [this] { PthNmDbfButtonClick(); });
     return PthNmDbf_;
 }
 
