@@ -97,8 +97,8 @@ public:
     ReportSink* ParsCmpG = nullptr;
     StatusBar* fcStBarP = nullptr;
     ProgressBar* ProgressBarL = nullptr;
-    Dialogs* DialogsP = nullptr;   // the not-open message box
-    EventPump* PumpP = nullptr;    // pending events during long passes
+    Dialogs* DialogsP = nullptr;  // the not-open message box
+    EventPump* PumpP = nullptr;   // pending events during long passes
     bool ClearRichEdit = false;
     bool MsgInRichEdit = false;
 
@@ -114,7 +114,7 @@ public:
     std::vector<TFldEntry> Fields;  // Fields[0] is field 1
     std::int32_t PosAfterLast = 0;  // position field n + 1 would have
     int NameErrCount = 0, TypeErrCount = 0, HdrErrCount = 0, HdrWarnCount = 0;
-    std::string HdrIssueCode;  // "01".."10", empty when none
+    std::string HdrIssueCode;           // "01".."10", empty when none
     std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
 
     const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
@@ -149,8 +149,10 @@ public:
     // ---- Message catalogue and log output ----
     std::string IniText(const std::string& section, const std::string& key) const;
     static std::string SubstParam(const std::string& text, const std::string& value, int n);
-    static std::string ReplFirst(const std::string& text, const std::string& placeholder, const std::string& value);
-    std::string OtherMsg(const std::string& key, const std::string& section = "Other", const std::string& value = "") const;
+    static std::string ReplFirst(const std::string& text, const std::string& placeholder,
+                                 const std::string& value);
+    std::string OtherMsg(const std::string& key, const std::string& section = "Other",
+                         const std::string& value = "") const;
     std::string OtherMsgInt(const std::string& key, const std::string& section, long long value) const;
     std::string OtherMsg2(const std::string& key, const std::string& section, const std::string& v1,
                           const std::string& v2) const;
@@ -223,7 +225,6 @@ private:
     std::int32_t runningPos_ = 2;
 
 public:
-
     // ---- Field value checks (the value of field i is CurValue) ----
     // The field context: entry i of Fields and CurValue, the field's bytes exactly as long as the
     // field, except for the last field of a record shorter than its fields, which may be shorter where
@@ -270,9 +271,9 @@ public:
     };
     void ReadField(int i, std::int32_t k);
     void CheckData();
-    std::string CurRecord;     // current record text
-    std::string CurValue;      // current field value
-    std::string FirstByteText; // current record's first byte as a one-character text
+    std::string CurRecord;      // current record text
+    std::string CurValue;       // current field value
+    std::string FirstByteText;  // current record's first byte as a one-character text
     bool RecDeleted = false;
     TReadStatus ReadStatus = TReadStatus::Whole;
     std::int32_t CacheFirstRec = 0, CacheLastRec = 0;
@@ -325,8 +326,8 @@ private:
 
     // Record reader: one block of record data, sized once per file (at least one whole record).
     std::vector<char> recordBlock_;
-    std::int64_t blockBytes_ = 0;     // bytes the last block read delivered
-    std::int32_t curRecordNo_ = 0;    // record whose text CurRecord holds
+    std::int64_t blockBytes_ = 0;   // bytes the last block read delivered
+    std::int32_t curRecordNo_ = 0;  // record whose text CurRecord holds
     bool LoadRecordBlock(std::int32_t k);
     void TakeRecordText(std::int32_t k, bool readFailed);
     void TakeFieldValue(int i);
