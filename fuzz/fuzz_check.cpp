@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string iniPath = path + ".ini";
         std::ofstream out(iniPath);
         out << "[SETUP]\n";
-        for (const char* flag : {"ChkDtErr", "ChkDtNull", "ChkDtLess", "ChkDtMore", "ChkNmErr", "ChkNmErr2",
-                                 "ChkDcErr", "ChkChrEr", "ChkChrEr2", "ChkLgcEr", "ChkFrstEr", "IndRezInHex",
-                                 "AfSuplMsg", "CreateNewFld"})
+        for (const char* flag :
+             {"ChkDtErr", "ChkDtNull", "ChkDtLess", "ChkDtMore", "ChkNmErr", "ChkNmErr2", "ChkDcErr",
+              "ChkChrEr", "ChkChrEr2", "ChkLgcEr", "ChkFrstEr", "IndRezInHex", "AfSuplMsg", "CreateNewFld"})
             out << flag << "=Y\n";
         out << "ErInDate=1\nErCdDtNull=2\nDtIsLess=3\nDtIsMore=4\nErInNum=5\nErInNum2=6\nErInChar=7\n"
                "ErInChar2=8\nErInLgc=9\nNrMaxAcEr=5\nNrToAllowErr=1000\nNrToShowErr=1000\nNrShowRecord=2\n"

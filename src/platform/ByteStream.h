@@ -22,10 +22,10 @@ public:
 };
 
 enum class OpenMode {
-    ReadShared,    // read only, others may read and write
-    CreateNew,     // create; fails when the file exists (never overwrites)
-    CreateTruncate,// create or replace
-    ReadWrite,     // existing file, read and write
+    ReadShared,      // read only, others may read and write
+    CreateNew,       // create; fails when the file exists (never overwrites)
+    CreateTruncate,  // create or replace
+    ReadWrite,       // existing file, read and write
 };
 
 class FileOpener {

@@ -10,12 +10,12 @@ namespace tabrelo {
 
 // The native separator ("/" here, "\\" on Windows).
 char PathSeparator();
-bool FileExists(const std::string& path);    // a regular file (or a link to one)
+bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool FolderExists(const std::string& path);
-std::string FolderOf(const std::string& path);   // with its trailing separator; empty when none
+std::string FolderOf(const std::string& path);  // with its trailing separator; empty when none
 std::string FileNameOf(const std::string& path);
-std::string ExtensionOf(const std::string& path); // with its dot; empty when none
-std::string ExeFolder();                         // folder of the running program, trailing separator
+std::string ExtensionOf(const std::string& path);  // with its dot; empty when none
+std::string ExeFolder();                           // folder of the running program, trailing separator
 // Copies; with overwrite false an existing target is a failure. The copy is flushed before return.
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
 bool RenameReplace(const std::string& from, const std::string& to);

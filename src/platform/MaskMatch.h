@@ -4,8 +4,8 @@
 //   ?        any one character
 //   [abc]    one character of the set; "a-z" inside a set is a range; a leading "!" inverts the set
 // Every other character stands for itself. As on the desktop's own file system, a mask ending in
-// ".*" also takes a name without any dot ("*.*" takes every file). A mask with an unclosed "[" is rejected: Compile gives
-// no mask, and the caller reports it instead of walking with a mask that means nothing.
+// ".*" also takes a name without any dot ("*.*" takes every file). A mask with an unclosed "[" is rejected:
+// Compile gives no mask, and the caller reports it instead of walking with a mask that means nothing.
 #include <bitset>
 #include <optional>
 #include <string>

@@ -15,7 +15,8 @@ namespace tabrelo {
 
 class MemoryStream : public ByteStream {
 public:
-    MemoryStream(std::string bytes, std::int64_t reportedSize) : bytes_(std::move(bytes)), size_(reportedSize) {}
+    MemoryStream(std::string bytes, std::int64_t reportedSize)
+        : bytes_(std::move(bytes)), size_(reportedSize) {}
     std::int64_t size() override { return size_; }
     std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) override {
         if (offset < 0 || offset >= static_cast<std::int64_t>(bytes_.size())) return 0;

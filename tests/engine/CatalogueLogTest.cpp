@@ -11,7 +11,6 @@
 namespace tabrelo {
 namespace {
 
-
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

@@ -14,8 +14,8 @@
 namespace tabrelo {
 namespace {
 
-using data_test::DataCheckHeader;
 using data_test::Concat;
+using data_test::DataCheckHeader;
 using data_test::EngineInTempDir;
 using data_test::FieldLine;
 using data_test::Head;
