@@ -75,6 +75,18 @@ struct EngineInTempDir {
     }
 };
 
+// Section SETUP: the keys of `setup`, then each default that `setup` does not give.
+inline void AddSetupSection(IniBuilder& ini, const std::vector<std::pair<std::string, std::string>>& setup,
+                            const std::vector<std::pair<std::string, std::string>>& defaults) {
+    ini.section("SETUP");
+    for (const auto& [key, value] : setup) ini.key(key, value);
+    for (const auto& [key, value] : defaults) {
+        const bool given =
+            std::any_of(setup.begin(), setup.end(), [&](const auto& s) { return s.first == key; });
+        if (!given) ini.key(key, value);
+    }
+}
+
 // A settings file whose texts make report lines short and easy to read (texts with blanks at an
 // end are quoted, as the settings file keeps them):
 //   field line   "F  3:" + the value padded to 10 (no highlighting) + " BAD 7" (the code)
@@ -89,13 +101,7 @@ inline IniBuilder ReportSettings(const std::vector<std::pair<std::string, std::s
         {"InclRDel", "Y"},        {"ExclDelRec", "N"},     {"RestDelRec", "N"},
     };
     IniBuilder ini;
-    ini.section("SETUP");
-    for (const auto& [key, value] : setup) ini.key(key, value);
-    for (const auto& [key, value] : keys) {
-        const bool given =
-            std::any_of(setup.begin(), setup.end(), [&](const auto& s) { return s.first == key; });
-        if (!given) ini.key(key, value);
-    }
+    AddSetupSection(ini, setup, keys);
     ini.section("Path").key("Log Path", logFolder).key("OldDBF Path", logFolder);
     ini.section("File Header")
         .key("14", "CHECK <#2#>")

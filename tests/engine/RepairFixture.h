@@ -36,13 +36,7 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         {"CmbBoxNT", "0"},        {"NmFldSuplim", "SURPLUS"}, {"DefLogicFld", "1"}, {"TransfLogFld", "0"},
     };
     IniBuilder ini;
-    ini.section("SETUP");
-    for (const auto& [key, value] : setup) ini.key(key, value);
-    for (const auto& [key, value] : keys) {
-        bool given = false;
-        for (const auto& s : setup) given = given || s.first == key;
-        if (!given) ini.key(key, value);
-    }
+    data_test::AddSetupSection(ini, setup, keys);
     ini.section("Path").key("Log Path", backupFolder).key("OldDBF Path", backupFolder);
     ini.section("Ctrl DBF Fi CB")
         .key("1", "03 plain")
