@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ProgramFolder.h"
+#include "WindowTestSupport.h"
 #include "support/MemoryDialogs.h"
 #include "ui/AboutWindow.h"
 #include "ui/AnimatedEmblem.h"
@@ -15,13 +16,6 @@
 using namespace tabrelo;
 
 namespace {
-
-template <typename T>
-T* Control(const QWidget& window, const char* name) {
-    T* control = window.findChild<T*>(name);
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
-}
 
 // Remembers every link instead of opening it and answers as the desktop would.
 struct RecordingOpener {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ProgramFolder.h"
+#include "WindowTestSupport.h"
 #include "colouring/TCmpParsG.h"
 #include "commands/GroupRun.h"
 #include "commands/SingleFileCommands.h"
@@ -26,15 +27,6 @@ using namespace tabrelo;
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename T>
-T* Control(const MainWindow& window, const char* name) {
-    T* control = window.findChild<T*>(name);
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
-}
-
-QString Shown(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 
 // One moment for every time the run reads, so two runs of the same tree give the same lines.
 DateTime FixedMoment() {

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "ProgramFolder.h"
+#include "WindowTestSupport.h"
 #include "colouring/TCmpParsG.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
@@ -23,15 +24,6 @@
 using namespace tabrelo;
 
 namespace {
-
-template <typename T>
-T* Control(const MainWindow& window, const char* name) {
-    T* control = window.findChild<T*>(name);
-    if (control == nullptr) qFatal("no control %s", name);
-    return control;
-}
-
-QString Shown(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 
 // The single-file pane of a headless run of the same command, as the command line would make it.
 struct HeadlessRun {
