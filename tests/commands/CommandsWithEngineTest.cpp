@@ -25,25 +25,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SoundTable() {
+// NAME C 10, AMOUNT N 8.2, BORN D 8 with two records of {amount, born} values.
+std::string PeopleTable(const std::string& amount1, const std::string& born1, const std::string& amount2) {
     return DbfBuilder()
         .field("NAME", 'C', 10)
         .field("AMOUNT", 'N', 8, 2)
         .field("BORN", 'D', 8)
-        .record({"Ana", "   12.50", "20010203"})
-        .record({"Ion", "    3.00", "19991231"})
+        .record({"Ana", amount1, born1})
+        .record({"Ion", amount2, "19991231"})
         .build();
 }
 
-std::string DamagedTable() {
-    return DbfBuilder()
-        .field("NAME", 'C', 10)
-        .field("AMOUNT", 'N', 8, 2)
-        .field("BORN", 'D', 8)
-        .record({"Ana", "   12.50", "20011345"})
-        .record({"Ion", "   x3.00", "19991231"})
-        .build();
-}
+std::string SoundTable() { return PeopleTable("   12.50", "20010203", "    3.00"); }
+
+// A month of 13 and a letter in a number.
+std::string DamagedTable() { return PeopleTable("   12.50", "20011345", "   x3.00"); }
 
 std::string FatalTable() { return std::string("\x03\x01\x02", 3); }
 
