@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "commands/CommandScope.h"
 #include "commands/GroupTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "platform/EventPump.h"
@@ -295,13 +296,18 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
     failure_.clear();
     if (passes_.EngineHasFileOpen() || !state_.CommandsIdle) return result_;
     result_.ran = true;
+    // However the run ends, the window gets back its current file, its log toggles and its
+    // commands.
+    CommandScope scope;
+    scope.onExit([this] { state_.CommandsIdle = true; });
+    scope.onExit([this, file = state_.CurDbfPath] { state_.CurDbfPath = file; });
+    scope.onExit(
+        [this, logD = state_.InToCrLogD, logR = state_.InToCrLogR] { RestoreLogToggles(logD, logR); });
 
     state_.Recoding = false;
     TryWrite("Recoding", false);
     if (out_.RecodingSwitchedOff) out_.RecodingSwitchedOff();
 
-    const bool savedLogD = state_.InToCrLogD;
-    const bool savedLogR = state_.InToCrLogR;
     state_.InToCrLogR = state_.Group.indGLogRep;
     state_.InToCrLogD = state_.Group.indGLogChk;
     TryWrite("IndToCrLogR", state_.InToCrLogR);
@@ -309,7 +315,6 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
 
     state_.GroupStop = false;
     groupStart_ = out_.Now();
-    const std::string savedCurDbf = state_.CurDbfPath;
     state_.CommandsIdle = false;
 
     if (out_.ParsLogG != nullptr) out_.ParsLogG->ClearPane();
@@ -344,11 +349,8 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
     SetPanel(kPanelRecCount, "");
     if (out_.ParsLogG != nullptr) out_.ParsLogG->ScrollToTop();
 
-    state_.CurDbfPath = savedCurDbf;
-    RestoreLogToggles(savedLogD, savedLogR);
     if (state_.Group.indGLogLst && out_.ParsLogG != nullptr)
         WriteMemoL(*out_.ParsLogG, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.Now());
-    state_.CommandsIdle = true;
     return result_;
 }
 

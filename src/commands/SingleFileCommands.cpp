@@ -1,5 +1,6 @@
 #include "commands/SingleFileCommands.h"
 
+#include "commands/CommandScope.h"
 #include "commands/GroupTexts.h"
 #include "commands/RecodingTable.h"
 #include "engine/TCmpDbfG.h"
@@ -30,6 +31,14 @@ void ColourProgress(ProgressBar* bar, ProgressColour colour) {
 
 SingleFileCommands::SingleFileCommands(WindowState& state, TCmpDbfG& engine, CommandOutputs outputs)
     : state_(state), engine_(engine), out_(outputs) {}
+
+// A pass that ends by an exception must not leave the table open: every later command would be
+// kept out as if the pass still ran.
+void SingleFileCommands::CloseEngineOnExit(CommandScope& scope) {
+    scope.onExit([this] {
+        if (engine_.FileOpen) engine_.CloseDbf();
+    });
+}
 
 bool SingleFileCommands::Idle() const { return !engine_.FileOpen && state_.CommandsIdle; }
 
@@ -62,6 +71,8 @@ void SingleFileCommands::AfterPass() {
 
 CommandResult SingleFileCommands::ChkStruBtnClick() {
     if (!Idle()) return CommandResult::Refused;
+    CommandScope scope;
+    CloseEngineOnExit(scope);
     PrepareAndOpen(state_.CurDbfPath);
     AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
     ResetProgress(out_.RzProgressBarL);
@@ -74,6 +85,8 @@ CommandResult SingleFileCommands::ChkStruBtnClick() {
 
 CommandResult SingleFileCommands::ChkDataBtnClick() {
     if (!Idle()) return CommandResult::Refused;
+    CommandScope scope;
+    CloseEngineOnExit(scope);
     PrepareAndOpen(state_.CurDbfPath);
     AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
     ColourProgress(out_.RzProgressBarL, ProgressColour::Navy);
@@ -86,6 +99,8 @@ CommandResult SingleFileCommands::ChkDataBtnClick() {
 
 CommandResult SingleFileCommands::StartRBtnClick() {
     if (!Idle()) return CommandResult::Refused;
+    CommandScope scope;
+    CloseEngineOnExit(scope);
     outcome_ = PassOutcome{};
     lastRepairOutput_ = false;
     if (!BackupFolderExists()) return CommandResult::BackupFolderMissing;
@@ -104,6 +119,8 @@ CommandResult SingleFileCommands::StartRBtnClick() {
 
 CommandResult SingleFileCommands::ShowRecBtnClick() {
     if (!Idle()) return CommandResult::Refused;
+    CommandScope scope;
+    CloseEngineOnExit(scope);
     PrepareAndOpen(state_.CurDbfPath);
     if (ShowRecordOverride) engine_.S.NrShowRecord = *ShowRecordOverride;
     AttachOutputs(nullptr, nullptr);
@@ -146,6 +163,8 @@ bool SingleFileCommands::ShownRecordFaulty() {
 
 bool SingleFileCommands::fcShapeBtn1Click() {
     if (!Idle() || out_.ListC_Fld == nullptr) return false;
+    CommandScope scope;
+    CloseEngineOnExit(scope);
     engine_.IniFileName = state_.IniPath;
     engine_.LoadSettings(state_.IniPath);
     engine_.OpenDbf(state_.CurDbfPath);
@@ -197,6 +216,8 @@ void SingleFileCommands::RunRepairPass() {
 }
 
 void SingleFileCommands::ChkStruDBF(const std::string& path) {
+    CommandScope scope;
+    CloseEngineOnExit(scope);
     state_.GrpFatal = false;
     state_.CurDbfPath = path;
     PrepareAndOpen(path);
@@ -219,6 +240,8 @@ void SingleFileCommands::ChkStruDBF(const std::string& path) {
 }
 
 void SingleFileCommands::ChkDataDBF(const std::string& path) {
+    CommandScope scope;
+    CloseEngineOnExit(scope);
     state_.CurDbfPath = path;
     PrepareAndOpen(path);
     AttachOutputs(out_.fcStBarP, out_.RzProgressBarG);
@@ -233,7 +256,9 @@ void SingleFileCommands::ChkDataDBF(const std::string& path) {
 }
 
 void SingleFileCommands::StartRDBF(const std::string& path) {
-    const std::string remembered = state_.CurDbfPath;
+    CommandScope scope;
+    scope.onExit([this, remembered = state_.CurDbfPath] { state_.CurDbfPath = remembered; });
+    CloseEngineOnExit(scope);
     state_.CurDbfPath = path;
     state_.GrpRepairRan = false;
     lastRepairOutput_ = false;
@@ -250,7 +275,6 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
         }
         if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
     }
-    state_.CurDbfPath = remembered;
 }
 
 }  // namespace tabrelo

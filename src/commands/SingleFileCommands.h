@@ -22,6 +22,7 @@ class ChoiceList;
 class EventPump;
 class Dialogs;
 class DbfDataSet;
+class CommandScope;
 
 // What the window hands to its commands. Any of them may be null, except the single-file pane.
 struct CommandOutputs {
@@ -96,6 +97,7 @@ public:
 
 private:
     bool Idle() const;
+    void CloseEngineOnExit(CommandScope& scope);
     void PrepareAndOpen(const std::string& path);                        // P1, P2, P3
     void AttachOutputs(StatusBar* statusBar, ProgressBar* progressBar);  // P4
     void AfterPass();  // scroll, keep the report, refresh the field list, close

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int WindowWidth = 339;
 constexpr int WindowHeight = 237;
-constexpr const char* NoAddress = "(none)";
 
 QString FromSettings(const std::string& text) { return QString::fromLatin1(text.c_str()).trimmed(); }
 
@@ -190,13 +189,16 @@ QWidget* AboutWindow::makeFacts(QWidget* panel) {
     home->setObjectName("RzURLLabel1");
     home->setToolTip(content_.homePage.toDisplayString());
     grid->addWidget(home, 1, 1);
-    grid->addWidget(NamedLabel("fcLabel8", "E-mail:", facts), 2, 0);
+    auto* mailCaption = NamedLabel("fcLabel8", "E-mail:", facts);
+    grid->addWidget(mailCaption, 2, 0);
     const bool hasAddress = !content_.shownMail.isEmpty();
     auto* mail = new LinkLabel(
-        hasAddress ? content_.shownMail : NoAddress, [this] { RzURLLabel2Click(); }, facts);
+        content_.shownMail, [this] { RzURLLabel2Click(); }, facts);
     mail->setObjectName("RzURLLabel2");
-    // Without an address in the settings file there is nobody to write to.
+    // Without an address in the settings file there is nobody to write to: no link is shown.
     mail->setEnabled(hasAddress);
+    mail->setVisible(hasAddress);
+    mailCaption->setVisible(hasAddress);
     grid->addWidget(mail, 2, 1);
     grid->setColumnStretch(1, 1);
     return facts;

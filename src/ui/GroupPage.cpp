@@ -1,7 +1,6 @@
 #include "ui/GroupPage.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -12,17 +11,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <exception>
 #include <iterator>
 
+#include "commands/CommandScope.h"
 #include "commands/GroupTexts.h"
 #include "commands/GroupToggleRules.h"
 #include "commands/GroupToggleStartup.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
+#include "settings/IniFile.h"
+#include "ui/CaptionBuddy.h"
+#include "ui/FlowLayout.h"
 #include "ui/PathBox.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
@@ -92,8 +94,10 @@ GroupPage::GroupPage(WindowState& state, const UserDateFormat& format, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 4);
     layout->setSpacing(4);
-    layout->addWidget(new QLabel("Path to a group of DBF files:", this));
+    auto* folderCaption = new QLabel("&Path to a group of DBF files:", this);
+    layout->addWidget(folderCaption);
     layout->addWidget(buildFolderRow());
+    BindCaption(*folderCaption, *PthGrpDbfFi_);
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(buildToggles(), 1);
@@ -124,21 +128,20 @@ QWidget* GroupPage::buildFolderRow() {
 
 QWidget* GroupPage::buildToggles() {
     auto* row = new QWidget(this);
-    auto* boxes = new QHBoxLayout(row);
-    boxes->setContentsMargins(0, 0, 0, 0);
+    // The three boxes wrap below each other in a narrow window.
+    auto* boxes = new FlowLayout(row, 0, 6, 4);
     QFormLayout* forms[std::size(kBoxTitles)] = {};
     for (std::size_t i = 0; i < std::size(kBoxTitles); ++i) {
         auto* box = new QGroupBox(kBoxTitles[i], row);
         forms[i] = new QFormLayout(box);
         forms[i]->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         forms[i]->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
-        boxes->addWidget(box, 0, Qt::AlignTop);
+        boxes->addWidget(box);
     }
-    boxes->addStretch(1);
     for (const GroupToggleControl& control : kToggleControls) {
         QPushButton* toggle = makeToggle(control, row);
         auto* label = new QLabel(control.label, row);
-        label->setBuddy(toggle);
+        BindCaption(*label, *toggle);
         SetHint(label, control.hint);
         forms[control.box]->addRow(label, toggle);
         toggles_.emplace_back(&control, toggle);
@@ -162,10 +165,11 @@ QWidget* GroupPage::buildCommandRow() {
     auto* buttons = new QVBoxLayout(column);
     buttons->setContentsMargins(0, 6, 0, 0);
     RzBitBtn5_ =
-        CommandButton("RzBitBtn5", "Check DBF files group", QStyle::SP_FileDialogContentsView, column);
-    RzBtnStopG_ = CommandButton("RzBtnStopG", "Stop", QStyle::SP_BrowserStop, column);
+        CommandButton("RzBitBtn5", "Check DBF files &group", QStyle::SP_FileDialogContentsView, column);
+    RzBtnStopG_ = CommandButton("RzBtnStopG", "S&top", QStyle::SP_BrowserStop, column);
     SetHint(RzBtnStopG_, "End of group check or repair");
-    HelpBtnG_ = CommandButton("HelpBtnG", "Help", QStyle::SP_DialogHelpButton, column);
+    HelpBtnG_ = CommandButton("HelpBtnG", "&Help", QStyle::SP_DialogHelpButton, column);
+    SetHint(HelpBtnG_, "Help (F1)");
     for (QPushButton* button : {RzBitBtn5_, RzBtnStopG_, HelpBtnG_}) buttons->addWidget(button);
     buttons->addStretch(1);
     return column;
@@ -179,7 +183,7 @@ void GroupPage::connectControls() {
     }
     connect(RzBitBtn5_, &QPushButton::clicked, this, [this] { RzBitBtn5Click(); });
     connect(RzBtnStopG_, &QPushButton::clicked, this, [this] { RzBtnStopGClick(); });
-    connect(HelpBtnG_, &QPushButton::clicked, this, [this] { HelpBtnGClick(); });
+    connect(HelpBtnG_, &QPushButton::clicked, this, [this] { emit helpRequested(); });
 }
 
 void GroupPage::bind(GroupFilePasses& passes, ReportSink& parsLogG, EventPump& pump, Dialogs& dialogs) {
@@ -193,7 +197,8 @@ void GroupPage::loadFromSettings(std::vector<std::string>& notes) {
     showFolderInBox(state_.GroupDir);
     showToggleStates();
     if (!StoreForcedGroupToggles(state_))
-        notes.push_back("The group options forced off cannot be stored in " + state_.IniPath + ".");
+        notes.push_back(std::string(IniWriteError(state_.IniPath).what()) +
+                        ": the group options forced off are not stored.");
 }
 
 void GroupPage::showFolderInBox(const std::string& path) {
@@ -210,15 +215,14 @@ void GroupPage::PthGrpDbfFiButtonClick() {
     takeChosenFolder(NativePath(dialog.selectedFiles().first()));
 }
 
-// Only the folder button changes the group folder; text typed into the box is neither kept nor
-// stored.
+// Only the folder button changes the group folder (the box itself is read-only).
 void GroupPage::takeChosenFolder(const std::string& path) {
     state_.GroupDir = path;
     showFolderInBox(path);
     try {
         PutValoareIni(state_.IniPath, "Path", "PthGrpDbfFi", path);
     } catch (const std::exception& e) {
-        tell(e.what());
+        tellWriteFailure(e.what());
     }
 }
 
@@ -228,8 +232,8 @@ void GroupPage::toggleClicked(const GroupToggleControl& control) {
         if (bound == &control) clicked = toggle;
     if (clicked == nullptr) return;
     if (!GroupToggleClick(state_, control.id, clicked->isChecked()))
-        tell("The settings file " + state_.IniPath +
-             " cannot be written; the group option holds until the program ends.");
+        tellWriteFailure("The settings file " + state_.IniPath +
+                         " cannot be written; the group option holds until the program ends.");
     showToggleStates();
 }
 
@@ -239,38 +243,53 @@ void GroupPage::showToggleStates() {
 }
 
 void GroupPage::RzBitBtn5Click() {
-    if (passes_ == nullptr || parsLogG_ == nullptr) return;
+    if (passes_ == nullptr || parsLogG_ == nullptr || passRunning_) return;
     GroupOutputs outputs;
     outputs.ParsLogG = parsLogG_;
     outputs.fcStatusBar1 = statusBar_;
     outputs.Pump = pump_;
     outputs.Now = now_;
     outputs.RecodingSwitchedOff = [this] { emit recodingSwitchedOff(); };
-    const bool wasIdle = state_.CommandsIdle && !passes_->EngineHasFileOpen();
-    // A second click while the run goes on would be refused anyway; the greyed button says so.
-    if (wasIdle) RzBitBtn5_->setEnabled(false);
+    emit passStarting();
+    CommandScope ended;
+    ended.onExit([this] { emit passEnded(); });
     try {
         GroupRunResult result = GroupRun(state_, *passes_, outputs).RzBitBtn5Click();
         if (result.ran) lastRun_ = result;
     } catch (const std::exception& e) {
-        // Nothing may leave a handler through the event loop, and the commands must not stay shut.
-        if (wasIdle) state_.CommandsIdle = true;
+        // Nothing may leave a handler through the event loop; the run has put back what it changed.
         tell(e.what());
     }
-    if (wasIdle) RzBitBtn5_->setEnabled(true);
+}
+
+void GroupPage::setPassRunning(bool running, bool groupRun) {
+    if (running == passRunning_) return;
+    passRunning_ = running;
+    RzBitBtn5_->setEnabled(!running);
+    SetBrowseEnabled(*PthGrpDbfFi_, !running);
+    for (const auto& [control, toggle] : toggles_) toggle->setEnabled(!groupRun);
+    QWidget* paneArea = RichEdG_->viewport();
+    if (running) {
+        paneCursor_ = paneArea->cursor();
+        paneArea->setCursor(Qt::BusyCursor);
+    } else {
+        paneArea->setCursor(paneCursor_);
+    }
 }
 
 void GroupPage::RzBtnStopGClick() {
     if (passes_ != nullptr) passes_->RzBtnStopGClick();
 }
 
-// The result is not looked at: a help page that cannot be opened leaves the window as it was.
-void GroupPage::HelpBtnGClick() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ShownPath(state_.ExeDir + "Tabrelo.html")));
-}
-
 void GroupPage::tell(const std::string& text) {
     if (dialogs_ != nullptr) dialogs_->messageBox("", text);
+}
+
+void GroupPage::tellWriteFailure(const std::string& text) {
+    if (reportWriteFailure_)
+        reportWriteFailure_(text);
+    else
+        tell(text);
 }
 
 }  // namespace tabrelo

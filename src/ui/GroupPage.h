@@ -3,6 +3,7 @@
 // buttons, the group pane, its status bar and the progress bar the passes of the run report to.
 // The run itself and the toggles' rules belong to the command layer; the page keeps its controls
 // in step with the window state and hands every click over.
+#include <QCursor>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -52,9 +53,19 @@ public:
     // The clock of the run's times (the local time unless replaced).
     void setClock(std::function<DateTime()> now) { now_ = std::move(now); }
 
+    // While a pass of the window runs the run and folder buttons are off; while a group run goes
+    // on, the toggles too (the run reads them for every table), and the pane shows a busy cursor.
+    void setPassRunning(bool running, bool groupRun);
+    void setWriteFailureReporter(std::function<void(const std::string&)> report) {
+        reportWriteFailure_ = std::move(report);
+    }
+
 signals:
     // The run switched recoding off; the recoding toggle elsewhere in the window shows it.
     void recodingSwitchedOff();
+    void passStarting();
+    void passEnded();
+    void helpRequested();
 
 private:
     QWidget* buildFolderRow();
@@ -68,9 +79,9 @@ private:
     void showToggleStates();
     void RzBitBtn5Click();
     void RzBtnStopGClick();
-    void HelpBtnGClick();
     void showFolderInBox(const std::string& path);
     void tell(const std::string& text);
+    void tellWriteFailure(const std::string& text);
 
     WindowState& state_;
     GroupFilePasses* passes_ = nullptr;
@@ -79,6 +90,8 @@ private:
     Dialogs* dialogs_ = nullptr;
     std::function<DateTime()> now_ = LocalNow;
     GroupRunResult lastRun_;
+    bool passRunning_ = false;
+    std::function<void(const std::string&)> reportWriteFailure_;
 
     QLineEdit* PthGrpDbfFi_ = nullptr;
     std::vector<std::pair<const GroupToggleControl*, QPushButton*>> toggles_;
@@ -89,6 +102,7 @@ private:
     QtStatusBar* statusBar_ = nullptr;
     QtProgressBar* progressBar_ = nullptr;
     std::unique_ptr<QtLogPane> pane_;
+    QCursor paneCursor_;
 };
 
 }  // namespace tabrelo

@@ -1,9 +1,12 @@
 #include "ui/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,12 +25,16 @@
 #include "ui/QtStatusBar.h"
 #include "ui/QtUserDateFormat.h"
 #include "ui/SingleFilePage.h"
+#include "ui/StartupNotes.h"
 
 namespace tabrelo {
 
 namespace {
 
 constexpr const char* VersionText = "1.4.0.3";
+constexpr int NoticeMilliseconds = 10000;
+
+QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
@@ -46,6 +53,16 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     layout->addWidget(makeBanner());
     makePages();
     layout->addWidget(pages_, 1);
+    notice_ = new QLabel(central);
+    notice_->setObjectName("Notice");
+    notice_->setWordWrap(true);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setStyleSheet("QLabel { color: #a00000; padding: 2px 6px; }");
+    notice_->hide();
+    layout->addWidget(notice_);
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, notice_, &QLabel::hide);
     setCentralWidget(central);
 
     singleFilePage_->loadFromSettings(startupNotes_);
@@ -72,6 +89,8 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     groupPage_->bind(*commands_, parsLogG_, pump_, *dialogs_);
     showStartupNotes();
     singleFilePage_->finishStartup();
+    bindPassLocks();
+    makeShortcuts();
     resize(980, 680);
 }
 
@@ -118,7 +137,65 @@ void MainWindow::attachPanes() {
 }
 
 void MainWindow::showStartupNotes() {
-    for (const std::string& note : startupNotes_) parsLog_.AddLine("<^R>" + note + "^>");
+    for (const std::string& note : SummariseStartupNotes(startupNotes_, state_.IniPath))
+        parsLog_.AddLine("<^R>" + note + "^>");
+}
+
+void MainWindow::showNotice(const std::string& text) {
+    notice_->setText(QString::fromLatin1(text.c_str()));
+    notice_->show();
+    noticeTimer_->start(NoticeMilliseconds);
+}
+
+// The pages say when a pass starts and ends; every page then locks what would start another pass
+// or change the running one's inputs.
+void MainWindow::bindPassLocks() {
+    connect(singleFilePage_, &SingleFilePage::passStarting, this, [this] { lockForPass(true, false); });
+    connect(singleFilePage_, &SingleFilePage::passEnded, this, [this] { lockForPass(false, false); });
+    connect(groupPage_, &GroupPage::passStarting, this, [this] { lockForPass(true, true); });
+    connect(groupPage_, &GroupPage::passEnded, this, [this] { lockForPass(false, false); });
+    connect(singleFilePage_, &SingleFilePage::helpRequested, this, &MainWindow::showHelp);
+    connect(groupPage_, &GroupPage::helpRequested, this, &MainWindow::showHelp);
+    const auto report = [this](const std::string& text) { showNotice(text); };
+    singleFilePage_->setWriteFailureReporter(report);
+    optionsPage_->setWriteFailureReporter(report);
+    groupPage_->setWriteFailureReporter(report);
+}
+
+// A group run reads the options afresh for every table, so it also locks the Options page; a
+// single pass works from the snapshot it took and leaves the options live.
+void MainWindow::lockForPass(bool running, bool groupRun) {
+    passRunning_ = running;
+    singleFilePage_->setPassRunning(running);
+    groupPage_->setPassRunning(running, groupRun);
+    optionsPage_->setPassRunning(running, groupRun);
+}
+
+void MainWindow::makeShortcuts() {
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &MainWindow::showHelp);
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(stop, &QShortcut::activated, this, &MainWindow::stopPass);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] {
+        if (passRunning_) return;
+        pages_->setCurrentWidget(singleFilePage_);
+        singleFilePage_->chooseFile();
+    });
+}
+
+void MainWindow::stopPass() {
+    if (!passRunning_ || commands_ == nullptr) return;
+    commands_->RzBtnStopClick();
+    if (!state_.CommandsIdle) commands_->RzBtnStopGClick();
+}
+
+void MainWindow::showHelp() {
+    const std::string page = state_.ExeDir + "Tabrelo.html";
+    if (FileExists(page) && urlOpener_(QUrl::fromLocalFile(ShownPath(page)))) return;
+    showNotice(
+        "The help page " + page +
+        (FileExists(page) ? " cannot be shown: no program on this computer opens it." : " is missing."));
 }
 
 QWidget* MainWindow::makeBanner() {
@@ -167,10 +244,10 @@ void MainWindow::makePages() {
     optionsPage_->setObjectName("TabSheet2");
     groupPage_ = new GroupPage(state_, state_.UserFormat(), pages_);
     groupPage_->setObjectName("TabSheet3");
-    // A doubled "&" in a tab caption shows as one "&".
-    pages_->addTab(singleFilePage_, "Check && Repair");
-    pages_->addTab(optionsPage_, "Options");
-    pages_->addTab(groupPage_, "Group DBF");
+    // A doubled "&" in a tab caption shows as one "&"; a single one marks the Alt key.
+    pages_->addTab(singleFilePage_, "Chec&k && Repair");
+    pages_->addTab(optionsPage_, "&Options");
+    pages_->addTab(groupPage_, "Gro&up DBF");
     // The recoding-field list of the Options page's recoding panel; the commands refresh it.
     ListC_Fld_ = &optionsPage_->fieldList();
     pages_->setCurrentIndex(0);

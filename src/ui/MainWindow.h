@@ -14,7 +14,9 @@
 #include "ui/QtEventPump.h"
 #include "ui/UrlOpener.h"
 
+class QLabel;
 class QTabWidget;
+class QTimer;
 
 namespace tabrelo {
 
@@ -45,6 +47,17 @@ public:
     // The banner button: the About window, made afresh, shown modally and destroyed when closed.
     void RzBitBtn1Click();
 
+    // F1 and the help buttons: the help page through the URL opener; when nothing can show it, a
+    // message names the page's path.
+    void showHelp();
+    // Esc: stops the running pass or group run; nothing when none runs.
+    void stopPass();
+    bool passRunning() const { return passRunning_; }
+    // A line under the pages for what the user should know but need not answer: a settings write
+    // the file refused (once per failed write, not a box per click), a help page nothing can show.
+    void showNotice(const std::string& text);
+    QLabel& notice() const { return *notice_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -55,6 +68,9 @@ private:
     void prepareRecodingTable();
     void attachPanes();
     void showStartupNotes();
+    void makeShortcuts();
+    void bindPassLocks();
+    void lockForPass(bool running, bool groupRun);
 
     WindowState state_;
     std::vector<std::string> startupNotes_;
@@ -71,6 +87,9 @@ private:
     OptionsPage* optionsPage_ = nullptr;
     GroupPage* groupPage_ = nullptr;
     QtChoiceList* ListC_Fld_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QTimer* noticeTimer_ = nullptr;
+    bool passRunning_ = false;
     UrlOpener urlOpener_ = DesktopUrlOpener();
 };
 

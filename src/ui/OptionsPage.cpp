@@ -125,6 +125,8 @@ void OptionsPage::loadBoxes() {
         std::string shown = stored;
         if (KindOf(binding.rule) == BoxKind::Code) shown = G_INI(stored, "1");
         if (binding.rule == BoxRule::RecordsToSkip) shown = G_INI(stored, "0");
+        // An empty number is 0 to the passes; the box shows it (and its change rule stores it).
+        if (binding.rule == BoxRule::NumberWithDefault) shown = NVL(stored, "0");
         boxes_.at(binding.control)->setText(Shown(shown));
     }
 }
@@ -219,8 +221,9 @@ void OptionsPage::boxChanged(const std::string& control) {
             return;
         case BoxRule::ErrorCodeOrZero:
         case BoxRule::NumberWithDefault: {
+            // The box shows the value in force even when the file refuses to keep it.
             const std::string value = NVL(text, "0");
-            if (!write("SETUP", binding->key, value)) return;
+            write("SETUP", binding->key, value);
             if (value != text) box->setText(Shown(value));
             return;
         }
@@ -327,6 +330,15 @@ void OptionsPage::showRecodingState(bool on) {
     LRecoding_->setText(on ? "Recoding enabled" : "Recoding disabled");
 }
 
+void OptionsPage::setPassRunning(bool running, bool groupRun) {
+    fcShapeBtn1_->setEnabled(!running);
+    // The page's scroll area stays live so the options can still be read.
+    settingsPart_->setEnabled(!groupRun);
+    errorList_->setEnabled(!groupRun);
+    for (QWidget* recoding : std::initializer_list<QWidget*>{ListC_Fld_, Recoding_, wwDBGrid1_})
+        recoding->setEnabled(!groupRun);
+}
+
 void OptionsPage::showEvent(QShowEvent* event) {
     if (!state_.Recoding && Recoding_->isChecked()) showRecodingState(false);
     QWidget::showEvent(event);
@@ -341,6 +353,8 @@ bool OptionsPage::write(const std::string& section, const std::string& key, cons
     } catch (const std::exception& e) {
         if (startupNotes_ != nullptr)
             startupNotes_->push_back(e.what());
+        else if (reportWriteFailure_)
+            reportWriteFailure_(e.what());
         else
             dialogs_.messageBox("", e.what());
         return false;

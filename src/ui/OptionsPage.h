@@ -44,6 +44,14 @@ public:
 
     QtChoiceList& fieldList() const { return *ListC_Fld_; }
 
+    // While a pass runs the field-list refresh (a pass of its own) is off; while a group run goes
+    // on, every option is, since the run reads them afresh for each table.
+    void setPassRunning(bool running, bool groupRun);
+    // Writes that the settings file refused are told here rather than in a box per click.
+    void setWriteFailureReporter(std::function<void(const std::string&)> report) {
+        reportWriteFailure_ = std::move(report);
+    }
+
     // Folder dialogs: (title, initial folder) -> chosen folder, empty on cancel. Tests replace it.
     std::function<QString(const QString&, const QString&)> chooseFolder;
 
@@ -68,6 +76,7 @@ private:
     QLineEdit* makeFolderBox(const char* control);
     QLabel* caption(const QString& text, const char* control = nullptr);
     void applyHints();
+    void bindCaptions();
 
     // Behaviour (OptionsPage.cpp).
     void connectControls();
@@ -94,6 +103,9 @@ private:
     Dialogs& dialogs_;
     SingleFileCommands* commands_ = nullptr;
     std::vector<std::string>* startupNotes_ = nullptr;  // while loading: write failures go here
+    std::function<void(const std::string&)> reportWriteFailure_;
+    QWidget* settingsPart_ = nullptr;
+    QWidget* errorList_ = nullptr;
 
     std::map<std::string, QAbstractButton*> toggles_;
     std::map<std::string, QLineEdit*> boxes_;

@@ -18,11 +18,14 @@
 #include <QVBoxLayout>
 
 #include "commands/WindowState.h"
+#include "ui/CaptionBuddy.h"
 #include "ui/OptionsBindings.h"
 #include "ui/OptionsPage.h"
 #include "ui/PathBox.h"
 #include "ui/QtChoiceList.h"
+#include "ui/RecodingGrid.h"
 #include "ui/RecodingTableModel.h"
+#include "ui/WheelGuard.h"
 
 namespace tabrelo {
 
@@ -49,18 +52,23 @@ QLabel* Heading(const QString& text, QWidget* parent) {
     return label;
 }
 
-// The user's short date format ("dd.mm.yyyy", "m/d/yy" ...) as a Qt display pattern.
+// The user's short date format ("dd.mm.yyyy", "m/d/yy" ...) as a Qt display pattern. The year is
+// always shown with four digits: a two-digit year in a date limit would hide its century.
 QString QtDatePattern(const WindowState& state) {
     QString pattern;
+    char previous = '\0';
     for (char c : state.SavedDateFormat) {
         if (c == 'm' || c == 'M')
             pattern += 'M';
         else if (c == '/')
             pattern += QChar::fromLatin1(state.SavedDateSep);
-        else if (c == 'd' || c == 'y')
+        else if (c == 'y' || c == 'Y') {
+            if (previous != 'y' && previous != 'Y') pattern += "yyyy";
+        } else if (c == 'd')
             pattern += c;
         else
             pattern += QString("'%1'").arg(QChar::fromLatin1(c));
+        previous = c;
     }
     return pattern;
 }
@@ -103,6 +111,7 @@ void OptionsPage::buildControls() {
     splitter->setSizes({SettingsShare * 10, (100 - SettingsShare) * 10});
     layout->addWidget(splitter);
     applyHints();
+    bindCaptions();
 }
 
 QWidget* OptionsPage::buildSettingsPart() {
@@ -112,10 +121,14 @@ QWidget* OptionsPage::buildSettingsPart() {
     column->addWidget(buildPathsSection());
     column->addWidget(buildRestorationSection());
     column->addStretch(1);
+    settingsPart_ = content;
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("OptionsScroll");
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the controls inside (the area scrolls to each); the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     return scroll;
 }
 
@@ -159,7 +172,7 @@ QWidget* OptionsPage::buildRestorationSection() {
         makeBox("MaxErCod"));
     QAbstractButton* dbfDate = makeToggle("SetLastUpd");
     AddRow(grid, caption("Set of current date: DBF:", "SetLastUpd"),
-           Row(section, {dbfDate, new QLabel("Windows:", section), makeToggle("SetLastUpdW")}));
+           Row(section, {dbfDate, caption("Windows:", "SetLastUpdW"), makeToggle("SetLastUpdW")}));
     SetHint(captions_.at("SetLastUpd"),
             "If it is established, date of a \nlast update of file DBF in the \ncorrected file varies for "
             "current \ndate, differently there is a date \nfrom initial file DBF");
@@ -225,6 +238,7 @@ QWidget* OptionsPage::buildErrorCodePart() {
 QWidget* OptionsPage::buildErrorList() {
     auto* list = new QFrame(this);
     list->setFrameShape(QFrame::StyledPanel);
+    errorList_ = list;
     auto* grid = new QGridLayout(list);
     grid->setVerticalSpacing(2);
     grid->setColumnStretch(0, 1);
@@ -251,9 +265,15 @@ QWidget* OptionsPage::buildErrorList() {
     for (const auto& line : lines) {
         const int row = grid->rowCount();
         grid->addWidget(caption(line.caption, line.toggle), row, 0);
-        grid->addWidget(makeBox(line.box), row, 1);
+        QLineEdit* code = makeBox(line.box);
+        code->setAccessibleName(AccessibleCaption(line.caption) + ", error code");
+        grid->addWidget(code, row, 1);
         grid->addWidget(makeToggle(line.toggle), row, 2);
-        if (line.date != nullptr) grid->addWidget(makeDate(line.date), row, 3);
+        if (line.date != nullptr) {
+            QDateEdit* date = makeDate(line.date);
+            date->setAccessibleName(AccessibleCaption(line.caption));
+            grid->addWidget(date, row, 3);
+        }
     }
     return list;
 }
@@ -266,7 +286,7 @@ QWidget* OptionsPage::buildRecodingPanel() {
     auto* gridColumn = new QVBoxLayout;
     gridColumn->addWidget(new QLabel("Table of codes:", panel));
     recodingModel_ = new RecodingTableModel(this);
-    wwDBGrid1_ = new QTableView(panel);
+    wwDBGrid1_ = new RecodingGrid(panel);
     wwDBGrid1_->setObjectName("wwDBGrid1");
     wwDBGrid1_->setModel(recodingModel_);
     wwDBGrid1_->verticalHeader()->hide();
@@ -274,7 +294,6 @@ QWidget* OptionsPage::buildRecodingPanel() {
     for (int column = 0; column < RecodingTableModel::ColumnCount; ++column)
         wwDBGrid1_->setColumnWidth(column, GridColumnWidth);
     wwDBGrid1_->setFixedWidth(GridColumnWidth * RecodingTableModel::ColumnCount + 24);
-    wwDBGrid1_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     gridColumn->addWidget(wwDBGrid1_, 1);
     layout->addLayout(gridColumn);
 
@@ -286,6 +305,7 @@ QWidget* OptionsPage::buildRecodingPanel() {
     auto* controls = new QVBoxLayout;
     auto* fieldCaption = new QLabel("Recoding field:", panel);
     SetHint(fieldCaption, fieldHint);
+    captions_["ListC_Fld"] = fieldCaption;
     controls->addWidget(fieldCaption);
     ListC_Fld_ = new QtChoiceList(panel);
     ListC_Fld_->setObjectName("ListC_Fld");
@@ -301,6 +321,7 @@ QWidget* OptionsPage::buildRecodingPanel() {
     Recoding_->setObjectName("Recoding");
     LRecoding_ = new QLabel("Recoding disabled", panel);
     LRecoding_->setObjectName("LRecoding");
+    captions_["Recoding"] = LRecoding_;
     SetHint(Recoding_, recodingHint);
     SetHint(LRecoding_, recodingHint);
     controls->addWidget(Row(panel, {Recoding_, LRecoding_}));
@@ -340,6 +361,7 @@ QComboBox* OptionsPage::makeChoice(const char* control) {
     auto* box = new QComboBox(this);
     box->setObjectName(control);
     box->setMinimumWidth(NumberBoxWidth);
+    IgnoreWheelUnlessFocused(*box);
     for (const ChoiceBinding& binding : OptionChoices())
         if (std::string(binding.control) == control)
             for (const char* entry : binding.entries) box->addItem(entry);
@@ -353,6 +375,7 @@ QDateEdit* OptionsPage::makeDate(const char* control) {
     picker->setCalendarPopup(true);
     picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
     picker->setDisplayFormat(QtDatePattern(state_));
+    IgnoreWheelUnlessFocused(*picker);
     dates_[control] = picker;
     return picker;
 }
@@ -369,6 +392,28 @@ QLabel* OptionsPage::caption(const QString& text, const char* control) {
     label->setWordWrap(true);
     if (control != nullptr) captions_[control] = label;
     return label;
+}
+
+// Every caption names its control for screen readers and acts on it when clicked. The type list's
+// caption sits beside the toggle that switches the type change on.
+void OptionsPage::bindCaptions() {
+    for (const auto& [control, label] : captions_) {
+        const std::string target = control == "CmbBoxNT" ? "ExclBit4" : control;
+        QWidget* widget = nullptr;
+        if (toggles_.contains(target)) widget = toggles_.at(target);
+        if (boxes_.contains(target)) widget = boxes_.at(target);
+        if (choices_.contains(target)) widget = choices_.at(target);
+        if (target == "ListC_Fld") widget = ListC_Fld_;
+        if (target == "Recoding") widget = Recoding_;
+        if (widget != nullptr) BindCaption(*label, *widget);
+    }
+    choices_.at("CmbBoxNT")->setAccessibleName(AccessibleCaption(captions_.at("CmbBoxNT")->text()));
+    for (const char* control : {"InToCrLogS", "InToCrLogD", "InToCrLogR", "InToCrLogV"})
+        toggles_.at(control)->setAccessibleName("To create Log file " + captions_.at(control)->text());
+    for (const FolderBinding& binding : OptionFolders())
+        folders_.at(binding.control)->setAccessibleName(binding.dialogTitle);
+    wwDBGrid1_->setAccessibleName("Table of codes");
+    Recoding_->setAccessibleName("Recoding");
 }
 
 void OptionsPage::applyHints() {

@@ -4,6 +4,12 @@
 
 namespace tabrelo {
 
-void QtEventPump::processPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtEventPump::processPending() {
+    const auto now = clock_();
+    if (runs_ > 0 && now - lastRun_ < PumpInterval) return;
+    lastRun_ = now;
+    ++runs_;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 }  // namespace tabrelo

@@ -13,7 +13,10 @@ int Clamped(std::int64_t value, int high) {
 
 }  // namespace
 
-QtProgressBar::QtProgressBar(QWidget* parent) : QProgressBar(parent) {
+QtProgressBar::QtProgressBar(QWidget* parent, SteadyClock clock)
+    : QProgressBar(parent),
+      throttle_(std::make_unique<PaintThrottle>(
+          *this, [this] { showStoredValue(); }, RepaintInterval, std::move(clock))) {
     setRange(0, 1);
     setValue(0);
     // A percentage over a dark navy or green chunk cannot be read; the bar speaks for itself.
@@ -22,11 +25,21 @@ QtProgressBar::QtProgressBar(QWidget* parent) : QProgressBar(parent) {
 }
 
 void QtProgressBar::setTotal(std::int64_t total) {
-    setRange(0, std::max(1, Clamped(total, INT_MAX)));
-    setValue(0);
+    total_ = total;
+    position_ = 0;
+    throttle_->request();
 }
 
-void QtProgressBar::setPosition(std::int64_t position) { setValue(Clamped(position, maximum())); }
+void QtProgressBar::setPosition(std::int64_t position) {
+    position_ = position;
+    throttle_->request();
+}
+
+void QtProgressBar::showStoredValue() {
+    const int high = std::max(1, Clamped(total_, INT_MAX));
+    if (maximum() != high) setRange(0, high);
+    setValue(Clamped(position_, high));
+}
 
 QColor QtProgressBar::ColourOf(ProgressColour colour) {
     switch (colour) {

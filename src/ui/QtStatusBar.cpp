@@ -35,8 +35,12 @@ int ClockTextWidth(const QLabel& label, const UserDateFormat& format) {
 
 }  // namespace
 
-QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& format, QWidget* parent)
-    : QStatusBar(parent), format_(format) {
+QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& format, QWidget* parent,
+                         SteadyClock clock)
+    : QStatusBar(parent),
+      throttle_(std::make_unique<PaintThrottle>(
+          *this, [this] { showStoredTexts(); }, RepaintInterval, std::move(clock))),
+      format_(format) {
     setSizeGripEnabled(false);
     // The panels are narrow by design; a slightly smaller face lets a date and time fit.
     QFont small = font();
@@ -59,10 +63,11 @@ QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& f
         addWidget(label, last ? 1 : 0);
         panels_.push_back(label);
     }
+    stored_.resize(panels_.size());
     if (panels_.size() > UserPanel) {
-        panels_[ComputerPanel]->setText(QSysInfo::machineHostName());
-        panels_[UserPanel]->setText(UserName());
-        for (int i : {ComputerPanel, UserPanel}) panels_[i]->setToolTip(panels_[i]->text());
+        stored_[ComputerPanel] = QSysInfo::machineHostName();
+        stored_[UserPanel] = UserName();
+        showStoredTexts();
     }
     if (panels_.size() > ClockPanel) {
         clock_ = new QTimer(this);
@@ -74,9 +79,8 @@ QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& f
 
 void QtStatusBar::showClock() {
     const DateTime now = LocalNow();
-    const QString text = QString::fromLatin1(FormatDate(now.date, format_) + " " + FormatTime(now, format_));
-    panels_[ClockPanel]->setText(text);
-    panels_[ClockPanel]->setToolTip(text);
+    stored_[ClockPanel] = QString::fromLatin1(FormatDate(now.date, format_) + " " + FormatTime(now, format_));
+    showOnPanel(ClockPanel, stored_[ClockPanel]);
 }
 
 QLabel* QtStatusBar::panel(int index) const {
@@ -85,17 +89,36 @@ QLabel* QtStatusBar::panel(int index) const {
 }
 
 void QtStatusBar::setPanelText(int index, const std::string& text) {
-    QLabel* label = panel(index);
-    if (label == nullptr) return;
-    const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    label->setText(shown);
-    // A fixed-width panel may cut its text; the hint shows all of it.
-    label->setToolTip(shown);
+    if (panel(index) == nullptr) return;
+    stored_[static_cast<std::size_t>(index)] =
+        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    throttle_->request();
 }
 
 std::string QtStatusBar::panelText(int index) const {
-    const QLabel* label = panel(index);
-    return label == nullptr ? std::string() : label->text().toLatin1().toStdString();
+    if (panel(index) == nullptr) return {};
+    return stored_[static_cast<std::size_t>(index)].toLatin1().toStdString();
+}
+
+void QtStatusBar::showStoredTexts() {
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        if (panels_[i]->text() != stored_[i]) showOnPanel(i, stored_[i]);
+}
+
+// A pass panel too narrow for its text grows to it, so "Total:3000000" or a stop line is read whole.
+// Computer and user names may be of any length: they keep their widths and show the rest as a hint.
+void QtStatusBar::showOnPanel(std::size_t index, const QString& text) {
+    QLabel* label = panels_[index];
+    label->setText(text);
+    label->setToolTip(text);
+    if (index < static_cast<std::size_t>(ClockPanel)) return;
+    const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 8;
+    if (needed <= label->minimumWidth()) return;
+    if (index + 1 == panels_.size()) {
+        label->setMinimumWidth(needed);
+    } else {
+        label->setFixedWidth(needed);
+    }
 }
 
 }  // namespace tabrelo

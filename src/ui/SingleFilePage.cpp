@@ -17,6 +17,7 @@
 #include <charconv>
 #include <optional>
 
+#include "commands/CommandScope.h"
 #include "commands/GroupTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
@@ -24,10 +25,13 @@
 #include "platform/FileSystem.h"
 #include "platform/ReportSink.h"
 #include "settings/IniFile.h"
+#include "ui/CaptionBuddy.h"
+#include "ui/FlowLayout.h"
 #include "ui/PathBox.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
 #include "ui/QtStatusBar.h"
+#include "ui/WheelGuard.h"
 
 namespace tabrelo {
 
@@ -52,6 +56,15 @@ QPushButton* CommandButton(const char* name, const char* caption, QStyle::Standa
 void SetHint(QWidget* widget, const QString& hint) {
     widget->setToolTip(hint);
     widget->setToolTipDuration(HintMilliseconds);
+}
+
+QWidget* Pair(QWidget* parent, QWidget* caption, QWidget* control) {
+    auto* pair = new QWidget(parent);
+    auto* layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(control);
+    return pair;
 }
 
 // The open dialog offers the user's own mask first when it says more than "every table file".
@@ -79,6 +92,7 @@ std::optional<int> RecordNumberOf(const std::string& text) {
 
 SingleFilePage::SingleFilePage(WindowState& state, const UserDateFormat& format, QWidget* parent)
     : QWidget(parent), state_(state) {
+    askForFile = [this] { return openDialog(); };
     buildControls(format);
     connectControls();
 }
@@ -110,55 +124,58 @@ QWidget* SingleFilePage::buildTopPanel() {
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(new QLabel("Select the DBF file:", panel));
+    auto* fileCaption = new QLabel("Select the DBF &file:", panel);
+    column->addWidget(fileCaption);
     column->addWidget(buildFileRow());
+    BindCaption(*fileCaption, *PthNmDbf_);
     column->addWidget(buildCommandRow());
     return panel;
 }
 
 QWidget* SingleFilePage::buildFileRow() {
-    PthNmDbf_ = MakePathBox(this, "PthNmDbf", [this] { PthNmDbfButtonClick(); });
+    PthNmDbf_ = MakePathBox(this, "PthNmDbf", [this] { chooseFile(); });
     return PthNmDbf_;
 }
 
+// The row wraps when the window is too narrow for it, so every button stays on screen at small
+// sizes and large scaling.
 QWidget* SingleFilePage::buildCommandRow() {
     auto* row = new QWidget(this);
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    ChkStruBtn_ = CommandButton("ChkStruBtn", "Check DBF Structure ", QStyle::SP_FileDialogDetailedView, row);
-    ChkDataBtn_ = CommandButton("ChkDataBtn", "Check DBF Data", QStyle::SP_FileDialogContentsView, row);
-    StartRBtn_ = CommandButton("StartRBtn", "Start DBF Repair", QStyle::SP_BrowserReload, row);
-    ShowRecBtn_ = CommandButton("ShowRecBtn", "Show of Record", QStyle::SP_FileDialogInfoView, row);
+    auto* buttons = new FlowLayout(row, 0, 6, 4);
+    ChkStruBtn_ =
+        CommandButton("ChkStruBtn", "Check DBF &Structure ", QStyle::SP_FileDialogDetailedView, row);
+    ChkDataBtn_ = CommandButton("ChkDataBtn", "Check DBF &Data", QStyle::SP_FileDialogContentsView, row);
+    StartRBtn_ = CommandButton("StartRBtn", "Start DBF &Repair", QStyle::SP_BrowserReload, row);
+    ShowRecBtn_ = CommandButton("ShowRecBtn", "Sho&w of Record", QStyle::SP_FileDialogInfoView, row);
     for (QPushButton* button : {ChkStruBtn_, ChkDataBtn_, StartRBtn_, ShowRecBtn_})
         buttons->addWidget(button);
-    buttons->addSpacing(12);
 
-    auto* recordLabel = new QLabel("Num. of Rec.:", row);
+    auto* recordLabel = new QLabel("&Num. of Rec.:", row);
     SetHint(recordLabel, "Number of record of Show ");
     SpShowRec_ = new QSpinBox(row);
     SpShowRec_->setObjectName("SpShowRec");
     SpShowRec_->setRange(LowestRecord, HighestRecord);
     SpShowRec_->setValue(LowestRecord);
-    recordLabel->setBuddy(SpShowRec_);
-    buttons->addWidget(recordLabel);
-    buttons->addWidget(SpShowRec_);
-    buttons->addSpacing(8);
+    IgnoreWheelUnlessFocused(*SpShowRec_);
+    BindCaption(*recordLabel, *SpShowRec_);
 
-    auto* hexLabel = new QLabel("Hex:", row);
+    auto* hexLabel = new QLabel("He&x:", row);
     BtnIndHex_ = new QPushButton(row);
     BtnIndHex_->setObjectName("BtnIndHex");
     BtnIndHex_->setCheckable(true);
     BtnIndHex_->setAutoDefault(false);
     BtnIndHex_->setFixedWidth(BtnIndHex_->fontMetrics().horizontalAdvance("Off") + 24);
     SetHint(BtnIndHex_, "Are displayed also \nhexadecimal \nvalues of fields");
+    BindCaption(*hexLabel, *BtnIndHex_);
     showHexState();
-    buttons->addWidget(hexLabel);
-    buttons->addWidget(BtnIndHex_);
-    buttons->addStretch(1);
+    // Caption and control stay together when the row wraps.
+    buttons->addWidget(Pair(row, recordLabel, SpShowRec_));
+    buttons->addWidget(Pair(row, hexLabel, BtnIndHex_));
 
-    RzBtnStop_ = CommandButton("RzBtnStop", "Stop", QStyle::SP_BrowserStop, row);
+    RzBtnStop_ = CommandButton("RzBtnStop", "S&top", QStyle::SP_BrowserStop, row);
     SetHint(RzBtnStop_, "End of check or repair");
-    HelpBtn_ = CommandButton("HelpBtn", "Help", QStyle::SP_DialogHelpButton, row);
+    HelpBtn_ = CommandButton("HelpBtn", "&Help", QStyle::SP_DialogHelpButton, row);
+    SetHint(HelpBtn_, "Help (F1)");
     buttons->addWidget(RzBtnStop_);
     buttons->addWidget(HelpBtn_);
     return row;
@@ -175,7 +192,7 @@ void SingleFilePage::connectControls() {
     connect(StartRBtn_, &QPushButton::clicked, this, [this] { StartRBtnClick(); });
     connect(ShowRecBtn_, &QPushButton::clicked, this, [this] { ShowRecBtnClick(); });
     connect(RzBtnStop_, &QPushButton::clicked, this, [this] { RzBtnStopClick(); });
-    connect(HelpBtn_, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+    connect(HelpBtn_, &QPushButton::clicked, this, [this] { emit helpRequested(); });
 }
 
 void SingleFilePage::bind(SingleFileCommands& commands, ReportSink& parsLog, Dialogs& dialogs) {
@@ -205,7 +222,16 @@ void SingleFilePage::showFileInBox(const std::string& path) {
     SetHint(PthNmDbf_, ShownPath(path));
 }
 
+void SingleFilePage::chooseFile() {
+    if (!passRunning_) PthNmDbfButtonClick();
+}
+
 void SingleFilePage::PthNmDbfButtonClick() {
+    const std::string chosen = askForFile ? askForFile() : std::string();
+    if (!chosen.empty()) takeChosenFile(chosen);
+}
+
+std::string SingleFilePage::openDialog() {
     QFileDialog dialog(this, "Select the DBF file");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -213,8 +239,8 @@ void SingleFilePage::PthNmDbfButtonClick() {
     dialog.setNameFilters(DialogFilters(state_.MaskDbf));
     dialog.setDirectory(ShownPath(FolderOf(state_.CurDbfPath)));
     dialog.selectFile(ShownPath(FileNameOf(state_.CurDbfPath)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    takeChosenFile(NativePath(dialog.selectedFiles().first()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return NativePath(dialog.selectedFiles().first());
 }
 
 void SingleFilePage::takeChosenFile(const std::string& path) {
@@ -227,7 +253,7 @@ void SingleFilePage::takeChosenFile(const std::string& path) {
     switchRecodingOff();
 }
 
-// Typing in the box does not change the current file; only the file button does.
+// The box is read-only; its text changes only when the file button gives a file.
 void SingleFilePage::PthNmDbfChange() {
     if (!startupDone_) return;
     if (parsLog_ != nullptr) parsLog_->ClearPane();
@@ -251,7 +277,10 @@ void SingleFilePage::showHexState() { BtnIndHex_->setText(BtnIndHex_->isChecked(
 
 template <typename Command>
 void SingleFilePage::runCommand(Command command) {
-    if (commands_ == nullptr) return;
+    if (commands_ == nullptr || passRunning_) return;
+    emit passStarting();
+    CommandScope ended;
+    ended.onExit([this] { emit passEnded(); });
     try {
         if (command(*commands_) == CommandResult::SettingsWriteFailed && dialogs_ != nullptr)
             dialogs_->messageBox("", commands_->LastError());
@@ -281,20 +310,33 @@ void SingleFilePage::RzBtnStopClick() {
     if (commands_ != nullptr) commands_->RzBtnStopClick();
 }
 
-// The result is not looked at: a help page that cannot be opened leaves the window as it was.
-void SingleFilePage::HelpBtnClick() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ShownPath(state_.ExeDir + "Tabrelo.html")));
+void SingleFilePage::setPassRunning(bool running) {
+    if (running == passRunning_) return;
+    passRunning_ = running;
+    for (QPushButton* button : {ChkStruBtn_, ChkDataBtn_, StartRBtn_, ShowRecBtn_})
+        button->setEnabled(!running);
+    SetBrowseEnabled(*PthNmDbf_, !running);
+    QWidget* paneArea = RichEd_->viewport();
+    if (running) {
+        paneCursor_ = paneArea->cursor();
+        paneArea->setCursor(Qt::BusyCursor);
+    } else {
+        paneArea->setCursor(paneCursor_);
+    }
 }
 
-// Every option change is written at once; a settings file that refuses the write is told to the
-// user rather than let out of the handler.
+// Every option change is written at once; a settings file that refuses the write is told once per
+// failed write in the status, not in a box per click.
 bool SingleFilePage::writeSetting(const std::string& section, const std::string& key,
                                   const std::string& value) {
     try {
         PutValoareIni(state_.IniPath, section, key, value);
         return true;
     } catch (const std::exception& e) {
-        if (dialogs_ != nullptr) dialogs_->messageBox("", e.what());
+        if (reportWriteFailure_)
+            reportWriteFailure_(e.what());
+        else if (dialogs_ != nullptr)
+            dialogs_->messageBox("", e.what());
         return false;
     }
 }

@@ -3,7 +3,9 @@
 // status bar and the progress bar. Every button hands over to the command layer; the page itself
 // only keeps its controls and the settings keys they stand for (current file, record number,
 // hexadecimal values).
+#include <QCursor>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,24 @@ public:
 
     // The file button once its dialog gave a file: it becomes the current file and is remembered.
     void takeChosenFile(const std::string& path);
+    // The file button (Ctrl+O): the open dialog, unless a pass runs.
+    void chooseFile();
+    // The open dialog: the chosen file, empty on cancel. Tests replace it.
+    std::function<std::string()> askForFile;
+
+    // While a pass of the window runs: the controls that would start another pass or change the
+    // current file are off and the pane shows a busy cursor; Stop and the pane stay live.
+    void setPassRunning(bool running);
+    // Writes that the settings file refused go to the pane's status rather than a box per click.
+    void setWriteFailureReporter(std::function<void(const std::string&)> report) {
+        reportWriteFailure_ = std::move(report);
+    }
+
+signals:
+    // A command of this page is about to run a pass, and has ended it (however it ended).
+    void passStarting();
+    void passEnded();
+    void helpRequested();
 
 private:
     void buildControls(const UserDateFormat& format);
@@ -54,6 +74,7 @@ private:
     void connectControls();
 
     void PthNmDbfButtonClick();
+    std::string openDialog();
     void PthNmDbfChange();
     void SpShowRecChange(int value);
     void BtnIndHexClick();
@@ -62,7 +83,6 @@ private:
     void StartRBtnClick();
     void ShowRecBtnClick();
     void RzBtnStopClick();
-    void HelpBtnClick();
 
     void showFileInBox(const std::string& path);
     void switchRecodingOff();
@@ -76,6 +96,9 @@ private:
     ReportSink* parsLog_ = nullptr;
     Dialogs* dialogs_ = nullptr;
     bool startupDone_ = false;
+    bool passRunning_ = false;
+    QCursor paneCursor_;
+    std::function<void(const std::string&)> reportWriteFailure_;
 
     QLineEdit* PthNmDbf_ = nullptr;
     QPushButton* ChkStruBtn_ = nullptr;

@@ -17,4 +17,15 @@ T* Control(const QWidget& window, const char* name) {
 
 inline QString Shown(const std::string& text) { return QString::fromLatin1(text.c_str()); }
 
+// A caption as read, without the marks of its Alt key ("Check DBF &Data" reads "Check DBF Data";
+// a doubled "&&" is one "&").
+inline QString WithoutMnemonic(const QString& caption) {
+    QString read;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        read += caption[i];
+    }
+    return read;
+}
+
 }  // namespace tabrelo

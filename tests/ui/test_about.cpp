@@ -149,7 +149,7 @@ private slots:
         if (reported) QCOMPARE(dialogs.messages()[0].text, std::string("Auto method failed."));
     }
 
-    // Each address stands in for the other; with neither the mail link is dead.
+    // Each address stands in for the other; with neither there is no mail link to see.
     void mailAddressesFromTheSettingsFile_data() {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("support");
@@ -190,6 +190,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         auto* mail = Control<QLabel>(about, "RzURLLabel2");
         QCOMPARE(mail->isEnabled(), !caption.isEmpty());
+        QCOMPARE(mail->isVisible(), !caption.isEmpty());
+        QCOMPARE(Control<QLabel>(about, "fcLabel8")->isVisible(), !caption.isEmpty());
         if (!caption.isEmpty()) QCOMPARE(mail->text(), caption);
         about.RzURLLabel2Click();
         if (mailTo.isEmpty()) {

@@ -124,7 +124,8 @@ private slots:
         MainWindow window(folder.exeDir());
 
         QCOMPARE(window.pages()->widget(2), static_cast<QWidget*>(&window.groupPage()));
-        QCOMPARE(Control<QPushButton>(window, "RzBitBtn5")->text(), QString("Check DBF files group"));
+        QCOMPARE(WithoutMnemonic(Control<QPushButton>(window, "RzBitBtn5")->text()),
+                 QString("Check DBF files group"));
         Control<QPushButton>(window, "RzBtnStopG");
         Control<QPushButton>(window, "HelpBtnG");
         Control<QPlainTextEdit>(window, "RichEdG");

@@ -57,9 +57,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTabWidget* pages = window.pages();
         QCOMPARE(pages->count(), 3);
-        QCOMPARE(pages->tabText(0), QString("Check && Repair"));
-        QCOMPARE(pages->tabText(1), QString("Options"));
-        QCOMPARE(pages->tabText(2), QString("Group DBF"));
+        QCOMPARE(WithoutMnemonic(pages->tabText(0)), QString("Check & Repair"));
+        QCOMPARE(WithoutMnemonic(pages->tabText(1)), QString("Options"));
+        QCOMPARE(WithoutMnemonic(pages->tabText(2)), QString("Group DBF"));
         QCOMPARE(pages->currentWidget()->objectName(), QString("TabSheet1"));
         QCOMPARE(window.windowTitle(), QString("Tabrelo  (Ver. 1.4.0.3)"));
     }
@@ -75,7 +75,7 @@ private slots:
                                                                {"StartRBtn", "Start DBF Repair"},
                                                                {"ShowRecBtn", "Show of Record"}};
         for (const auto& [name, caption] : buttons)
-            QCOMPARE(Control<QPushButton>(window, name)->text(), QString(caption));
+            QCOMPARE(WithoutMnemonic(Control<QPushButton>(window, name)->text()), QString(caption));
         QCOMPARE(Control<QPushButton>(window, "RzBtnStop")->toolTip(), QString("End of check or repair"));
         Control<QPushButton>(window, "HelpBtn");
         QVERIFY(Control<QPushButton>(window, "BtnIndHex")->isCheckable());
@@ -163,7 +163,9 @@ private slots:
         QVERIFY(bar.value() < bar.maximum());
     }
 
-    void choosingAFileRemembersItWhileTypingOnlyClearsThePane() {
+    // The file box is read-only: only a chosen file changes it, and choosing clears the pane and
+    // switches recoding off, also when the same file is chosen again.
+    void choosingAFileRemembersItAndTypingChangesNothing() {
         ProgramFolder folder;
         const std::string first = folder.copySample("SOUND.DBF");
         const std::string second = folder.copySample("BAD_DATES.DBF");
@@ -175,8 +177,14 @@ private slots:
         const QtLogPane& pane = window.singleFilePage().logPane();
         QVERIFY(pane.lineCount() > 0);
 
-        folder.set("SETUP", "Recoding", "Y");
+        const std::size_t shownLines = pane.lineCount();
         QTest::keyClicks(Control<QLineEdit>(window, "PthNmDbf"), "x");
+        QCOMPARE(Control<QLineEdit>(window, "PthNmDbf")->text(), Shown(first));
+        QCOMPARE(pane.lineCount(), shownLines);
+        QCOMPARE(window.state().CurDbfPath, first);
+
+        folder.set("SETUP", "Recoding", "Y");
+        window.singleFilePage().takeChosenFile(first);
         QCOMPARE(pane.lineCount(), std::size_t{0});
         QCOMPARE(window.state().CurDbfPath, first);
         QCOMPARE(folder.get("Fisierul Curent", "PotecaDBF"), first);

@@ -1,8 +1,11 @@
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include "ui/QtEventPump.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
+#include "ui/QtStatusBar.h"
 #include "ui/QtUserDateFormat.h"
 
 using namespace tabrelo;
@@ -14,6 +17,14 @@ bool HasStyle(const QtLogPane& pane, std::size_t line, std::size_t column, const
     return format.foreground().color() == QtLogPane::ColourOf(style.colour) &&
            (format.fontWeight() == QFont::Bold) == style.bold && format.fontItalic() == style.italic;
 }
+
+// A clock the test moves by hand.
+struct ManualClock {
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    SteadyClock reader() {
+        return [this] { return now; };
+    }
+};
 
 }  // namespace
 
@@ -97,15 +108,76 @@ private slots:
         QCOMPARE(bar.value(), 0);
         bar.setTotal(3000000000LL);
         bar.setPosition(2500000000LL);
+        bar.showStoredValue();
         QVERIFY(bar.value() > 0);
         QVERIFY(bar.value() <= bar.maximum());
         bar.setTotal(10);
         bar.setPosition(25);
+        bar.showStoredValue();
         QCOMPARE(bar.value(), 10);
         bar.setPosition(-3);
+        bar.showStoredValue();
         QCOMPARE(bar.value(), 0);
         bar.setColour(ProgressColour::Navy);
         QVERIFY(bar.styleSheet().contains(QtProgressBar::ColourOf(ProgressColour::Navy).name()));
+    }
+
+    // A pass moves the bar thousands of times a second; the widget shows a move at most once per
+    // interval, and the last move still reaches it when the event loop runs.
+    void progressBarShowsAtMostOneMovePerInterval() {
+        ManualClock clock;
+        QtProgressBar bar(nullptr, clock.reader());
+        int shown = 0;
+        connect(&bar, &QProgressBar::valueChanged, [&shown] { ++shown; });
+        bar.setTotal(1000000);
+        for (int record = 100; record <= 100000; record += 100) bar.setPosition(record);
+        QCOMPARE(bar.position(), std::int64_t{100000});
+        QCOMPARE(bar.maximum(), 1000000);
+        QVERIFY2(shown <= 1, qPrintable(QString::number(shown)));
+        clock.now += RepaintInterval;
+        bar.setPosition(100100);
+        QCOMPARE(bar.value(), 100100);
+        bar.setPosition(200000);
+        QCOMPARE(bar.value(), 100100);
+        QTRY_COMPARE(bar.value(), 200000);  // the waiting move, once the interval is over
+    }
+
+    void statusBarStoresAtOnceAndShowsAtMostOncePerInterval() {
+        ManualClock clock;
+        QtStatusBar bar({50, 50, 92, 80, 120}, UserDateFormat{}, nullptr, clock.reader());
+        bar.setPanelText(3, "Total:1");
+        QCOMPARE(bar.panel(3)->text(), QString("Total:1"));
+        for (int record = 2; record <= 5000; ++record) bar.setPanelText(4, std::to_string(record));
+        QCOMPARE(bar.panelText(4), std::string("5000"));
+        QCOMPARE(bar.panel(4)->text(), QString());
+        QTRY_COMPARE(bar.panel(4)->text(), QString("5000"));
+        // A text wider than its panel widens the panel, and it stays wide.
+        clock.now += RepaintInterval;
+        bar.setPanelText(3, "Total:3000000000");
+        QLabel* total = bar.panel(3);
+        QVERIFY(total->fontMetrics().horizontalAdvance(total->text()) <= total->contentsRect().width());
+        const int wide = total->minimumWidth();
+        QVERIFY(wide > 80);
+        clock.now += RepaintInterval;
+        bar.setPanelText(3, "Total:1");
+        QCOMPARE(total->minimumWidth(), wide);
+        bar.setPanelText(9, "no such panel");
+        QCOMPARE(bar.panelText(9), std::string());
+    }
+
+    void eventPumpRunsTheLoopAtMostOncePerInterval() {
+        ManualClock clock;
+        QtEventPump pump(clock.reader());
+        bool delivered = false;
+        QMetaObject::invokeMethod(
+            qApp, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+        pump.processPending();
+        QVERIFY(delivered);  // the first call of a pass runs the loop at once
+        for (int step = 0; step < 10000; ++step) pump.processPending();
+        QCOMPARE(pump.runs(), 1LL);
+        clock.now += PumpInterval;
+        pump.processPending();
+        QCOMPARE(pump.runs(), 2LL);
     }
 
     void userDateFormatFromTheLocalesPatterns_data() {
