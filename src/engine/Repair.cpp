@@ -14,7 +14,7 @@
 //                   line says why.
 //   IndCreCopy off  the table is only read; the repaired file gets the stamped name when complete.
 //
-// Every file is written under a temporary name (or created new), with the table's permission bits
+// Every file is written under a private temporary name, with the table's permission bits
 // at most, and gets its final name by a rename that never replaces anything: a name another run
 // took meanwhile moves on to the next counter. A failure in the walk (a read, a write) leaves no
 // repaired or rejected-records file behind, so nothing half-written can pass for a result; a stop
@@ -529,18 +529,9 @@ void RepairPass::RejectRecord() {
 
 void RepairPass::OpenRejectFile() {
     rejectRecLen_ = e_.RejectRecordLength();
-    // Never over an existing file: a name taken since the pass began moves on to the next counter.
-    for (int counter = std::max(counter_, 0); counter < std::max(counter_, 0) + 100; ++counter) {
-        const std::string path = StampedNames(folder_, fileName_, stamp_, counter).Rejected;
-        std::unique_ptr<ByteStream> stream = e_.Opener().open(path, OpenMode::CreatePrivate);
-        if (stream != nullptr) {
-            rejectPath_ = path;
-            reject_ = OutputFile(path, std::move(stream), static_cast<std::size_t>(rejectRecLen_));
-            break;
-        }
-        if (!e_.Opener().exists(path)) break;
-    }
-    if (!reject_.IsOpen()) throw TOutputFailure{};
+    TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
+    if (temporary.Stream == nullptr) throw TOutputFailure{};
+    reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
     rejectHdrLen_ = e_.BuildRejectHeader(reject_.Stream());
     if (rejectHdrLen_ < 0) throw TLayoutFailure{};
     if (rejectHdrLen_ == 0) throw TOutputFailure{};
@@ -587,8 +578,16 @@ void RepairPass::CompleteReject() {
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepRecsRejected, INT32_MAX));
     if (!e_.FinishHeader(reject_.Stream(), e_.RejectHdrCopy, count, rejectHdrLen_, rejectRecLen_))
         throw TOutputFailure{};
+    FileOpener& fs = e_.Opener();
+    fs.setPermissions(reject_.Path(), permissions_);
+    // Never over an existing file: a name taken since the pass began moves on to the next counter.
+    const NameForCounter rejectedName = [this](int counter) {
+        return StampedNames(folder_, fileName_, stamp_, counter).Rejected;
+    };
+    const TPlacedFile placed = PlaceUnderFreeName(fs, reject_.Path(), rejectedName, std::max(counter_, 0));
+    if (placed.Path.empty()) throw TOutputFailure{};
     reject_.Close();
-    e_.Opener().setPermissions(rejectPath_, permissions_);
+    rejectPath_ = placed.Path;
     rejectCompleted_ = true;
     e_.RejectName = rejectPath_;
 }
@@ -675,7 +674,11 @@ void RepairPass::Discard() {
     target_.Close();
     reject_.Close();
     if (targetWasOpen) e_.Opener().remove(target_.Path());
-    if (!reject_.Path().empty()) e_.Opener().remove(reject_.Path());
+    if (rejectCompleted_) {
+        e_.Opener().remove(rejectPath_);
+    } else if (!reject_.Path().empty()) {
+        e_.Opener().remove(reject_.Path());
+    }
     rejectCompleted_ = false;
     e_.RejectName.clear();
 }
