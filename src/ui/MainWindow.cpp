@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -91,7 +92,11 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     singleFilePage_->finishStartup();
     bindPassLocks();
     makeShortcuts();
-    resize(980, 680);
+    // Never larger than the screen it opens on (a small or strongly scaled one).
+    QSize size(980, 680);
+    if (const QScreen* shown = screen(); shown != nullptr)
+        size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
 }
 
 MainWindow::~MainWindow() = default;

@@ -8,7 +8,8 @@ namespace tabrelo {
 
 std::string SettingsNotWritableNote(const std::string& iniPath) {
     return "The settings file " + iniPath +
-           " cannot be written: option changes are used until the program ends but will not be kept.";
+           " cannot be written: option changes will not be kept, and the commands go on with the stored "
+           "options.";
 }
 
 std::vector<std::string> SummariseStartupNotes(const std::vector<std::string>& notes,
