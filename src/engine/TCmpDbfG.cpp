@@ -21,11 +21,6 @@ std::string ReadRawOrEmpty(const std::string& path, const std::string& section, 
     }
 }
 
-std::string WithoutDoubleQuotes(std::string path) {
-    path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
-    return path;
-}
-
 }  // namespace
 
 TCmpDbfG::TCmpDbfG(std::string exeFolder, FileOpener& opener)
@@ -71,7 +66,7 @@ bool TCmpDbfG::OpenDbf(const std::string& path) {
         OpenResult = 3;
         return false;
     }
-    CurFileName = WithoutDoubleQuotes(path);
+    CurFileName = UnquotedPath(path);
     // A folder is not a file: it answers "no such file" like a missing path.
     if (!FileExists(CurFileName)) {
         OpenResult = 1;
