@@ -1,6 +1,7 @@
 #include "commands/GroupRun.h"
 
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include "commands/GroupTexts.h"
@@ -25,11 +26,20 @@ constexpr int kPanelFile = 6;
 constexpr const char* kKeyUnreadableFolder = "GrpUnreadDir";  // <#1#> the folder
 constexpr const char* kKeyRejectedMask = "GrpBadMask";        // <#1#> the mask
 constexpr const char* kKeyRunFailed = "GrpRunFail";           // <#1#> what went wrong
+constexpr const char* kKeyOwnFolder = "GrpOwnDir";            // <#1#> the folder passed over
+// For a settings file older than the key: the line must be there, whatever the file holds.
+constexpr const char* kOwnFolderFallback = "The run's own backup or log folder is passed over: <#1#>";
 
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The same folder, however it is spelt (a link, a trailing separator, "..").
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec) && !ec;
 }
 
 std::string PadLeft(const std::string& text, std::size_t width) {
@@ -46,7 +56,23 @@ std::string PadRight(const std::string& text, std::size_t width) {
 // each matching file.
 class GroupRun::Walk final : public FolderWalkVisitor {
 public:
-    Walk(GroupRun& run, const FileMask& mask) : run_(run), mask_(mask) {}
+    Walk(GroupRun& run, const FileMask& mask) : run_(run), mask_(mask) {
+        for (const std::string& own : {run.state_.BackupDir, run.state_.LogFilesDir})
+            if (!TrimBlanks(own).empty()) ownFolders_.push_back(TrimBlanks(own));
+    }
+
+    // The run's own output folders inside the tree: walking them would check, and repair in place,
+    // the backups the run has just made.
+    bool Enters(const std::string& folder) override {
+        for (const std::string& own : ownFolders_) {
+            if (!SameFolder(folder, own)) continue;
+            std::string text = run_.Text("File Header", kKeyOwnFolder);
+            if (text.empty()) text = kOwnFolderFallback;
+            run_.AddGroupLine(Repl_Prm(text, folder, 1));
+            return false;
+        }
+        return true;
+    }
 
     void EnterFolder(const std::string& /*folder*/) override {
         Folder folder;
@@ -93,6 +119,7 @@ private:
     GroupRun& run_;
     const FileMask& mask_;
     std::vector<Folder> folders_;
+    std::vector<std::string> ownFolders_;
     std::string lineTemplate_;
 };
 

@@ -75,7 +75,7 @@ std::vector<MessageKey> MessageKeys() {
     add(fh, {"36", "43"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
     add(fh, {"37", "38"}, P123);
     add(fh, {"40", "41", "44", "45", "46", "47", "48"}, None);
-    add(fh, {"GrpUnreadDir", "GrpBadMask", "GrpRunFail"}, P1);  // group-run failures of our own
+    add(fh, {"GrpUnreadDir", "GrpBadMask", "GrpRunFail", "GrpOwnDir"}, P1);  // group-run failures of our own
 
     const char* ot = "Other";
     add(ot, {"1", "2", "4", "6", "10", "17", "22", "41", "42", "43", "44", "45", "46", "47", "49", "50"},
