@@ -12,6 +12,9 @@
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "settings/IniStore.h"
+#include "settings/InstalledDefaults.h"
+#include "settings/SettingsUsable.h"
 #include "ui/AboutWindow.h"
 #include "ui/GroupPage.h"
 #include "ui/OptionsPage.h"
@@ -85,11 +88,20 @@ void MainWindow::loadState(const std::string& exeDir) {
     state_.SavedDateFormat = format.shortDateFormat;
     state_.SavedDateSep = format.dateSeparator;
     state_.SavedTimeSep = format.timeSeparator;
-    if (!FileExists(state_.IniPath))
-        startupNotes_.push_back(
-            "The settings file " + state_.IniPath +
-            " cannot be read; every option has its default and the report texts are missing.");
+    useInstalledDefaultsWhenUnusable();
     LoadWindowState(state_);
+}
+
+// A settings file that cannot be read or holds no settings is left as it is: the window says so
+// once and runs on the installed defaults, keeping option changes until it closes.
+void MainWindow::useInstalledDefaultsWhenUnusable() {
+    const SettingsFault fault = JudgeSettingsFile(state_.IniPath);
+    if (fault == SettingsFault::None) return;
+    std::string note = SettingsFaultLine(state_.IniPath, fault);
+    note[0] = 'T';
+    startupNotes_.push_back(note +
+                            ". The window runs on the installed defaults; option changes are not saved.");
+    StandInForIniFile(state_.IniPath, InstalledDefaultSettings());
 }
 
 // Recoding always starts switched off; the repair copies the table into the settings file.
