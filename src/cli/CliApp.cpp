@@ -187,9 +187,8 @@ CommandOutputs CliRun::Outputs() {
 // --settings names another; a missing table is created with 256 identity rows.
 void CliRun::OpenRecodingTable() {
     const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
-    if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
-        std::fprintf(err_, "tabrelo-cli: the recoding table %s cannot be used; Table3 stays as stored\n",
-                     path.c_str());
+    const std::string line = RecodingTableStatusLine(PrepareRecodingTable(recodingTable_, path), path);
+    if (!line.empty()) std::fprintf(err_, "tabrelo-cli: %s\n", line.c_str());
 }
 
 int CliRun::SingleExitStatus(CommandResult result) {

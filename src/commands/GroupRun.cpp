@@ -6,6 +6,7 @@
 
 #include "commands/GroupTexts.h"
 #include "commands/SingleFileCommands.h"
+#include "engine/TCmpDbfG.h"
 #include "platform/EventPump.h"
 #include "platform/FolderWalk.h"
 #include "platform/MaskMatch.h"
@@ -111,6 +112,7 @@ private:
 
     void ProcessFile(const std::string& folder, const std::string& name);
     void RunRepairIfNeeded(const std::string& path, FileOutcome& file);
+    void ReportLogFailures();
     void CountErrors(const FileOutcome& file);
     bool Listed(const FileOutcome& file) const;
     std::string ListingLine(const std::string& folder, const std::string& name, const FileOutcome& file);
@@ -162,6 +164,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
         RunRepairIfNeeded(path, file);
         CountErrors(file);
     }
+    ReportLogFailures();
 
     if (Listed(file)) {
         ++c.listed;
@@ -169,6 +172,13 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
         run_.SetPanel(kPanelElapsed, FrmTmS(run_.groupStart_, run_.out_.Now()));
         run_.Pump();
     }
+}
+
+// A file's own reports are not shown in a group run, so a log of them that could not be written
+// is said in the listing.
+void GroupRun::Walk::ReportLogFailures() {
+    for (const std::string& path : run_.passes_.TakeLogFailures())
+        run_.AddGroupLine(LogWriteFailureLine(run_.Text("Other", LogWriteFailureKey), path));
 }
 
 void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& file) {
@@ -351,6 +361,7 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
         AddGroupLine(Repl_Prm(Text("File Header", kKeyRejectedMask), maskText, 1));
     } else if (failure_.empty()) {
         try {
+            static_cast<void>(passes_.TakeLogFailures());  // earlier passes' own reports said them
             Walk walk(*this, *mask);
             WalkFolderTree(AddSlsh(state_.GroupDir), walk);
         } catch (const std::exception& e) {
@@ -374,7 +385,8 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
     state_.CurDbfPath = savedCurDbf;
     RestoreLogToggles(savedLogD, savedLogR);
     if (state_.Group.indGLogLst && out_.ParsLogG != nullptr)
-        WriteMemoL(*out_.ParsLogG, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.Now());
+        WriteMemoL(*out_.ParsLogG, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.Now(),
+                   out_.Files != nullptr ? *out_.Files : DefaultFileOpener());
     state_.CommandsIdle = true;
     return result_;
 }

@@ -107,9 +107,8 @@ void MainWindow::useInstalledDefaultsWhenUnusable() {
 // Recoding always starts switched off; the repair copies the table into the settings file.
 void MainWindow::prepareRecodingTable() {
     const std::string path = state_.ExeDir + RecodingTableName;
-    if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
-        startupNotes_.push_back("The recoding table " + path +
-                                " cannot be used; the repair keeps Table3 as stored.");
+    const std::string line = RecodingTableStatusLine(PrepareRecodingTable(recodingTable_, path), path);
+    if (!line.empty()) startupNotes_.push_back(line);
     state_.Recoding = false;
     try {
         PutValoareIni(state_.IniPath, "SETUP", "Recoding", "N");

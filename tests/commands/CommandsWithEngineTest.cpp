@@ -465,5 +465,33 @@ TEST_F(CommandsWithEngine, GroupRunPassesOverItsOwnBackupAndLogFolders) {
     EXPECT_EQ(names(root + "sub/logs/"), 1);
 }
 
+// A file's own reports are not shown in a group run: a log of them that cannot be written is said in
+// the listing, as is a list log that cannot be.
+TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root);
+    dir_.write("tree/damaged.dbf", DamagedTable());
+    state_.GroupDir = root;
+    state_.Group.indGLogChk = true;
+    state_.Group.indGLogLst = true;
+    FailingFileOpener opener;
+    opener.failOpenWhen([](const std::string& path, OpenMode) { return path.ends_with(".Log"); });
+    TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
+    SingleFileCommands commands(state_, engine, Outputs());
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    out.Files = &opener;
+    GroupRun run(state_, commands, out);
+    run.RzBitBtn5Click();
+    std::vector<std::string> failures;
+    for (const auto& line : Lines(paneG_))
+        if (line.find("could not be written in full") != std::string::npos) failures.push_back(line);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find(dir_.file("logs") + "/damaged_"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("D.Log"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[1].find(dir_.file("logs") + "/ListDBF_"), std::string::npos) << failures[1];
+    EXPECT_TRUE(fs::is_empty(dir_.file("logs")));
+}
+
 }  // namespace
 }  // namespace tabrelo
