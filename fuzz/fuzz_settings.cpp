@@ -2,6 +2,9 @@
 // holds settings, looks keys up, writes values into it (each must read back, every other key of
 // the section must keep its value), and the engine takes its whole settings snapshot from it.
 //   scripts/fuzz settings [SECONDS]
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -53,6 +56,18 @@ void CheckWrites(const tabrelo::IniDocument& document) {
     }
 }
 
+// The reader re-reads a file written within the last two seconds at every lookup (a coarse clock
+// could hide an edit); the snapshot makes some 250 lookups. A modification time in the past, new
+// for every input so that no parsed copy of an earlier input is taken for this one, lets it parse
+// each input once.
+void DateInThePast(const std::string& path) {
+    static long long step = 0;
+    const timespec when{1'000'000'000 + static_cast<time_t>(++step / 1'000'000'000),
+                        static_cast<long>(step % 1'000'000'000)};
+    const timespec times[2] = {when, when};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static tabrelo::MemoryOpener opener;
     static tabrelo::TCmpDbfG engine(folder.path(), opener);
     folder.write("Tabrelo.ini", text);
+    DateInThePast(ini);
     engine.LoadSettings(ini);
     return 0;
 }
