@@ -102,16 +102,17 @@ bool BuildInPlaceOf(DbfDataSet& table, const std::string& path) {
         {"S1", 'C', 1}, {"OLD_VAL", 'C', 2}, {"S2", 'C', 1}, {"NEW_VAL", 'C', 2}};
     std::string temporary;
     for (int attempt = 0; attempt < 10 && temporary.empty(); ++attempt)
-        if (!FileExists(TemporaryNameBeside(path, attempt))) temporary = TemporaryNameBeside(path, attempt);
+        if (!table.Opener().exists(TemporaryNameBeside(path, attempt)))
+            temporary = TemporaryNameBeside(path, attempt);
     if (temporary.empty()) return false;
     if (!DbfDataSet::Create(temporary, fields, table.Opener())) {
-        RemoveFile(temporary);  // a start cut short by a full disk
+        table.Opener().remove(temporary);  // a start cut short by a full disk
         return false;
     }
     const bool built = table.Open(temporary) && HasAllRowsStored(table);
     table.Close();
-    if (!built || !RenameReplace(temporary, path)) {
-        RemoveFile(temporary);
+    if (!built || !table.Opener().rename(temporary, path)) {
+        table.Opener().remove(temporary);
         return false;
     }
     if (!table.Open(path)) return false;
@@ -143,7 +144,7 @@ void RecodingBeforePost(DbfDataSet& table) {
 }
 
 RecodingTableStatus PrepareRecodingTable(DbfDataSet& table, const std::string& path) {
-    const bool existed = FileExists(path);
+    const bool existed = table.Opener().isFile(path);
     if (existed && table.Open(path)) return CompleteExisting(table);
     if (existed && !ReadableFile(table.Opener(), path)) return RecodingTableStatus::Unusable;
     if (!BuildInPlaceOf(table, path)) return RecodingTableStatus::Unusable;
