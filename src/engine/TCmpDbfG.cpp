@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/ChoiceList.h"
+#include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
