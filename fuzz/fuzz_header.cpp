@@ -1,23 +1,22 @@
 // libFuzzer entry: open this buffer as a table file and run the structure check over it.
 //   scripts/fuzz fuzz_header [SECONDS]
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The table's name must exist on disk; its bytes come from memory. The engine's program folder
+    // is the private folder too, so no settings file from elsewhere is ever read.
+    static const tabrelo::fuzz::FuzzFolder folder("fuzz_header");
     static const std::string path = [] {
-        char name[] = "/tmp/fuzz_header_XXXXXX.DBF";
-        const int fd = mkstemps(name, 4);
-        if (fd >= 0) close(fd);
-        return std::string(name);
+        folder.write("TABLE.DBF", "");
+        return folder.path("TABLE.DBF");
     }();
     static tabrelo::MemoryOpener opener;
-    static tabrelo::TCmpDbfG engine("/tmp/", opener);
+    static tabrelo::TCmpDbfG engine(folder.path(), opener);
     opener.bytes.assign(reinterpret_cast<const char*>(data), size);
     engine.OpenDbf(path);
     engine.CheckHeader(tabrelo::OpStructure);

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "cli/CliOptions.h"
@@ -23,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
+#include "settings/SettingsUsable.h"
 
 namespace tabrelo {
 
@@ -53,10 +53,13 @@ std::string AbsolutePath(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
-bool SettingsReadable(const std::string& path) {
-    if (!FileExists(path)) return false;
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+// A settings file that cannot be read or holds no settings would run every check switched off
+// and pass a faulty table as clean: the run refuses it with one line naming it.
+bool SettingsUsable(const std::string& path, std::FILE* err) {
+    const SettingsFault fault = JudgeSettingsFile(path);
+    if (fault == SettingsFault::None) return true;
+    std::fprintf(err, "tabrelo-cli: %s\n", SettingsFaultLine(path, fault).c_str());
+    return false;
 }
 
 OutputFormat ChosenFormat(const CliOptions& options) {
@@ -152,10 +155,7 @@ bool CliRun::LoadState() {
     state_.ExeDir = ExeFolder();
     state_.IniPath =
         options_.settingsPath.empty() ? state_.ExeDir + "Tabrelo.ini" : AbsolutePath(options_.settingsPath);
-    if (!SettingsReadable(state_.IniPath)) {
-        std::fprintf(err_, "tabrelo-cli: cannot read the settings file %s\n", state_.IniPath.c_str());
-        return false;
-    }
+    if (!SettingsUsable(state_.IniPath, err_)) return false;
     LoadWindowState(state_);
     const UserDateFormat format = UserDateFormatFromCLocale();
     state_.SavedDateFormat = format.shortDateFormat;
@@ -187,9 +187,8 @@ CommandOutputs CliRun::Outputs() {
 // --settings names another; a missing table is created with 256 identity rows.
 void CliRun::OpenRecodingTable() {
     const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
-    if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
-        std::fprintf(err_, "tabrelo-cli: the recoding table %s cannot be used; Table3 stays as stored\n",
-                     path.c_str());
+    const std::string line = RecodingTableStatusLine(PrepareRecodingTable(recodingTable_, path), path);
+    if (!line.empty()) std::fprintf(err_, "tabrelo-cli: %s\n", line.c_str());
 }
 
 int CliRun::SingleExitStatus(CommandResult result) {

@@ -78,6 +78,8 @@ bool DbfDataSet::Open(const std::string& path) {
     return true;
 }
 
+bool DbfDataSet::Flush() { return stream_ != nullptr && stream_->flush(); }
+
 void DbfDataSet::Close() {
     stream_.reset();
     fields_.clear();

@@ -42,6 +42,9 @@ public:
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return stream_ != nullptr; }
+    // Everything written so far onto the device; false when that fails or nothing is open.
+    bool Flush();
+    FileOpener& Opener() const { return opener_; }
 
     std::int64_t RecordCount() const { return recordCount_; }
     // 0-based number of the current record; RecordCount() when there is none (past the end).

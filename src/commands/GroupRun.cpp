@@ -1,11 +1,13 @@
 #include "commands/GroupRun.h"
 
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include "commands/CommandScope.h"
 #include "commands/GroupTexts.h"
 #include "commands/SingleFileCommands.h"
+#include "engine/TCmpDbfG.h"
 #include "platform/EventPump.h"
 #include "platform/FolderWalk.h"
 #include "platform/MaskMatch.h"
@@ -26,11 +28,20 @@ constexpr int kPanelFile = 6;
 constexpr const char* kKeyUnreadableFolder = "GrpUnreadDir";  // <#1#> the folder
 constexpr const char* kKeyRejectedMask = "GrpBadMask";        // <#1#> the mask
 constexpr const char* kKeyRunFailed = "GrpRunFail";           // <#1#> what went wrong
+constexpr const char* kKeyOwnFolder = "GrpOwnDir";            // <#1#> the folder passed over
+// For a settings file older than the key: the line must be there, whatever the file holds.
+constexpr const char* kOwnFolderFallback = "The run's own backup or log folder is passed over: <#1#>";
 
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The same folder, however it is spelt (a link, a trailing separator, "..").
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec) && !ec;
 }
 
 std::string PadLeft(const std::string& text, std::size_t width) {
@@ -47,7 +58,23 @@ std::string PadRight(const std::string& text, std::size_t width) {
 // each matching file.
 class GroupRun::Walk final : public FolderWalkVisitor {
 public:
-    Walk(GroupRun& run, const FileMask& mask) : run_(run), mask_(mask) {}
+    Walk(GroupRun& run, const FileMask& mask) : run_(run), mask_(mask) {
+        for (const std::string& own : {run.state_.BackupDir, run.state_.LogFilesDir})
+            if (!TrimBlanks(own).empty()) ownFolders_.push_back(TrimBlanks(own));
+    }
+
+    // The run's own output folders inside the tree: walking them would check, and repair in place,
+    // the backups the run has just made.
+    bool Enters(const std::string& folder) override {
+        for (const std::string& own : ownFolders_) {
+            if (!SameFolder(folder, own)) continue;
+            std::string text = run_.Text("File Header", kKeyOwnFolder);
+            if (text.empty()) text = kOwnFolderFallback;
+            run_.AddGroupLine(Repl_Prm(text, folder, 1));
+            return false;
+        }
+        return true;
+    }
 
     void EnterFolder(const std::string& /*folder*/) override {
         Folder folder;
@@ -86,6 +113,7 @@ private:
 
     void ProcessFile(const std::string& folder, const std::string& name);
     void RunRepairIfNeeded(const std::string& path, FileOutcome& file);
+    void ReportLogFailures();
     void CountErrors(const FileOutcome& file);
     bool Listed(const FileOutcome& file) const;
     std::string ListingLine(const std::string& folder, const std::string& name, const FileOutcome& file);
@@ -94,6 +122,7 @@ private:
     GroupRun& run_;
     const FileMask& mask_;
     std::vector<Folder> folders_;
+    std::vector<std::string> ownFolders_;
     std::string lineTemplate_;
 };
 
@@ -136,6 +165,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
         RunRepairIfNeeded(path, file);
         CountErrors(file);
     }
+    ReportLogFailures();
 
     if (Listed(file)) {
         ++c.listed;
@@ -143,6 +173,13 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
         run_.SetPanel(kPanelElapsed, FrmTmS(run_.groupStart_, run_.out_.Now()));
         run_.Pump();
     }
+}
+
+// A file's own reports are not shown in a group run, so a log of them that could not be written
+// is said in the listing.
+void GroupRun::Walk::ReportLogFailures() {
+    for (const std::string& path : run_.passes_.TakeLogFailures())
+        run_.AddGroupLine(LogWriteFailureLine(run_.Text("Other", LogWriteFailureKey), path));
 }
 
 void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& file) {
@@ -330,6 +367,7 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
         AddGroupLine(Repl_Prm(Text("File Header", kKeyRejectedMask), maskText, 1));
     } else if (failure_.empty()) {
         try {
+            static_cast<void>(passes_.TakeLogFailures());  // earlier passes' own reports said them
             Walk walk(*this, *mask);
             WalkFolderTree(AddSlsh(state_.GroupDir), walk);
         } catch (const std::exception& e) {
@@ -351,7 +389,8 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
     if (out_.ParsLogG != nullptr) out_.ParsLogG->ScrollToTop();
 
     if (state_.Group.indGLogLst && out_.ParsLogG != nullptr)
-        WriteMemoL(*out_.ParsLogG, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.Now());
+        WriteMemoL(*out_.ParsLogG, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.Now(),
+                   out_.Files != nullptr ? *out_.Files : DefaultFileOpener());
     return result_;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/WindowState.h"
+#include "platform/ByteStream.h"
 #include "platform/DateTime.h"
 
 namespace tabrelo {
@@ -46,6 +47,7 @@ struct GroupOutputs {
     EventPump* Pump = nullptr;
     std::function<DateTime()> Now = LocalNow;
     std::function<void()> RecodingSwitchedOff;  // lets a window show the toggle up and its label
+    FileOpener* Files = nullptr;                // the list log's files; null: the real file system
 };
 
 class GroupRun {

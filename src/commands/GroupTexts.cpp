@@ -1,8 +1,8 @@
 #include "commands/GroupTexts.h"
 
 #include <cstdint>
-#include <fstream>
 
+#include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
 #include "platform/ReportSink.h"
@@ -115,7 +115,7 @@ std::string TimeStampOf(const DateTime& moment) {
 }
 
 void WriteMemoL(ReportSink& sink, const std::string& logDir, const std::string& iniPath,
-                const std::string& name, char kind, const DateTime& moment) {
+                const std::string& name, char kind, const DateTime& moment, FileOpener& opener) {
     const std::string folder = TrimBlanks(logDir);
     if (!FolderExists(folder)) {
         sink.AddLine(Repl_Prm(GetValoareIni(iniPath, "File Header", "23"), folder, 1));
@@ -125,13 +125,14 @@ void WriteMemoL(ReportSink& sink, const std::string& logDir, const std::string& 
     const std::string path = AddSlsh(folder) + base + TimeStampOf(moment) + kind + ".Log";
     const LogPane* pane = sink.Pane();
     if (pane == nullptr) return;  // nothing to save: leave no empty log behind
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return;
+    std::string text;
     for (std::size_t i = 0; i < pane->lineCount(); ++i) {
         const std::string line = pane->lineText(i);
         if (line.find("<#-#>") != std::string::npos) continue;
-        out << line << "\r\n";
+        text.append(line).append("\r\n");
     }
+    if (!WriteLogFile(opener, path, text))
+        sink.AddLine(LogWriteFailureLine(GetValoareIni(iniPath, "Other", LogWriteFailureKey), path));
 }
 
 }  // namespace tabrelo

@@ -4,6 +4,7 @@
 // separator, the settings reader and writer of the window, and the list-log writer.
 #include <string>
 
+#include "platform/ByteStream.h"
 #include "platform/DateTime.h"
 
 namespace tabrelo {
@@ -40,9 +41,10 @@ std::string TimeStampOf(const DateTime& moment);
 
 // Writes the pane's lines (each ended by CR LF, lines with "<#-#>" left out) to
 // AddSlsh(logDir) + name up to its first "." + time stamp + kind + ".Log". A missing log folder
-// gives the "File Header" "23" line in `pane`'s own sink; a file that cannot be written is
-// passed over silently.
+// gives the "File Header" "23" line in `pane`'s own sink; a file that cannot be written in full
+// gives one line there too.
 void WriteMemoL(ReportSink& sink, const std::string& logDir, const std::string& iniPath,
-                const std::string& name, char kind, const DateTime& moment);
+                const std::string& name, char kind, const DateTime& moment,
+                FileOpener& opener = DefaultFileOpener());
 
 }  // namespace tabrelo

@@ -1,5 +1,7 @@
 #include "commands/RecodingTable.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <utility>
 
@@ -66,6 +68,59 @@ bool CompleteRows(DbfDataSet& table) {
     return true;
 }
 
+bool HasAllRowsStored(DbfDataSet& table) {
+    if (!HasRecodingFields(table)) return false;
+    table.BeforePost = RecodingBeforePost;
+    return CompleteRows(table) && table.Flush();
+}
+
+RecodingTableStatus CompleteExisting(DbfDataSet& table) {
+    if (!HasAllRowsStored(table)) {
+        table.Close();  // half prepared or not ours: nobody may take Table3 from it
+        return RecodingTableStatus::Unusable;
+    }
+    table.First();
+    return RecodingTableStatus::Ready;
+}
+
+// A file that opens for reading: what fails to open as a table is then no table, not a file the
+// user keeps from us.
+bool ReadableFile(FileOpener& opener, const std::string& path) {
+    return opener.open(path, OpenMode::ReadShared) != nullptr;
+}
+
+// A name beside `path` that this process alone uses (a leftover of an earlier process of the same
+// number is passed by).
+std::string TemporaryNameBeside(const std::string& path, int attempt) {
+    return FolderOf(path) + "." + FileNameOf(path) + "." + std::to_string(::getpid()) + "." +
+           std::to_string(attempt) + ".tmp";
+}
+
+// The table built complete under a temporary name, then renamed over `path` and opened there.
+bool BuildInPlaceOf(DbfDataSet& table, const std::string& path) {
+    const std::vector<DbfFieldSpec> fields = {
+        {"S1", 'C', 1}, {"OLD_VAL", 'C', 2}, {"S2", 'C', 1}, {"NEW_VAL", 'C', 2}};
+    std::string temporary;
+    for (int attempt = 0; attempt < 10 && temporary.empty(); ++attempt)
+        if (!table.Opener().exists(TemporaryNameBeside(path, attempt)))
+            temporary = TemporaryNameBeside(path, attempt);
+    if (temporary.empty()) return false;
+    if (!DbfDataSet::Create(temporary, fields, table.Opener())) {
+        table.Opener().remove(temporary);  // a start cut short by a full disk
+        return false;
+    }
+    const bool built = table.Open(temporary) && HasAllRowsStored(table);
+    table.Close();
+    if (!built || !table.Opener().rename(temporary, path)) {
+        table.Opener().remove(temporary);
+        return false;
+    }
+    if (!table.Open(path)) return false;
+    table.BeforePost = RecodingBeforePost;
+    table.First();
+    return true;
+}
+
 }  // namespace
 
 std::string TstFrm_Hex(const std::string& text, const std::string& fallback) {
@@ -89,24 +144,25 @@ void RecodingBeforePost(DbfDataSet& table) {
 }
 
 RecodingTableStatus PrepareRecodingTable(DbfDataSet& table, const std::string& path) {
-    bool created = false;
-    if (!FileExists(path)) {
-        if (!DbfDataSet::Create(path,
-                                {{"S1", 'C', 1}, {"OLD_VAL", 'C', 2}, {"S2", 'C', 1}, {"NEW_VAL", 'C', 2}}))
-            return RecodingTableStatus::Unusable;
-        created = true;
+    const bool existed = table.Opener().isFile(path);
+    if (existed && table.Open(path)) return CompleteExisting(table);
+    if (existed && !ReadableFile(table.Opener(), path)) return RecodingTableStatus::Unusable;
+    if (!BuildInPlaceOf(table, path)) return RecodingTableStatus::Unusable;
+    return existed ? RecodingTableStatus::Remade : RecodingTableStatus::Created;
+}
+
+std::string RecodingTableStatusLine(RecodingTableStatus status, const std::string& path) {
+    switch (status) {
+        case RecodingTableStatus::Remade:
+            return "The recoding table " + path +
+                   " could not be read; it was made anew with 256 identity rows.";
+        case RecodingTableStatus::Unusable:
+            return "The recoding table " + path + " cannot be used; the repair keeps Table3 as stored.";
+        case RecodingTableStatus::Ready:
+        case RecodingTableStatus::Created:
+            break;
     }
-    if (!table.Open(path) || !HasRecodingFields(table)) {
-        table.Close();
-        return RecodingTableStatus::Unusable;
-    }
-    table.BeforePost = RecodingBeforePost;
-    if (!CompleteRows(table)) {
-        table.Close();  // half prepared: nobody may take Table3 from it
-        return RecodingTableStatus::Unusable;
-    }
-    table.First();
-    return created ? RecodingTableStatus::Created : RecodingTableStatus::Ready;
+    return {};
 }
 
 std::string JoinNewValues(DbfDataSet& table) {

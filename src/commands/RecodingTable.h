@@ -23,14 +23,21 @@ std::string TstFrm_Hex(const std::string& text, const std::string& fallback);
 // to OLD_VAL, the identity) and S2 recomputed from it.
 void RecodingBeforePost(DbfDataSet& table);
 
-enum class RecodingTableStatus { Ready, Created, Unusable };
+enum class RecodingTableStatus { Ready, Created, Remade, Unusable };
 
-// Start-up preparation: creates the file with 256 identity rows when it is missing, then rewrites
-// OLD_VAL and S1 of the first 256 rows from their position, corrects NEW_VAL and S2, and appends
-// identity rows up to 256. The table stays open with the correction hook installed. Unusable
-// when the file cannot be opened or written, or lacks one of the four fields at its width; an
-// unusable table is left closed.
+// Start-up preparation: rewrites OLD_VAL and S1 of the first 256 rows from their position,
+// corrects NEW_VAL and S2, and appends identity rows up to 256. The table stays open with the
+// correction hook installed.
+//   Created  the file was missing: a table of 256 identity rows was built under a temporary name
+//            beside it and renamed into place when complete, so a full disk never leaves a
+//            half-made table behind;
+//   Remade   the file was empty or, though readable, no table: made anew the same way;
+//   Unusable the file cannot be opened or written, or lacks one of the four fields at its width
+//            (left as it is); the table is left closed.
 RecodingTableStatus PrepareRecodingTable(DbfDataSet& table, const std::string& path);
+
+// The one line a face shows for a status that needs one (empty for Ready and Created).
+std::string RecodingTableStatusLine(RecodingTableStatus status, const std::string& path);
 
 // NEW_VAL of the first 256 records (or fewer, when the table is shorter) joined in record order.
 std::string JoinNewValues(DbfDataSet& table);

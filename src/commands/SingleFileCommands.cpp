@@ -176,6 +176,12 @@ bool SingleFileCommands::fcShapeBtn1Click() {
 
 void SingleFileCommands::RzBtnStopClick() { engine_.StopFlag = true; }
 
+std::vector<std::string> SingleFileCommands::TakeLogFailures() {
+    std::vector<std::string> failures;
+    failures.swap(engine_.LogFailures);
+    return failures;
+}
+
 void SingleFileCommands::RzBtnStopGClick() {
     engine_.StopFlag = true;
     state_.GroupStop = true;

@@ -9,6 +9,7 @@
 // file open or a group run is in progress.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/WindowState.h"
 
@@ -67,6 +68,8 @@ public:
     virtual bool EngineHasFileOpen() const = 0;
     // The group page's stop button.
     virtual void RzBtnStopGClick() = 0;
+    // Log files the passes since the last call could not write in full.
+    virtual std::vector<std::string> TakeLogFailures() { return {}; }
 };
 
 class SingleFileCommands final : public GroupFilePasses {
@@ -79,6 +82,7 @@ public:
     CommandResult ShowRecBtnClick();
     void RzBtnStopClick();
     void RzBtnStopGClick() override;
+    std::vector<std::string> TakeLogFailures() override;
     // The " R" button of the recoding panel: the character fields of the current file into the
     // field list. It leaves ClearRichEdit as the last command left it, so after a repair the
     // refresh starts a fresh pane. False when the guard kept it out or there is no field list.

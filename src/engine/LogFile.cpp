@@ -61,14 +61,26 @@ void TCmpDbfG::SaveLog(char kind) {
     // Without a pane there are no lines to copy.
     const LogPane* pane = ParsCmpG != nullptr ? ParsCmpG->Pane() : nullptr;
     if (pane == nullptr) return;
-    // A log that cannot be created or written is skipped without a message: the operation's
-    // result stands either way.
+    const std::string path = LogFilePath(kind, LocalNow());
+    if (WriteLogFile(opener_, path, PaneText(*pane))) return;
+    // The operation's result stands; the report says the log is missing or cut short.
+    LogFailures.push_back(path);
+    AddLine(LogWriteFailureLine(IniText("Other", LogWriteFailureKey), path));
+}
+
+std::string LogWriteFailureLine(const std::string& text, const std::string& path) {
+    const bool known = !text.empty() && text.rfind("Error in INI-f", 0) != 0;
+    return TCmpDbfG::SubstParam(known ? text : LogWriteFailureFallback, path, 1);
+}
+
+bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text) {
     try {
-        const std::string text = PaneText(*pane);
-        std::unique_ptr<ByteStream> file =
-            opener_.open(LogFilePath(kind, LocalNow()), OpenMode::CreateTruncate);
-        if (file != nullptr && !text.empty()) file->writeAt(0, text.data(), text.size());
+        std::unique_ptr<ByteStream> file = opener.open(path, OpenMode::CreateTruncate);
+        if (file == nullptr) return false;
+        if (!text.empty() && !file->writeAt(0, text.data(), text.size())) return false;
+        return file->flush();
     } catch (const std::exception&) {
+        return false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/ChoiceList.h"
+#include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -18,11 +19,6 @@ std::string ReadRawOrEmpty(const std::string& path, const std::string& section, 
     } catch (const std::exception&) {
         return {};
     }
-}
-
-std::string WithoutDoubleQuotes(std::string path) {
-    path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
-    return path;
 }
 
 }  // namespace
@@ -70,7 +66,7 @@ bool TCmpDbfG::OpenDbf(const std::string& path) {
         OpenResult = 3;
         return false;
     }
-    CurFileName = WithoutDoubleQuotes(path);
+    CurFileName = UnquotedPath(path);
     // A folder is not a file: it answers "no such file" like a missing path.
     if (!opener_.isFile(CurFileName)) {
         OpenResult = 1;

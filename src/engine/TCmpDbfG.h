@@ -75,6 +75,14 @@ struct TCheckResult {
     std::string ReportLine;  // built only when it will be printed or counted
 };
 
+// The report line for a log file that could not be written ("Other" key, <#1#> the file); the
+// fallback stands in for a settings file older than the key.
+inline constexpr const char* LogWriteFailureKey = "LogWriteErr";
+inline constexpr const char* LogWriteFailureFallback = "The log file could not be written in full: <#1#>";
+std::string LogWriteFailureLine(const std::string& text, const std::string& path);
+// Creates or replaces the file with `text`, flushed; false when any step fails.
+bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text);
+
 inline constexpr int FieldTableCapacity = 2064;
 inline constexpr int RecordBlockSize = 65568;
 
@@ -172,7 +180,9 @@ public:
     // A title: "File Header" text with <#1#> = folder (with separator), <#2#> = file name.
     std::string TitleLine(const std::string& key, const std::string& path) const;
     void ShowParams();
+    // Copies the pane into a log file; a log that cannot be written in full is one report line.
     void SaveLog(char kind);
+    std::vector<std::string> LogFailures;  // log files that could not be written; emptied by their reader
     // "_YYMMDD_hhmmss" of a moment, the stamp every output file name carries.
     static std::string FileTimeStamp(const DateTime& moment);
     // Log folder + table name (before its first ".") + stamp + kind + ".Log".

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -71,6 +72,15 @@ bool CopyIntoNewFile(int source, mode_t mode, const std::string& target) {
 }  // namespace
 
 char PathSeparator() { return '/'; }
+
+std::string UnquotedPath(std::string path) {
+#ifdef _WIN32
+    path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
+#else
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+#endif
+    return path;
+}
 
 bool FileExists(const std::string& path) {
     std::error_code ec;

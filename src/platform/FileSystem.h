@@ -16,6 +16,10 @@ std::string FolderOf(const std::string& path);  // with its trailing separator; 
 std::string FileNameOf(const std::string& path);
 std::string ExtensionOf(const std::string& path);  // with its dot; empty when none
 std::string ExeFolder();                           // folder of the running program, trailing separator
+// A path as typed or stored without the one pair of double quotes around the whole of it. A quote
+// inside is part of a name where the file system allows that (not on Windows, where every quote
+// is dropped).
+std::string UnquotedPath(std::string path);
 // Copies; with overwrite false an existing target is a failure. The copy is flushed before return.
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
 // Last-written time as nanoseconds since the epoch of the file clock.

@@ -59,7 +59,7 @@ bool ListFolder(const std::string& folder, std::vector<Entry>& out) {
 
 void WalkFolderTree(const std::string& root, FolderWalkVisitor& visitor) {
     std::error_code ec;
-    if (!fs::is_directory(fs::path(root), ec)) return;
+    if (!fs::is_directory(fs::path(root), ec) || !visitor.Enters(root)) return;
     std::vector<Frame> stack(1);
     stack.back().folder = root;
     if (!ListFolder(root, stack.back().entries)) {
@@ -82,6 +82,7 @@ void WalkFolderTree(const std::string& root, FolderWalkVisitor& visitor) {
         }
         Frame sub;
         sub.folder = top.folder + entry.name + PathSeparator();
+        if (!visitor.Enters(sub.folder)) continue;
         if (!ListFolder(sub.folder, sub.entries)) {
             visitor.UnreadableFolder(sub.folder);
             continue;

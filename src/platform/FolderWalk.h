@@ -25,6 +25,9 @@ public:
     // One file of `folder`; returning false ends the whole walk (every enclosing folder too).
     virtual bool VisitFile(const std::string& folder, const std::string& name) = 0;
     virtual void UnreadableFolder(const std::string& folder) = 0;
+    // Asked before a folder (the root too) is listed: false passes it over with everything in it,
+    // without further calls for it (the visitor tells why, when it wants to).
+    virtual bool Enters(const std::string& /*folder*/) { return true; }
 };
 
 // `root` ends with the native separator. A root that is not a folder gives no calls at all.

@@ -115,6 +115,7 @@ std::vector<std::string> IniSectionKeys(const std::string& path, const std::stri
 void IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
     if (path.empty()) throw IniWriteError(path);
+    if (WriteIniStandIn(path, section, key, value)) return;
     const std::string target = WriteTarget(path);
     struct stat info {};
     const bool exists = ::stat(target.c_str(), &info) == 0;

@@ -41,6 +41,10 @@ std::unordered_map<std::string, CachedDocument>& Cache() {
     static std::unordered_map<std::string, CachedDocument> cache;
     return cache;
 }
+std::unordered_map<std::string, std::shared_ptr<const IniDocument>>& StandIns() {
+    static std::unordered_map<std::string, std::shared_ptr<const IniDocument>> standIns;
+    return standIns;
+}
 
 long long ToNs(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
@@ -137,6 +141,8 @@ IniLoad LoadLocked(const std::string& path) {
 
 IniLoad LoadIniDocument(const std::string& path) {
     std::lock_guard<std::mutex> lock(CacheMutex());
+    const auto standIn = StandIns().find(path);
+    if (standIn != StandIns().end()) return {IniLoadStatus::Loaded, standIn->second};
     return LoadLocked(path);
 }
 
@@ -156,6 +162,25 @@ void RememberWrittenIniDocument(const std::string& path, int fd,
 void ForgetIniDocument(const std::string& path) {
     std::lock_guard<std::mutex> lock(CacheMutex());
     Cache().erase(path);
+}
+
+void StandInForIniFile(const std::string& path, std::string text) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    StandIns()[path] = std::make_shared<const IniDocument>(std::move(text));
+}
+
+bool WriteIniStandIn(const std::string& path, std::string_view section, std::string_view key,
+                     std::string_view value) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    const auto standIn = StandIns().find(path);
+    if (standIn == StandIns().end()) return false;
+    standIn->second = std::make_shared<const IniDocument>(standIn->second->withValue(section, key, value));
+    return true;
+}
+
+void EndIniStandIns() {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    StandIns().clear();
 }
 
 }  // namespace tabrelo

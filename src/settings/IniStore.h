@@ -7,6 +7,7 @@
 // older than that window; an edit by another program is therefore seen at the very next lookup.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "settings/IniDocument.h"
 
@@ -27,5 +28,14 @@ IniLoad LoadIniDocument(const std::string& path);
 // Keeps `document` as the parsed copy of the file just written through `fd` (still open).
 void RememberWrittenIniDocument(const std::string& path, int fd, std::shared_ptr<const IniDocument> document);
 void ForgetIniDocument(const std::string& path);
+
+// Stands `text` in for the file at `path` for the rest of the process: lookups read the text, and
+// a write changes it in memory only, never the file (the window's answer to a settings file it
+// cannot use, whose content stays as the user left it).
+void StandInForIniFile(const std::string& path, std::string text);
+// The stand-in for `path` after writing `value` for the key; false when `path` has none.
+bool WriteIniStandIn(const std::string& path, std::string_view section, std::string_view key,
+                     std::string_view value);
+void EndIniStandIns();
 
 }  // namespace tabrelo

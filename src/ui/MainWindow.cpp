@@ -16,6 +16,9 @@
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "settings/IniStore.h"
+#include "settings/InstalledDefaults.h"
+#include "settings/SettingsUsable.h"
 #include "ui/AboutWindow.h"
 #include "ui/GroupPage.h"
 #include "ui/OptionsPage.h"
@@ -109,19 +112,27 @@ void MainWindow::loadState(const std::string& exeDir) {
     state_.SavedDateFormat = format.shortDateFormat;
     state_.SavedDateSep = format.dateSeparator;
     state_.SavedTimeSep = format.timeSeparator;
-    if (!FileExists(state_.IniPath))
-        startupNotes_.push_back(
-            "The settings file " + state_.IniPath +
-            " cannot be read; every option has its default and the report texts are missing.");
+    useInstalledDefaultsWhenUnusable();
     LoadWindowState(state_);
+}
+
+// A settings file that cannot be read or holds no settings is left as it is: the window says so
+// once and runs on the installed defaults, keeping option changes until it closes.
+void MainWindow::useInstalledDefaultsWhenUnusable() {
+    const SettingsFault fault = JudgeSettingsFile(state_.IniPath);
+    if (fault == SettingsFault::None) return;
+    std::string note = SettingsFaultLine(state_.IniPath, fault);
+    note[0] = 'T';
+    startupNotes_.push_back(note +
+                            ". The window runs on the installed defaults; option changes are not saved.");
+    StandInForIniFile(state_.IniPath, InstalledDefaultSettings());
 }
 
 // Recoding always starts switched off; the repair copies the table into the settings file.
 void MainWindow::prepareRecodingTable() {
     const std::string path = state_.ExeDir + RecodingTableName;
-    if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
-        startupNotes_.push_back("The recoding table " + path +
-                                " cannot be used; the repair keeps Table3 as stored.");
+    const std::string line = RecodingTableStatusLine(PrepareRecodingTable(recodingTable_, path), path);
+    if (!line.empty()) startupNotes_.push_back(line);
     state_.Recoding = false;
     try {
         PutValoareIni(state_.IniPath, "SETUP", "Recoding", "N");

@@ -65,6 +65,7 @@ private:
     QWidget* makeBanner();
     void makePages();
     void loadState(const std::string& exeDir);
+    void useInstalledDefaultsWhenUnusable();
     void prepareRecodingTable();
     void attachPanes();
     void showStartupNotes();

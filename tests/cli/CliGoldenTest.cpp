@@ -3,6 +3,7 @@
 // scripts/update-golden rewrites them after a deliberate change).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -146,6 +147,28 @@ TEST_F(CliGolden, ExitStatusesFollowTheContract) {
     const CliResult mask = Cli(settings + "group");
     EXPECT_EQ(mask.status, 2);
     EXPECT_NE(mask.out.find("[abc"), std::string::npos) << mask.out;
+}
+
+// A settings file without settings would switch every check off and pass a faulty table as clean.
+TEST_F(CliGolden, UnusableSettingsFileIsAFailureNamedOnOneLine) {
+    const std::string damaged = dir_.write("tree/damaged.dbf", DamagedTable());
+    const std::string huge = dir_.write("huge.ini", "[SETUP]\nChkDtErr=Y\n");
+    fs::resize_file(huge, 64ull * 1024 * 1024 + 1);
+    const std::string unusable[] = {
+        dir_.write("empty.ini", ""),
+        dir_.write("junk.ini", std::string("\x01\x02junk\0[SETUP\xff", 12)),
+        dir_.write("cr_only.ini", "[SETUP]\rChkDtErr=Y\rErInDate=3\r"),
+        huge,
+        dir_.file("tree"),
+    };
+    for (const std::string& settings : unusable) {
+        const CliResult run = Cli("--settings " + Quoted(settings) + " check " + Quoted(damaged));
+        EXPECT_EQ(run.status, 2) << settings;
+        EXPECT_EQ(run.out, "") << settings;
+        EXPECT_EQ(run.err.rfind("tabrelo-cli: the settings file " + settings + " cannot be used: ", 0), 0u)
+            << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 // The command line has no field list to refresh after a pass, so a file that cannot be opened is

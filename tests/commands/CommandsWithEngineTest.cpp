@@ -384,6 +384,115 @@ TEST_F(CommandsWithEngine, SameNamedTablesRepairedInOneSecondKeepBothBackups) {
     EXPECT_EQ(backups, 2u);
 }
 
+// A double quote is a character of a name here: q"u.dbf is its own table, never qu.dbf.
+TEST_F(CommandsWithEngine, QuoteInsideANameIsPartOfItInRepairAndGroup) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root);
+    const std::string quoted = dir_.write("tree/q\"u.dbf", DamagedTable());
+    const std::string plain = dir_.write("tree/qu.dbf", SoundTable());
+    IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
+    state_.IndCreCopy = true;
+
+    // Typed with a pair of quotes around the whole path, as a shell or a dialog may hand it over.
+    state_.CurDbfPath = "\"" + quoted + "\"";
+    SingleFileCommands single(state_, engine_, Outputs());
+    ASSERT_EQ(single.StartRBtnClick(), CommandResult::Done);
+    EXPECT_TRUE(single.LastOutcome().repairOutput);
+    EXPECT_NE(TempDir::read(quoted), DamagedTable());
+    EXPECT_EQ(TempDir::read(plain), SoundTable());
+    std::size_t backups = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.file("backup"))) {
+        EXPECT_EQ(TempDir::read(entry.path().string()), DamagedTable()) << entry.path();
+        ++backups;
+    }
+    EXPECT_EQ(backups, 1u);
+
+    dir_.write("tree/q\"u.dbf", DamagedTable());
+    state_.Group.indGRepair = true;
+    state_.GroupDir = root;
+    SingleFileCommands commands(state_, engine_, Outputs());
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    GroupRun run(state_, commands, out);
+    const GroupRunResult result = run.RzBitBtn5Click();
+    EXPECT_EQ(result.counters.processed, 2);
+    EXPECT_EQ(result.counters.repaired, 1);
+    EXPECT_NE(TempDir::read(quoted), DamagedTable());
+    EXPECT_EQ(TempDir::read(plain), SoundTable());
+}
+
+// Backups made by the run land in a folder the run walks: they are neither checked nor repaired,
+// and the listing says once per folder that it passed them over.
+TEST_F(CommandsWithEngine, GroupRunPassesOverItsOwnBackupAndLogFolders) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root + "backup");
+    fs::create_directories(root + "sub/logs");
+    const std::string damaged = dir_.write("tree/damaged.dbf", DamagedTable());
+    dir_.write("tree/backup/older.dbf", DamagedTable());
+    dir_.write("tree/sub/logs/stray.dbf", DamagedTable());
+    IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
+    state_.IndCreCopy = true;
+    IniWriteValue(state_.IniPath, "Path", "OldDBF Path", root + "backup");
+    IniWriteValue(state_.IniPath, "Path", "Log Path", " " + root + "sub/../sub/logs/ ");  // spelt another way
+    LoadWindowState(state_);
+    state_.Group.indGRepair = true;
+    state_.GroupDir = root;
+    SingleFileCommands commands(state_, engine_, Outputs());
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    GroupRun run(state_, commands, out);
+    const GroupRunResult result = run.RzBitBtn5Click();
+
+    EXPECT_EQ(result.counters.processed, 1);
+    EXPECT_EQ(result.counters.repaired, 1);
+    EXPECT_NE(TempDir::read(damaged), DamagedTable());
+    EXPECT_EQ(TempDir::read(root + "sub/logs/stray.dbf"), DamagedTable());
+    std::size_t backups = 0;
+    for (const auto& entry : fs::directory_iterator(root + "backup")) {
+        EXPECT_EQ(TempDir::read(entry.path().string()), DamagedTable()) << entry.path();
+        ++backups;
+    }
+    EXPECT_EQ(backups, 2u);
+    std::vector<std::string> passedOver;
+    for (const auto& line : Lines(paneG_))
+        if (line.find("passed over") != std::string::npos) passedOver.push_back(line);
+    ASSERT_EQ(passedOver.size(), 2u);
+    const auto names = [&](const std::string& folder) {
+        return std::count_if(passedOver.begin(), passedOver.end(),
+                             [&](const std::string& line) { return line.find(folder) != std::string::npos; });
+    };
+    EXPECT_EQ(names(root + "backup/"), 1);
+    EXPECT_EQ(names(root + "sub/logs/"), 1);
+}
+
+// A file's own reports are not shown in a group run: a log of them that cannot be written is said in
+// the listing, as is a list log that cannot be.
+TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root);
+    dir_.write("tree/damaged.dbf", DamagedTable());
+    state_.GroupDir = root;
+    state_.Group.indGLogChk = true;
+    state_.Group.indGLogLst = true;
+    FailingFileOpener opener;
+    opener.failOpenWhen([](const std::string& path, OpenMode) { return path.ends_with(".Log"); });
+    TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
+    SingleFileCommands commands(state_, engine, Outputs());
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    out.Files = &opener;
+    GroupRun run(state_, commands, out);
+    run.RzBitBtn5Click();
+    std::vector<std::string> failures;
+    for (const auto& line : Lines(paneG_))
+        if (line.find("could not be written in full") != std::string::npos) failures.push_back(line);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find(dir_.file("logs") + "/damaged_"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("D.Log"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[1].find(dir_.file("logs") + "/ListDBF_"), std::string::npos) << failures[1];
+    EXPECT_TRUE(fs::is_empty(dir_.file("logs")));
+}
+
 // A repair in place that may not replace the table (here: no write bit) is not done: the command
 // says so in its outcome, and the group listing names the reason instead of the output.
 TEST_F(CommandsWithEngine, TableLeftAsItWasIsNoRepairAndTheGroupLineSaysWhy) {

@@ -19,6 +19,12 @@ class Recorder : public FolderWalkVisitor {
 public:
     std::vector<std::string> events;
     std::string stopAt;
+    std::vector<std::string> passOver;
+    bool Enters(const std::string& f) override {
+        if (std::find(passOver.begin(), passOver.end(), f) == passOver.end()) return true;
+        events.push_back("~" + f);
+        return false;
+    }
     void EnterFolder(const std::string& f) override { events.push_back("+" + f); }
     void LeaveFolder(const std::string& f) override { events.push_back("-" + f); }
     bool VisitFile(const std::string& f, const std::string& n) override {
@@ -114,6 +120,27 @@ TEST(FolderWalk, MissingRootGivesNothing) {
     Recorder walk;
     WalkFolderTree(dir.file("absent") + "/", walk);
     EXPECT_TRUE(walk.events.empty());
+}
+
+TEST(FolderWalk, FolderTheVisitorRefusesIsPassedOverWithEverythingInIt) {
+    TempDir dir;
+    const std::string root = dir.path() + "/";
+    for (const char* f : {"a.dbf", "backup/a.dbf", "backup/old/b.dbf"}) {
+        fs::create_directories(fs::path(root + f).parent_path());
+        dir.write(f, "x");
+    }
+    Recorder walk;
+    walk.passOver = {root + "backup/"};
+    WalkFolderTree(root, walk);
+    std::vector<std::string> expected = {"+" + root, "-" + root};
+    for (const auto& entry : fs::directory_iterator(root))
+        expected.insert(expected.end() - 1, entry.is_directory() ? "~" + root + "backup/" : root + "a.dbf");
+    EXPECT_EQ(walk.events, expected);
+
+    Recorder refusesRoot;
+    refusesRoot.passOver = {root};
+    WalkFolderTree(root, refusesRoot);
+    EXPECT_EQ(refusesRoot.events, std::vector<std::string>{"~" + root});
 }
 
 }  // namespace

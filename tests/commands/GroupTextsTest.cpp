@@ -5,6 +5,7 @@
 #include "commands/GroupTexts.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
+#include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
 #include "support/TempDir.h"
 
@@ -127,6 +128,22 @@ TEST(WriteMemoL, WithoutAPaneLeavesNoEmptyLogBehind) {
         IniBuilder().section("File Header").key("23", "no folder <#1#>").writeTo(dir.file("t.ini"));
     WriteMemoL(pars, dir.path(), ini, "ListDBF", 'L', At(2026, 1, 2, 3, 4, 5));
     EXPECT_FALSE(FileExists(dir.file("ListDBF_260102_030405L.Log")));
+}
+
+TEST(WriteMemoL, ALogThatCannotBeWrittenInFullIsOneLineInThePane) {
+    TempDir dir;
+    MemoryLogPane pane;
+    TCmpParsG pars;
+    (void)pars.AttachPane(pane);
+    pars.AddLine("first line");
+    pars.AddLine("second line");
+    const std::string ini =
+        IniBuilder().section("Other").key("LogWriteErr", "log cut <#1#>").writeTo(dir.file("t.ini"));
+    FailingFileOpener opener;
+    opener.failWritesAfter(5);
+    WriteMemoL(pars, dir.path(), ini, "ListDBF", 'L', At(2026, 1, 2, 3, 4, 5), opener);
+    ASSERT_EQ(pane.lineCount(), 3u);
+    EXPECT_EQ(pane.lineText(2), "log cut " + dir.file("ListDBF_260102_030405L.Log"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The recoding table file: its preparation, the correction before a row is stored, Table3.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "commands/DbfDataSet.h"
@@ -13,6 +15,8 @@
 
 namespace tabrelo {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Hex2(int n) {
     static const char* digits = "0123456789ABCDEF";
@@ -30,6 +34,13 @@ std::string RecodingFile(int rows, const std::function<std::string(int)>& newVal
 struct Row {
     std::string s1, oldVal, s2, newVal;
 };
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
 
 std::vector<Row> ReadRows(const std::string& path) {
     DbfDataSet table;
@@ -94,17 +105,65 @@ TEST(PrepareRecodingTable, RefusesATableItCannotUse) {
     DbfDataSet table;
     const std::string noFields = dir.write("a.dbf", DbfBuilder().field("NAME", 'C', 5).record({"x"}).build());
     EXPECT_EQ(PrepareRecodingTable(table, noFields), RecodingTableStatus::Unusable);
-    const std::string truncated = dir.write("b.dbf", RecodingFile(3, Hex2).substr(0, 40));
-    EXPECT_EQ(PrepareRecodingTable(table, truncated), RecodingTableStatus::Unusable);
-    const std::string absurd =
-        dir.write("c.dbf", DbfBuilder().headerLength(60000).field("S1", 'C', 1).build());
-    EXPECT_EQ(PrepareRecodingTable(table, absurd), RecodingTableStatus::Unusable);
+    if (::geteuid() != 0) {  // permissions do not stop a privileged user
+        const std::string locked = dir.write("b.dbf", "locked away");
+        fs::permissions(locked, fs::perms::none);
+        EXPECT_EQ(PrepareRecodingTable(table, locked), RecodingTableStatus::Unusable);
+        fs::permissions(locked, fs::perms::owner_all);
+        EXPECT_EQ(TempDir::read(locked), "locked away");
+    }
     // A code field wider than two digits would shift every later code of Table3.
     DbfBuilder wide;
     wide.field("S1", 'C', 1).field("OLD_VAL", 'C', 2).field("S2", 'C', 1).field("NEW_VAL", 'C', 4);
     const std::string wideCodes = dir.write("d.dbf", wide.record({"x", "00", "y", "4142"}).build());
     EXPECT_EQ(PrepareRecodingTable(table, wideCodes), RecodingTableStatus::Unusable);
     EXPECT_FALSE(table.IsOpen());
+}
+
+// What is no table at all (left empty by a full disk, cut short, junk) is made anew; a line says so.
+TEST(PrepareRecodingTable, AnEmptyOrUnreadableTableIsMadeAnew) {
+    TempDir dir;
+    const std::pair<const char*, std::string> files[] = {
+        {"empty", ""},
+        {"truncated", RecodingFile(3, Hex2).substr(0, 40)},
+        {"absurd header length", DbfBuilder().headerLength(60000).field("S1", 'C', 1).build()},
+        {"junk", "not a table at all"},
+    };
+    for (const auto& [what, bytes] : files) {
+        const std::string path = dir.write("TR_TAB.DBF", bytes);
+        DbfDataSet table;
+        EXPECT_EQ(PrepareRecodingTable(table, path), RecodingTableStatus::Remade) << what;
+        EXPECT_TRUE(table.IsOpen()) << what;
+        table.Close();
+        EXPECT_EQ(ReadRows(path).size(), 256u) << what;
+        EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"TR_TAB.DBF"}) << what;
+    }
+    const std::string line = RecodingTableStatusLine(RecodingTableStatus::Remade, dir.file("TR_TAB.DBF"));
+    EXPECT_NE(line.find(dir.file("TR_TAB.DBF")), std::string::npos);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(RecodingTableStatusLine(RecodingTableStatus::Created, "x"), "");
+}
+
+// A full disk while the missing table is made leaves nothing behind, so the next start makes it.
+TEST(PrepareRecodingTable, AFailedCreationLeavesNoFileBehind) {
+    for (const std::int64_t budget : {0, 100, 1000}) {
+        TempDir dir;
+        const std::string path = dir.file("TR_TAB.DBF");
+        FailingFileOpener opener;
+        opener.failWritesAfter(budget);
+        DbfDataSet failing(opener);
+        EXPECT_EQ(PrepareRecodingTable(failing, path), RecodingTableStatus::Unusable) << budget;
+        EXPECT_FALSE(failing.IsOpen());
+        EXPECT_TRUE(FilesIn(dir.path()).empty()) << budget;
+        DbfDataSet table;
+        EXPECT_EQ(PrepareRecodingTable(table, path), RecodingTableStatus::Created) << budget;
+    }
+    TempDir dir;
+    FailingFileOpener opener;
+    opener.failFlush(true);
+    DbfDataSet unflushed(opener);
+    EXPECT_EQ(PrepareRecodingTable(unflushed, dir.file("TR_TAB.DBF")), RecodingTableStatus::Unusable);
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 
 TEST(PrepareRecodingTable, AWriteFailureLeavesNoHalfPreparedTableOpen) {

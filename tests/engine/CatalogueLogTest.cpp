@@ -7,6 +7,7 @@
 
 #include "FrameFixture.h"
 #include "support/FailingFileOpener.h"
+#include "support/IniBuilder.h"
 
 namespace tabrelo {
 namespace {
@@ -75,21 +76,36 @@ TEST(CatalogueLog, MissingFolderIsReportedAndNothingWritten) {
     EXPECT_TRUE(FilesIn(setup.logs).empty());
 }
 
-TEST(CatalogueLog, UnwritableLogIsSkippedSilently) {
+// A log that is missing or cut short is said in the report; the operation's result stands.
+TEST(CatalogueLog, UnwritableLogIsOneLineInTheReport) {
     struct Case {
         const char* what;
         bool refuseOpen;
         std::int64_t writeBudget;
+        bool failFlush;
+        bool textInSettings;
     };
-    for (const Case& c : {Case{"refused", true, -1}, {"disk full", false, 3}}) {
+    for (const Case& c : {Case{"refused", true, -1, false, true},
+                          {"disk full", false, 3, false, true},
+                          {"flush fails", false, -1, true, true},
+                          {"older settings file", false, 3, false, false}}) {
         LogSetup setup;
         FailingFileOpener opener;
         if (c.refuseOpen) opener.failOpenWhen([](const std::string&, OpenMode) { return true; });
         opener.failWritesAfter(c.writeBudget);
+        opener.failFlush(c.failFlush);
         TCmpDbfG engine(setup.dir.path() + "/", opener);
         setup.prepare(engine, "T.DBF");
+        if (c.textInSettings)
+            IniBuilder().section("Other").key("LogWriteErr", "Log cut <#1#>").writeTo(engine.IniFileName);
         EXPECT_NO_THROW(engine.SaveLog('S')) << c.what;
-        EXPECT_EQ(setup.sink.lines.size(), 4u) << c.what;
+        ASSERT_EQ(setup.sink.lines.size(), 5u) << c.what;
+        ASSERT_EQ(engine.LogFailures.size(), 1u) << c.what;
+        const std::string& path = engine.LogFailures[0];
+        EXPECT_EQ(path.rfind(setup.logs + "/T_", 0), 0u) << path;
+        EXPECT_EQ(setup.sink.lines.back(),
+                  (c.textInSettings ? "Log cut " : "The log file could not be written in full: ") + path)
+            << c.what;
     }
 }
 

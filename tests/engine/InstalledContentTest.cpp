@@ -75,7 +75,7 @@ std::vector<MessageKey> MessageKeys() {
     add(fh, {"36", "43"}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"});
     add(fh, {"37", "38"}, P123);
     add(fh, {"40", "41", "44", "45", "46", "47", "48"}, None);
-    add(fh, {"GrpUnreadDir", "GrpBadMask", "GrpRunFail"}, P1);  // group-run failures of our own
+    add(fh, {"GrpUnreadDir", "GrpBadMask", "GrpRunFail", "GrpOwnDir"}, P1);  // group-run failures of our own
 
     const char* ot = "Other";
     add(ot, {"1", "2", "4", "6", "10", "17", "22", "41", "42", "43", "44", "45", "46", "47", "49", "50"},
@@ -83,7 +83,7 @@ std::vector<MessageKey> MessageKeys() {
     add(ot, {"85", "86", "N-1", "N-24", "N-26", "N-33", "N-44", "N-55", "N-66", "N-N2"}, None);
     add(ot, {"3", "5", "7", "11", "12", "13", "14", "15", "16", "18", "19", "27", "30", "48"}, P1);
     add(ot, {"39", "51", "52", "53", "55", "62", "63", "65", "66", "72", "73", "75", "76"}, P1);
-    add(ot, {"92", "93", "94", "95", "98", "N-N1", "N-N4", "ReadErr"}, P1);
+    add(ot, {"92", "93", "94", "95", "98", "N-N1", "N-N4", "ReadErr", "LogWriteErr"}, P1);
     add(ot, {"23", "25", "26", "29", "54", "68", "78", "91", "96"}, P12);
     add(ot, {"64", "67", "74", "77"}, P123);
     add(ot, {"31", "32", "33", "34", "35", "36", "37", "83"}, FieldMessage);

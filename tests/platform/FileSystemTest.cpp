@@ -105,5 +105,22 @@ TEST(LastWriteTime, RoundTripsToTheNanosecond) {
     EXPECT_FALSE(SetLastWriteTime(dir.file("missing"), earlier));
 }
 
+// Only the pair around the whole path goes; a quote inside is a character of the name here.
+TEST(FileSystem, UnquotedPathRemovesOnlyTheEnclosingPair) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/t.dbf", "/data/t.dbf"},
+        {"\"/data/t.dbf\"", "/data/t.dbf"},
+        {"/data/q\"u.dbf", "/data/q\"u.dbf"},
+        {"\"/data/q\"u.dbf\"", "/data/q\"u.dbf"},
+        {"\"\"/x\"\"", "\"/x\""},
+        {"\"/data/open.dbf", "\"/data/open.dbf"},
+        {"/data/close.dbf\"", "/data/close.dbf\""},
+        {"\"", "\""},
+        {"\"\"", ""},
+        {"", ""},
+    };
+    for (const auto& [given, meant] : cases) EXPECT_EQ(UnquotedPath(given), meant) << given;
+}
+
 }  // namespace
 }  // namespace tabrelo

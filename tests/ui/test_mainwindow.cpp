@@ -12,6 +12,7 @@
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/MemoryLogPane.h"
+#include "settings/IniStore.h"
 #include "support/DbfBuilder.h"
 #include "support/MemoryChoiceList.h"
 #include "ui/MainWindow.h"
@@ -197,6 +198,35 @@ private slots:
         QCOMPARE(window.state().CurDbfPath, second);
         QCOMPARE(folder.get("Fisierul Curent", "PotecaDBF"), second);
         QCOMPARE(Control<QLineEdit>(window, "PthNmDbf")->text(), Shown(second));
+    }
+
+    // A settings file without settings is said once and left alone; the window works on the
+    // installed defaults, report texts included.
+    void unusableSettingsFileIsToldOnceAndTheInstalledDefaultsRun() {
+        ProgramFolder folder;
+        const std::string junk = "[SETUP]\rChkDtErr=N\rIndRezInHex=Y\r";
+        folder.write("Tabrelo.ini", junk);
+        MainWindow window(folder.exeDir());
+        const QtLogPane& pane = window.singleFilePage().logPane();
+        QCOMPARE(pane.lineCount(), std::size_t{1});
+        QVERIFY(pane.lineText(0).starts_with("The settings file " + folder.iniPath() + " cannot be used: "));
+
+        auto* hex = Control<QPushButton>(window, "BtnIndHex");
+        QVERIFY(!hex->isChecked());  // the installed value, not the junk file's
+        hex->click();
+        QCOMPARE(window.state().IniPath, folder.iniPath());
+        QCOMPARE(TempDir::read(folder.iniPath()), junk);
+
+        window.singleFilePage().takeChosenFile(folder.copySample("BAD_DATES.DBF"));
+        Control<QPushButton>(window, "ChkDataBtn")->click();
+        QVERIFY(pane.lineCount() > 5);
+        bool dateFaultShown = false;
+        for (std::size_t line = 0; line < pane.lineCount(); ++line)
+            dateFaultShown = dateFaultShown ||
+                             pane.lineText(line).find("faulty value, new:[20230228]") != std::string::npos;
+        QVERIFY(dateFaultShown);
+        QCOMPARE(TempDir::read(folder.iniPath()), junk);
+        EndIniStandIns();
     }
 
     void recordNumberAndHexToggleAreWrittenAtOnce_data() {

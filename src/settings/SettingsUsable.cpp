@@ -1,0 +1,50 @@
+#include "settings/SettingsUsable.h"
+
+#include "settings/IniDocument.h"
+#include "settings/IniStore.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr const char* SetupSection = "SETUP";
+
+const char* FaultReason(SettingsFault fault) {
+    switch (fault) {
+        case SettingsFault::Missing:
+            return "it does not exist";
+        case SettingsFault::Unreadable:
+            return "it cannot be read (no permission, not a file, or larger than 64 MB)";
+        case SettingsFault::NoSetupSection:
+            return "it holds no [SETUP] section with settings";
+        case SettingsFault::None:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+SettingsFault JudgeSettingsText(const IniDocument& document) {
+    return document.keys(SetupSection).empty() ? SettingsFault::NoSetupSection : SettingsFault::None;
+}
+
+SettingsFault JudgeSettingsFile(const std::string& path) {
+    const IniLoad load = LoadIniDocument(path);
+    switch (load.status) {
+        case IniLoadStatus::Missing:
+            return SettingsFault::Missing;
+        case IniLoadStatus::Unreadable:
+            return SettingsFault::Unreadable;
+        case IniLoadStatus::Loaded:
+            break;
+    }
+    return JudgeSettingsText(*load.document);
+}
+
+std::string SettingsFaultLine(const std::string& path, SettingsFault fault) {
+    if (fault == SettingsFault::None) return {};
+    return "the settings file " + path + " cannot be used: " + FaultReason(fault);
+}
+
+}  // namespace tabrelo
