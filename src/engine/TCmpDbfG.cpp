@@ -5,7 +5,6 @@
 
 #include "engine/MemoFile.h"
 #include "platform/ChoiceList.h"
-#include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -74,7 +73,7 @@ bool TCmpDbfG::OpenDbf(const std::string& path) {
     }
     CurFileName = WithoutDoubleQuotes(path);
     // A folder is not a file: it answers "no such file" like a missing path.
-    if (!FileExists(CurFileName)) {
+    if (!opener_.isFile(CurFileName)) {
         OpenResult = 1;
         return false;
     }
