@@ -57,9 +57,9 @@ std::vector<std::string> Candidates(const std::string& tablePath) {
 
 bool IsMemoType(char type) { return type == 'M' || type == 'G' || type == 'P'; }
 
-std::string FindMemoPath(const std::string& tablePath) {
+std::string FindMemoPath(FileOpener& opener, const std::string& tablePath) {
     for (const std::string& path : Candidates(tablePath))
-        if (FileExists(path)) return path;
+        if (opener.isFile(path)) return path;
     return {};
 }
 
@@ -98,7 +98,7 @@ MemoPointer ParseMemoPointer(std::string_view value, bool binary) {
 std::unique_ptr<MemoFile> MemoFile::Find(FileOpener& opener, const std::string& tablePath, int versionByte) {
     std::unique_ptr<MemoFile> memo(new MemoFile());
     for (const std::string& path : Candidates(tablePath)) {
-        if (!FileExists(path)) continue;
+        if (!opener.isFile(path)) continue;
         std::unique_ptr<ByteStream> stream = opener.open(path, OpenMode::ReadShared);
         if (stream != nullptr && memo->Load(std::move(stream), path, versionByte)) break;
     }

@@ -47,7 +47,7 @@ bool IsMemoType(char type);
 
 // The memo file beside a table (same folder and stem, extension .FPT or .DBT in the table
 // extension's letter case, upper or lower case); empty when there is none.
-std::string FindMemoPath(const std::string& tablePath);
+std::string FindMemoPath(FileOpener& opener, const std::string& tablePath);
 // Where the memo file goes beside another table file: that file's stem with the memo's own
 // extension, spelled as the memo spells it (B/T_261212_053734.DBF and D/T.fpt give B/T_261212_053734.fpt).
 std::string MemoPathBeside(const std::string& tablePath, const std::string& memoPath);
