@@ -42,6 +42,7 @@ constexpr OptionToggle kToggles[] = {
     {"ChkChrEr2", "ChkChrEr2", Flag, ""},
     {"ChkLgcEr", "ChkLgcEr", Flag, ""},
     {"ChkFrstEr", "ChkFrstEr", Flag, ""},
+    {"ChkMemoEr", "ChkMemoEr", Flag, ""},
 };
 
 constexpr std::array<const char*, 3> kDeleted = {"InclRDel", "ExclRDel", "RecRDel"};

@@ -128,7 +128,7 @@ CommandResult SingleFileCommands::ShowRecBtnClick() {
     engine_.GroupMode = false;
     engine_.ShowRecord();
     TakeOutcome();
-    outcome_.shownRecordFaulty = ShownRecordFaulty();
+    outcome_.shownRecordFaulty = engine_.ShownRecordFaulty;
     AfterPass();
     return CommandResult::Done;
 }
@@ -144,21 +144,6 @@ void SingleFileCommands::TakeOutcome() {
     outcome_.dataErrors = engine_.ErrTotal;
     outcome_.rejectedRecords = engine_.RepRecsRejected;
     outcome_.repairOutput = lastRepairOutput_;
-}
-
-// The record display keeps no counters, so the shown record is judged again, field by field, with
-// the checks the user has switched on (the display itself switches most of them on for its listing).
-bool SingleFileCommands::ShownRecordFaulty() {
-    if (!engine_.FileOpen || engine_.Hdr.HdrFatal) return false;
-    const std::int32_t r = engine_.S.NrShowRecord;
-    if (r < 1 || r > engine_.Hdr.RecCount) return false;
-    for (int i = 1; i <= static_cast<int>(engine_.Fields.size()); ++i) {
-        engine_.ReadField(i, r);
-        int numberClass = 0;
-        if (engine_.FieldCheckDue(i, numberClass) && engine_.CheckField(i, numberClass, false).Code > 0)
-            return true;
-    }
-    return false;
 }
 
 bool SingleFileCommands::fcShapeBtn1Click() {

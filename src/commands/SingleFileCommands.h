@@ -48,7 +48,7 @@ struct PassOutcome {
     long long dataErrors = 0;  // ErrTotal of the data check or the repair
     long long rejectedRecords = 0;
     bool repairOutput = false;       // the repair wrote its file into the backup folder
-    bool shownRecordFaulty = false;  // a field of the shown record has an error code (user's checks)
+    bool shownRecordFaulty = false;  // the record display showed a fault in its record
 };
 
 enum class CommandResult {
@@ -109,7 +109,6 @@ private:
     bool WriteTable3FromRecodingTable();
     bool RepairOutputExists() const;
     void RunRepairPass();
-    bool ShownRecordFaulty();
     void TakeOutcome();
 
     WindowState& state_;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/MemoFile.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
 #include "engine/TCmpDbfG.h"
@@ -39,7 +40,9 @@ struct DataWalk {
 
 std::string Num(long long value) { return std::to_string(value); }
 
-bool IsCheckedType(char type) { return type == 'C' || type == 'D' || type == 'L' || type == 'N'; }
+bool IsCheckedType(char type, bool memoCheck) {
+    return type == 'C' || type == 'D' || type == 'L' || type == 'N' || (memoCheck && IsMemoType(type));
+}
 
 // One branch-free sweep over the record, which the compiler turns into wide compares.
 bool HoldsControlByte(const std::string& record) {
@@ -152,7 +155,7 @@ void DataCheckPass::CheckRecord(std::int32_t k) {
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
-        if (!IsCheckedType(type) || (type == 'C' && !controlBytes)) continue;
+        if (!IsCheckedType(type, s_.ChkMemoEr) || (type == 'C' && !controlBytes)) continue;
         // Field 1 is in CurValue already: the record was read with it.
         if (i > 1) e_.ReadField(i, k);
         if (type == 'D' && IsPlainlySoundDate(e_.CurValue)) continue;

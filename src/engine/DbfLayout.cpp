@@ -13,6 +13,7 @@ constexpr std::int64_t PlainHeaderBase = 30;
 constexpr std::int64_t VfpHeaderBase = 294;
 constexpr std::int32_t HighWordCeiling = 0x7FFF;
 constexpr std::string_view KnownFieldTypes = "248BCDFGILMNPTVY";
+constexpr std::string_view VfpOnlyFieldTypes = "0QW";
 
 }  // namespace
 
@@ -38,8 +39,14 @@ std::int32_t CapRecCount(std::int32_t count, std::int32_t recordLength) {
     return count > limit ? limit : count;
 }
 
-bool IsKnownFieldType(char type) {
-    return type != '\0' && KnownFieldTypes.find(type) != std::string_view::npos;
+bool IsKnownFieldType(char type, bool vfp) {
+    if (type == '\0') return false;
+    return KnownFieldTypes.find(type) != std::string_view::npos ||
+           (vfp && VfpOnlyFieldTypes.find(type) != std::string_view::npos);
+}
+
+bool IsSystemDescriptor(const std::uint8_t* descriptor, bool vfp) {
+    return vfp && (descriptor[DescriptorFlagsOffset] & SystemFieldFlag) != 0;
 }
 
 std::int32_t FieldLengthOf(char type, std::uint8_t lengthByte, std::uint8_t decimalsByte) {

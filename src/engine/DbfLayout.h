@@ -11,7 +11,8 @@
 //
 //   Header: 0 version | 1-3 YY MM DD of last update | 4-7 record count | 8-9 header length |
 //           10-11 record length | 28 table flags | 29 language driver
-//   Descriptor: 0-10 name (NUL padded) | 11 type | 16 length | 17 decimals (C: length high byte)
+//   Descriptor: 0-10 name (NUL padded) | 11 type | 16 length | 17 decimals (C: length high byte) |
+//               18 flags (Visual FoxPro: 0x01 system field, 0x02 nullable, 0x04 binary)
 #include <cstdint>
 #include <string>
 
@@ -30,8 +31,15 @@ std::int32_t GetWord(const std::uint8_t* bytes);
 std::int32_t GetRecCount(const std::uint8_t* bytes);
 // trunc(2147483647 / recordLength) when the record length is not 0.
 std::int32_t CapRecCount(std::int32_t count, std::int32_t recordLength);
-// The sixteen accepted type letters.
-bool IsKnownFieldType(char type);
+inline constexpr int DescriptorFlagsOffset = 18;
+inline constexpr std::uint8_t SystemFieldFlag = 0x01;
+
+// The sixteen accepted type letters; the Visual FoxPro layout adds "0" (the system field of the
+// null flags), "Q" (varbinary) and "W" (blob), which later versions of its writer use.
+bool IsKnownFieldType(char type, bool vfp = false);
+// A descriptor of the Visual FoxPro layout marked as a system field (such as "_NullFlags"): its
+// name is the writer's own and stays as it is.
+bool IsSystemDescriptor(const std::uint8_t* descriptor, bool vfp);
 // Length and decimals of a descriptor by its type.
 std::int32_t FieldLengthOf(char type, std::uint8_t lengthByte, std::uint8_t decimalsByte);
 std::int32_t FieldDecimalsOf(char type, std::uint8_t decimalsByte);

@@ -2,6 +2,7 @@
 // and type faults counted, the blank record extended; then the record-length mismatch step.
 //
 //   Descriptor (32 bytes): 0-10 name | 11 type | 16 length | 17 decimals (C: length high byte)
+#include <algorithm>
 #include <string>
 
 #include "engine/DbfLayout.h"
@@ -22,33 +23,43 @@ constexpr int IssueNameAfterEnd = 7;
 // record need not grow further (a 2047-field header could otherwise ask for 134 MB).
 constexpr std::size_t BlankRecordLimit = 65535 + 40 + 1;
 
+// A system field's name as its writer spelled it, up to its terminator (at most 10 characters).
+std::string SystemFieldName(const std::uint8_t* block) {
+    std::string name;
+    for (int j = 0; j < NameBytes - 1 && block[j] != 0; ++j) name += static_cast<char>(block[j]);
+    return name;
+}
+
+// The same for the report: a byte that is no printable ASCII character shows as "?".
+std::string ShownSystemName(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    return shown;
+}
+
+// Visual FoxPro keeps memo pointers and the null flags as binary numbers: zero is their empty value.
+bool HasBinaryBlank(char type, std::int32_t length, bool vfp) {
+    if (!vfp) return false;
+    if (type == '0') return true;
+    return length == 4 && (type == 'M' || type == 'G' || type == 'P' || type == 'W');
+}
+
 }  // namespace
 
 void TCmpDbfG::CheckDescriptor(const std::uint8_t* block) {
-    LetterSequence letters(nextNameLetter_);
-    const NameCheckResult name = CheckFieldName(block, letters);
-    nextNameLetter_ = letters.Peek();
-    NameErrCount += name.nameFaults;
-
     TFldEntry field;
-    field.Name = name.name;
-    field.ShownName = name.shownName;
-    if (name.fault) {
-        const NameFault kind = ClassifyNameFault(name);
-        if (kind == NameFault::InsideName) {
-            ++HdrErrCount;
-            ++NameErrCount;
-        } else if (kind == NameFault::AfterEnd) {
-            ++HdrWarnCount;
-            RaiseIssue(IssueNameAfterEnd);
-        }
-        const std::string hex = HexDump(std::string(reinterpret_cast<const char*>(block), NameBytes));
-        field.Note = NameFaultNote(MarkedNameDump(name, hex), kind == NameFault::AfterEnd);
+    if (IsSystemDescriptor(block, Hdr.IsVfp)) {
+        field.Name = SystemFieldName(block);
+        field.ShownName = ShownSystemName(field.Name);
+        field.System = true;
+    } else {
+        CheckOrdinaryName(block, field);
     }
 
     const std::uint8_t typeByte = block[DescTypeOffset];
     field.Type = static_cast<char>(typeByte);
-    if (!IsKnownFieldType(field.Type)) ++TypeErrCount;
+    if (!IsKnownFieldType(field.Type, Hdr.IsVfp)) ++TypeErrCount;
     field.Length = FieldLengthOf(field.Type, block[DescLengthOffset], block[DescDecimalsOffset]);
     field.Decimals = FieldDecimalsOf(field.Type, block[DescDecimalsOffset]);
     field.Position = runningPos_;
@@ -56,6 +67,28 @@ void TCmpDbfG::CheckDescriptor(const std::uint8_t* block) {
     PosAfterLast = runningPos_;
     AppendBlankValue(field.Type, field.Length, field.Decimals);
     Fields.push_back(std::move(field));
+}
+
+// The name test of every descriptor but a system field: faulty characters replaced, counted and
+// described in the field's note.
+void TCmpDbfG::CheckOrdinaryName(const std::uint8_t* block, TFldEntry& field) {
+    LetterSequence letters(nextNameLetter_);
+    const NameCheckResult name = CheckFieldName(block, letters);
+    nextNameLetter_ = letters.Peek();
+    NameErrCount += name.nameFaults;
+    field.Name = name.name;
+    field.ShownName = name.shownName;
+    if (!name.fault) return;
+    const NameFault kind = ClassifyNameFault(name);
+    if (kind == NameFault::InsideName) {
+        ++HdrErrCount;
+        ++NameErrCount;
+    } else if (kind == NameFault::AfterEnd) {
+        ++HdrWarnCount;
+        RaiseIssue(IssueNameAfterEnd);
+    }
+    const std::string hex = HexDump(std::string(reinterpret_cast<const char*>(block), NameBytes));
+    field.Note = NameFaultNote(MarkedNameDump(name, hex), kind == NameFault::AfterEnd);
 }
 
 std::string TCmpDbfG::NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const {
@@ -67,6 +100,10 @@ std::string TCmpDbfG::NameFaultNote(const std::string& markedDump, bool bytesAft
 
 void TCmpDbfG::AppendBlankValue(char type, std::int32_t length, std::int32_t decimals) {
     if (Hdr.BlankRecord.size() >= BlankRecordLimit) return;
+    if (HasBinaryBlank(type, length, Hdr.IsVfp)) {
+        Hdr.BlankRecord.append(static_cast<std::size_t>(std::max(length, 0)), '\0');
+        return;
+    }
     const BlankSettings settings{S.FrmDatIncl, S.DefLogicFld, S.TransfLogFld};
     Hdr.BlankRecord += BlankValue(type, length, decimals, settings);
 }

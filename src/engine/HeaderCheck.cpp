@@ -1,6 +1,7 @@
 // The header check: two passes over the file header and the field descriptors. The first pass
 // only classifies (it may decide that the header is a Visual FoxPro one with a wrong version
-// byte); the second recomputes everything and reports.
+// byte, or a plain one under a Visual FoxPro version byte); the second recomputes everything and
+// reports.
 //
 //   Header (32 bytes): 0 version | 1-3 YY MM DD | 4-7 record count | 8-9 header length |
 //                      10-11 record length | 28 table flags | 29 language driver
@@ -27,8 +28,10 @@ constexpr int MismatchNameFaultLimit = 200;
 
 void TCmpDbfG::CheckHeader(const std::string& operation) {
     Hdr.ForceVfp = false;
+    Hdr.ForcePlain = false;
     ReadHeaderPass(operation, true);
     ReadHeaderPass(operation, false);
+    PrepareMemoFile(operation);
 }
 
 bool TCmpDbfG::ReadHeaderPass(const std::string& operation, bool classify) {
@@ -69,6 +72,13 @@ void TCmpDbfG::FinishStructureCheck() {
 }
 
 bool TCmpDbfG::ReadAndJudgeHeader(bool classify) {
+    ReadWholeHeader(classify);
+    const bool usable = !Hdr.HdrFatal;
+    if (classify && Hdr.HdrFatal) ChooseForcedLayout();
+    return usable;
+}
+
+void TCmpDbfG::ReadWholeHeader(bool classify) {
     ClearFileState();
     ResetHeaderState();
     Hdr.FileSize = InputFileSize();
@@ -80,22 +90,34 @@ bool TCmpDbfG::ReadAndJudgeHeader(bool classify) {
         DeriveLengthsAndSizes();
     }
     Hdr.HdrFatal = Hdr.HdrFatal || HeaderUnusable();
-    const bool usable = !Hdr.HdrFatal;
-    if (classify && Hdr.HdrFatal && LooksLikeVfpWithWrongVersion()) {
+}
+
+// An unusable header may still be sound in the other layout. Some writers put a Visual FoxPro
+// version byte over a plain header (no backlink area): such a header is read as plain when that
+// makes it usable. Otherwise a header long enough for the backlink area is read as Visual FoxPro.
+void TCmpDbfG::ChooseForcedLayout() {
+    if (IsVfpVersion(Hdr.FileVersionByte) && Hdr.FileSize >= SmallestUsableFile) {
+        Hdr.ForcePlain = true;
+        ReadWholeHeader(true);
+        if (!Hdr.HdrFatal) return;
+        Hdr.ForcePlain = false;
+    }
+    if (LooksLikeVfpWithWrongVersion()) {
         Hdr.ForceVfp = true;
         Hdr.HdrFatal = false;
     }
-    return usable;
 }
 
 // Everything a pass derives starts from zero; what the classify pass leaves for the reporting
 // pass survives, and so does the new version byte, which only some reports set.
 void TCmpDbfG::ResetHeaderState() {
     const bool forceVfp = Hdr.ForceVfp;
+    const bool forcePlain = Hdr.ForcePlain;
     const int fileVersionByte = Hdr.FileVersionByte;
     const int newVersionByte = Hdr.NewVersionByte;
     Hdr = THdrState{};
     Hdr.ForceVfp = forceVfp;
+    Hdr.ForcePlain = forcePlain;
     Hdr.FileVersionByte = fileVersionByte;
     Hdr.NewVersionByte = newVersionByte;
     Fields.clear();
@@ -133,7 +155,7 @@ void TCmpDbfG::ReadHeaderValues(bool classify) {
     Hdr.VersionByte = h[0];
     if (classify) Hdr.FileVersionByte = h[0];
     if (Hdr.ForceVfp) Hdr.VersionByte = 0x30;
-    Hdr.IsVfp = Hdr.ForceVfp || IsVfpVersion(Hdr.VersionByte);
+    Hdr.IsVfp = !Hdr.ForcePlain && (Hdr.ForceVfp || IsVfpVersion(Hdr.VersionByte));
     Hdr.UpdYear = h[1];
     Hdr.UpdMonth = h[2];
     Hdr.UpdDay = h[3];

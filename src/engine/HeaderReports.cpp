@@ -72,6 +72,7 @@ void TCmpDbfG::NewTypeByte() {
     VersionChoice c;
     c.versionByte = Hdr.VersionByte;
     c.isVfp = Hdr.IsVfp;
+    c.standardHeader = S.ExclBit1;
     c.vfpToPlain = S.ExclBit2;
     c.plainToVfp = S.ExclBit3;
     c.useChosenByte = S.ExclBit4;
@@ -111,19 +112,25 @@ void TCmpDbfG::ReportStructure() {
 }
 
 void TCmpDbfG::ReportStructureVersion() {
-    if (Hdr.ForceVfp || !CodeKnown(Hdr.VersionByte, ControlSection)) {
+    const bool forced = Hdr.ForceVfp || Hdr.ForcePlain;
+    if (forced || !CodeKnown(Hdr.VersionByte, ControlSection)) {
         ++HdrWarnCount;
         Hdr.VerUnknown = true;
         RaiseIssue(VersionUnknown);
     }
-    if (!Hdr.ForceVfp) {
+    if (!forced) {
         AddLine(HdrLabel("01") + CodeText(Hdr.VersionByte, ControlSection));
         return;
     }
     NewTypeByte();
-    AddLine(IniText(FileHeader, "26"));
+    AddLine(ForcedLayoutLine());
     AddLine(VersionFoundLine());
     AddLine(IniText(FileHeader, "28") + CodeText(Hdr.NewVersionByte, ControlSection));
+}
+
+// Which layout the header had to be read in, against its version byte.
+std::string TCmpDbfG::ForcedLayoutLine() const {
+    return IniText(FileHeader, Hdr.ForcePlain ? "ReadAsPlain" : "26");
 }
 
 // Bit 0 is described through the "Index Exists" texts of 0 and 1, with the whole byte shown in
@@ -215,7 +222,7 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
         AddLine(TitleLine(operation, CurFileName));
         if (operation == OpDataCheck) AddLine(IniText(FileHeader, "29"));
     }
-    if (Hdr.ForceVfp || !CodeKnown(Hdr.VersionByte, ControlSection)) Hdr.VerUnknown = true;
+    if (Hdr.ForceVfp || Hdr.ForcePlain || !CodeKnown(Hdr.VersionByte, ControlSection)) Hdr.VerUnknown = true;
     NewTypeByte();
     ReportBriefVersion(operation);
     AddLine(ValueLine("02", UpdateDateText()));
@@ -229,11 +236,12 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
 }
 
 void TCmpDbfG::ReportBriefVersion(const std::string& operation) {
-    if (Hdr.NewVersionByte == Hdr.VersionByte && Hdr.VersionByte == Hdr.FileVersionByte) {
+    const bool oneByte = Hdr.NewVersionByte == Hdr.VersionByte && Hdr.VersionByte == Hdr.FileVersionByte;
+    if (oneByte && !Hdr.ForcePlain) {
         AddLine(HdrLabel("01") + CodeText(Hdr.VersionByte, ControlSection));
         return;
     }
-    if (Hdr.VerUnknown) AddLine(IniText(FileHeader, "26"));
+    if (Hdr.VerUnknown) AddLine(ForcedLayoutLine());
     AddLine(VersionFoundLine());
     const bool wouldWrite = operation != OpRepair && Hdr.VerUnknown;
     AddLine(IniText(FileHeader, wouldWrite ? "28" : "49") + CodeText(Hdr.NewVersionByte, ControlSection));

@@ -66,9 +66,11 @@ std::string RawDateText(int year, int month, int day, const UserDateFormat& form
 int NewVersionByteFor(const VersionChoice& c) {
     const bool chosenIsVfp = IsVfpVersion(c.chosenByte);
     int result = c.versionByte;
-    if (c.isVfp && c.vfpToPlain) {
+    // A Visual FoxPro byte over a plain header turns plain with the layout it already has.
+    const bool vfpByte = c.isVfp || IsVfpVersion(c.versionByte);
+    if (vfpByte && c.vfpToPlain) {
         result = (c.useChosenByte && !chosenIsVfp) ? c.chosenByte : 0x03;
-    } else if (!c.isVfp && c.plainToVfp) {
+    } else if (!c.isVfp && c.plainToVfp && !c.standardHeader) {
         result = (c.useChosenByte && chosenIsVfp) ? c.chosenByte : 0x30;
     }
     const bool typeChangeOnly = c.useChosenByte && !c.vfpToPlain && !c.plainToVfp;

@@ -30,15 +30,18 @@ std::string RawDateText(int year, int month, int day, const UserDateFormat& form
 struct VersionChoice {
     int versionByte = 0;  // 0x30 while the header is read as Visual FoxPro
     bool isVfp = false;
-    bool vfpToPlain = false;     // "ExclBit2"
-    bool plainToVfp = false;     // "ExclBit3"
-    bool useChosenByte = false;  // "ExclBit4"
+    bool standardHeader = false;  // "ExclBit1": a plain header stays plain, so it wins over ExclBit3
+    bool vfpToPlain = false;      // "ExclBit2"
+    bool plainToVfp = false;      // "ExclBit3"
+    bool useChosenByte = false;   // "ExclBit4"
     bool groupMode = false;
     bool verUnknown = false;
     int chosenByte = 0x03;
 };
 // A layout conversion always yields a byte of the target layout; a plain type change never
 // crosses layouts; in a group run the chosen byte replaces only a faulty version byte.
+// The one rule for the byte a repair writes: the short header block names it and the repaired
+// header gets it.
 int NewVersionByteFor(const VersionChoice& c);
 
 }  // namespace tabrelo

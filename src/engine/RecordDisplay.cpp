@@ -64,6 +64,8 @@ private:
     std::string FieldLine(int i);
     std::string NumberLine(int i);
     std::string UncheckedLine(int i) const;
+    std::string MemoLine(int i);
+    std::string Judged(const TCheckResult& result);
 
     TCmpDbfG& e_;
     TSettingsSnapshot& s_;
@@ -103,10 +105,12 @@ std::string RecordListing::RecordLine(std::int32_t shown, const std::string& not
     std::string state;
     if (!e_.FirstByteText.empty()) {
         const char flag = e_.FirstByteText.front();
-        if (flag == '*')
+        if (flag == '*') {
             state = e_.T.O6;
-        else if (flag != ' ')
+        } else if (flag != ' ') {
             state = TCmpDbfG::ReplFirst(e_.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(flag)));
+            e_.ShownRecordFaulty = true;
+        }
     }
     return e_.OtherMsg2("26", "Other", std::to_string(shown), std::to_string(e_.CurRecord.size())) + state +
            note;
@@ -116,13 +120,17 @@ std::string RecordListing::FieldLine(int i) {
     const bool hex = s_.IndRezInHex;
     switch (e_.Field(i).Type) {
         case 'C':
-            return e_.CheckCharField(i, hex).ReportLine;
+            return Judged(e_.CheckCharField(i, hex));
         case 'D':
-            return e_.CheckDateField(i, hex).ReportLine;
+            return Judged(e_.CheckDateField(i, hex));
         case 'L':
-            return e_.CheckLogicField(i, hex).ReportLine;
+            return Judged(e_.CheckLogicField(i, hex));
         case 'N':
             return NumberLine(i);
+        case 'M':
+        case 'G':
+        case 'P':
+            return MemoLine(i);
         default:
             return UncheckedLine(i);
     }
@@ -144,7 +152,21 @@ std::string RecordListing::NumberLine(int i) {
             line += e_.T.NN2;
         return line;
     }
-    return e_.CheckNumberField(i, numberClass, s_.IndRezInHex).ReportLine;
+    return Judged(e_.CheckNumberField(i, numberClass, s_.IndRezInHex));
+}
+
+// The memo check keeps the user's setting: a listing of a sound pointer looks as before.
+std::string RecordListing::MemoLine(int i) {
+    if (s_.ChkMemoEr) {
+        const TCheckResult result = e_.CheckMemoField(i);
+        if (result.Finding) return Judged(result);
+    }
+    return UncheckedLine(i);
+}
+
+std::string RecordListing::Judged(const TCheckResult& result) {
+    if (result.Code > 0) e_.ShownRecordFaulty = true;
+    return result.ReportLine;
 }
 
 // Types without a check show their value as it stands (trimmed), never translated.
@@ -159,6 +181,7 @@ std::string RecordListing::UncheckedLine(int i) const {
 
 void TCmpDbfG::ShowRecord() {
     TipOperS = OpShowRecord;
+    ShownRecordFaulty = false;
     CheckHeader(OpShowRecord);
     if (!Hdr.HdrFatal && FileOpen) {
         AddLine(TitleLine("17", CurFileName));
@@ -170,6 +193,7 @@ void TCmpDbfG::ShowRecord() {
 }
 
 void TCmpDbfG::ShowRecordFields(std::int32_t r) {
+    ShownRecordFaulty = false;
     ListingChecksOn checksOn(S);
     ShowingErrors = true;
     RecordListing(*this).Run(r);

@@ -229,7 +229,10 @@ void RepairPass::Run() {
     LearnTable();
     if (ChooseNames() && (RemoveLeftovers(), MakeBackup())) {
         e_.OpenDbf(e_.SourceName);
+        // The records may come from the backup copy; their memo pointers lead into the table's memo file.
+        e_.MemoTableName = remembered_;
         e_.CheckHeader(OpRepair);
+        e_.MemoTableName.clear();
         if (e_.FileOpen && !e_.Hdr.HdrFatal) {
             GuardedWalk();
             CloseLines();
@@ -461,6 +464,10 @@ bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value)
             // A valid date passes every check but the two range checks.
             if (!s_.ChkDtNull && !s_.ChkDtErr && !s_.ChkDtLess && !s_.ChkDtMore) return true;
             return !s_.ChkDtLess && !s_.ChkDtMore && value.size() == 8 && IsValidYmdText(value);
+        case 'M':
+        case 'G':
+        case 'P':
+            return !s_.ChkMemoEr || e_.MemoPointerSound(field, value);
         default:
             return true;
     }

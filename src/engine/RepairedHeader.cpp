@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/DbfLayout.h"
+#include "engine/HeaderRules.h"
 #include "engine/TCmpDbfG.h"
 
 namespace tabrelo {
@@ -60,22 +61,17 @@ std::int32_t SourceAreaLength(std::int32_t hdrLen, int fieldCount) {
 }
 
 int RepairedVersionByte(const THeaderSource& source, const TLayoutOptions& o) {
-    const int chosen = o.ChosenByte;
-    const bool chosenVfp = IsVfpVersion(chosen);
-    int version = source.VersionByte;
-    if (o.ExclBit2 && source.IsVfp) {
-        version = o.ExclBit4 && !chosenVfp ? chosen : 0x03;
-    } else if (o.ExclBit3 && !source.IsVfp && !o.ExclBit1) {
-        version = o.ExclBit4 && chosenVfp ? chosen : 0x30;
-    }
-    if (o.ExclBit4 && !o.ExclBit2 && !o.ExclBit3 && (!o.GroupMode || o.VerUnknown)) {
-        if (source.IsVfp) {
-            version = chosenVfp ? chosen : 0x30;
-        } else {
-            version = chosenVfp ? 0x03 : chosen;
-        }
-    }
-    return version;
+    VersionChoice c;
+    c.versionByte = source.VersionByte;
+    c.isVfp = source.IsVfp;
+    c.standardHeader = o.ExclBit1;
+    c.vfpToPlain = o.ExclBit2;
+    c.plainToVfp = o.ExclBit3;
+    c.useChosenByte = o.ExclBit4;
+    c.groupMode = o.GroupMode;
+    c.verUnknown = o.VerUnknown;
+    c.chosenByte = o.ChosenByte;
+    return NewVersionByteFor(c);
 }
 
 THeaderArea RepairedHeaderArea(const THeaderSource& source, const std::vector<std::string>& names,
@@ -101,8 +97,10 @@ THeaderArea RepairedHeaderArea(const THeaderSource& source, const std::vector<st
     PutTerminator(out.Bytes, ch - 1);
     const int named = std::min<int>(source.FieldCount, static_cast<int>(names.size()));
     for (int i = 1; i <= named; ++i) {
-        PutName(&out.Bytes[static_cast<std::size_t>(DescriptorSize * i)],
-                names[static_cast<std::size_t>(i - 1)]);
+        std::uint8_t* descriptor = &out.Bytes[static_cast<std::size_t>(DescriptorSize * i)];
+        // A system field keeps its descriptor byte for byte; its writer needs its name as it is.
+        if (IsSystemDescriptor(descriptor, source.IsVfp)) continue;
+        PutName(descriptor, names[static_cast<std::size_t>(i - 1)]);
     }
     return out;
 }

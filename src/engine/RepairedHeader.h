@@ -9,9 +9,12 @@
 //     ExclBit3, plain source           W = CH + 263   version T (ExclBit4, T VFP) else 0x30;
 //                                                     bytes CH .. CH + 262 zero (new backlink area)
 //     otherwise                        W = HL
-//   then ExclBit4 alone (outside a group run, or for an unlisted version byte): a VFP source gets
-//   T when T is a VFP byte else 0x30, a plain one T when T is plain else 0x03; finally W >= CH.
-//   Terminator 0x0D at CH - 1; every field's cleaned name written back, zero-filled to 11 bytes.
+//   then ExclBit4 alone (outside a group run, or for an unlisted version byte): T when it is a
+//   byte of the source's own layout, else the byte stays; finally W >= CH. The version byte is
+//   the one the short header block names (NewVersionByteFor), so a type change never crosses
+//   layouts nor drops a memo or varchar mark.
+//   Terminator 0x0D at CH - 1; every field's cleaned name written back, zero-filled to 11 bytes,
+//   except a Visual FoxPro system field's (descriptor byte 18 bit 0x01), kept byte for byte.
 //
 //   Rejected-records file: the source's own layout and version byte; W' = CH (ExclBit1, plain
 //   source) else HL, W' >= CH; 0x0D at CH - 1 and at W' - 1; names as the source has them.

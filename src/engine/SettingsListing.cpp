@@ -102,6 +102,8 @@ void TCmpDbfG::ShowParams() {
     AddLine(ParamMsg3("ChkDtLess", YesNoMark(S.ChkDtLess), std::to_string(S.DtIsLess), FmtDate(S.DateLess)));
     AddLine(ParamMsg3("ChkDtMore", YesNoMark(S.ChkDtMore), std::to_string(S.DtIsMore), FmtDate(S.DateMore)));
     for (const CheckLine& c : ChecksAfterDates) checkLine(c);
+    // Listed only when on, so that a settings file from before the memo check lists as it did.
+    if (S.ChkMemoEr) checkLine({"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr, &TSettingsSnapshot::ErInMemo});
     AddLine(IniText(Listing, "SETUP"));
     for (const OptionLine& line : OptionLines(S.IndCreCopy)) AddLine(ParamMsg(line.key, line.value(*this)));
     AddLine(IniText(Listing, "LINEND"));

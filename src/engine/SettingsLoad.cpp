@@ -67,6 +67,7 @@ constexpr FlagKey FlagKeys[] = {
     {"IndToCrLogD", &TSettingsSnapshot::IndToCrLogD},   {"IndToCrLogR", &TSettingsSnapshot::IndToCrLogR},
     {"IndToCrLogV", &TSettingsSnapshot::IndToCrLogV},   {"IndCreCopy", &TSettingsSnapshot::IndCreCopy},
     {"IndRezInHex", &TSettingsSnapshot::IndRezInHex},   {"Recoding", &TSettingsSnapshot::Recoding},
+    {"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr},
 };
 
 struct IntKey {
@@ -84,7 +85,7 @@ constexpr IntKey IntKeys[] = {
     {"TransfLogFld", &TSettingsSnapshot::TransfLogFld}, {"DefLogicFld", &TSettingsSnapshot::DefLogicFld},
     {"ChkCQntRec", &TSettingsSnapshot::ChkCQntRec},     {"NrToAllowErr", &TSettingsSnapshot::NrToAllowErr},
     {"NrToShowErr", &TSettingsSnapshot::NrToShowErr},   {"NrLogRecSkip", &TSettingsSnapshot::NrLogRecSkip},
-    {"NrShowRecord", &TSettingsSnapshot::NrShowRecord},
+    {"NrShowRecord", &TSettingsSnapshot::NrShowRecord}, {"ErInMemo", &TSettingsSnapshot::ErInMemo},
 };
 
 struct TextKey {
@@ -110,16 +111,41 @@ struct CachedKey {
 };
 
 constexpr CachedKey CachedKeys[] = {
-    {"6", &TCachedTexts::O6},     {"7", &TCachedTexts::O7},     {"27", &TCachedTexts::O27},
-    {"31", &TCachedTexts::O31},   {"32", &TCachedTexts::O32},   {"33", &TCachedTexts::O33},
-    {"34", &TCachedTexts::O34},   {"35", &TCachedTexts::O35},   {"36", &TCachedTexts::O36},
-    {"37", &TCachedTexts::O37},   {"38", &TCachedTexts::O38},   {"40", &TCachedTexts::O40},
-    {"83", &TCachedTexts::O83},   {"84", &TCachedTexts::O84},   {"N-1", &TCachedTexts::N1},
-    {"N-24", &TCachedTexts::N24}, {"N-26", &TCachedTexts::N26}, {"N-33", &TCachedTexts::N33},
-    {"N-44", &TCachedTexts::N44}, {"N-55", &TCachedTexts::N55}, {"N-66", &TCachedTexts::N66},
-    {"N-N1", &TCachedTexts::NN1}, {"N-N2", &TCachedTexts::NN2}, {"N-N4", &TCachedTexts::NN4},
-    {"51", &TCachedTexts::O51},   {"52", &TCachedTexts::O52},   {"53", &TCachedTexts::O53},
+    {"6", &TCachedTexts::O6},
+    {"7", &TCachedTexts::O7},
+    {"27", &TCachedTexts::O27},
+    {"31", &TCachedTexts::O31},
+    {"32", &TCachedTexts::O32},
+    {"33", &TCachedTexts::O33},
+    {"34", &TCachedTexts::O34},
+    {"35", &TCachedTexts::O35},
+    {"36", &TCachedTexts::O36},
+    {"37", &TCachedTexts::O37},
+    {"38", &TCachedTexts::O38},
+    {"40", &TCachedTexts::O40},
+    {"83", &TCachedTexts::O83},
+    {"84", &TCachedTexts::O84},
+    {"N-1", &TCachedTexts::N1},
+    {"N-24", &TCachedTexts::N24},
+    {"N-26", &TCachedTexts::N26},
+    {"N-33", &TCachedTexts::N33},
+    {"N-44", &TCachedTexts::N44},
+    {"N-55", &TCachedTexts::N55},
+    {"N-66", &TCachedTexts::N66},
+    {"N-N1", &TCachedTexts::NN1},
+    {"N-N2", &TCachedTexts::NN2},
+    {"N-N4", &TCachedTexts::NN4},
+    {"51", &TCachedTexts::O51},
+    {"52", &TCachedTexts::O52},
+    {"53", &TCachedTexts::O53},
     {"55", &TCachedTexts::O55},
+    {"MemoPtr", &TCachedTexts::MemoPtr},
+    {"MemoNoFile", &TCachedTexts::MemoNoFile},
+    {"MemoNotNumber", &TCachedTexts::MemoNotNumber},
+    {"MemoNoBlockSize", &TCachedTexts::MemoNoBlockSize},
+    {"MemoInHeader", &TCachedTexts::MemoInHeader},
+    {"MemoPastEnd", &TCachedTexts::MemoPastEnd},
+    {"MemoCutShort", &TCachedTexts::MemoCutShort},
 };
 
 // Exactly one deleted-record mode is on; "InclRDel" wins ties and is the default.

@@ -22,12 +22,13 @@ struct TSettingsSnapshot {
     bool ExclIndex = false, ExclBit1 = false, ExclBit2 = false, ExclBit3 = false, ExclBit4 = false;
     bool IndToCrLogS = false, IndToCrLogD = false, IndToCrLogR = false, IndToCrLogV = false;
     bool IndCreCopy = false, IndRezInHex = false, Recoding = false;
+    bool ChkMemoEr = false;  // memo pointers; off when the settings file lacks the key
 
     // Integers (0 when missing or not a number).
     int ErCdDtNull = 0, ErInDate = 0, DtIsLess = 0, DtIsMore = 0, ErInNum = 0, ErInDecP = 0;
     int ErInNum2 = 0, ErInChar = 0, ErInChar2 = 0, ErInLgc = 0, ErInFirstB = 0, NrMaxAcEr = 0;
     int TransfLogFld = 0, DefLogicFld = 0, ChkCQntRec = 0, NrToAllowErr = 0, NrToShowErr = 0;
-    int NrLogRecSkip = 0, NrShowRecord = 0;
+    int NrLogRecSkip = 0, NrShowRecord = 0, ErInMemo = 0;
 
     // Dates ("dd.mm.yyyy"; 01.01.0001 when unreadable).
     Date DateLess, DateMore;
@@ -58,6 +59,8 @@ struct TCachedTexts {
     std::string O83, O84;
     std::string N1, N24, N26, N33, N44, N55, N66, NN1, NN2, NN4;
     std::string O51, O52, O53, O55;
+    // The memo check's report line and its reasons (section "Other", keys "Memo...").
+    std::string MemoPtr, MemoNoFile, MemoNotNumber, MemoNoBlockSize, MemoInHeader, MemoPastEnd, MemoCutShort;
 };
 
 }  // namespace tabrelo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/MemoFile.h"
 #include "platform/ChoiceList.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
@@ -89,6 +90,7 @@ void TCmpDbfG::CloseDbf() {
     Fields.clear();
     PosAfterLast = 0;
     input_.reset();
+    memo_.reset();
     FileOpen = false;
 }
 

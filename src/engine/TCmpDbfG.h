@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/DbfLayout.h"
@@ -23,6 +24,7 @@ class ProgressBar;
 class Dialogs;
 class EventPump;
 class ChoiceList;
+class MemoFile;
 
 // Operation codes held in TipOperS.
 inline constexpr const char* OpSilent = "00";
@@ -38,6 +40,7 @@ struct THdrState {
     int NewVersionByte = 0;
     bool IsVfp = false;
     bool ForceVfp = false;
+    bool ForcePlain = false;  // a Visual FoxPro version byte over a header without a backlink area
     bool VerUnknown = false;
     bool HdrFatal = false;
     std::uint8_t UpdYear = 0, UpdMonth = 0, UpdDay = 0;
@@ -65,6 +68,7 @@ struct TFldEntry {
     std::int32_t Length = 0;
     std::int32_t Decimals = 0;
     std::int32_t Position = 0;  // 1-based position in the record text (field 1 at 2)
+    bool System = false;        // a Visual FoxPro system field: name and descriptor kept as they are
 };
 
 // What one field check delivers.
@@ -201,6 +205,8 @@ public:
 
 private:
     bool ReadAndJudgeHeader(bool classify);
+    void ReadWholeHeader(bool classify);
+    void ChooseForcedLayout();
     void ResetHeaderState();
     std::int32_t InputFileSize();
     void ReadBlock(std::int64_t offset, std::uint8_t* buffer, std::size_t n);
@@ -214,6 +220,7 @@ private:
     void FinishStructureCheck();
     // Field descriptors.
     void CheckDescriptor(const std::uint8_t* block);
+    void CheckOrdinaryName(const std::uint8_t* block, TFldEntry& field);
     std::string NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const;
     void AppendBlankValue(char type, std::int32_t length, std::int32_t decimals);
     void RecordLengthMismatchStep();
@@ -224,6 +231,7 @@ private:
     std::string UpdateDateText() const;
     std::string RecordCountLine() const;
     std::string VersionFoundLine() const;
+    std::string ForcedLayoutLine() const;
     void ReportStructureVersion();
     void ReportTableFlags();
     void ReportHeaderLength();
@@ -261,6 +269,9 @@ public:
     TCheckResult CheckCharField(int i, bool hex);
     TCheckResult CheckLogicField(int i, bool hex);
     TCheckResult CheckNumberField(int i, int numberClass, bool hex);
+    // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
+    TCheckResult CheckMemoField(int i);
+    bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;
@@ -329,6 +340,16 @@ public:
     // ---- Record display ----
     void ShowRecord();
     void ShowRecordFields(std::int32_t r);
+    // The last listing showed a fault: a field check gave an error code or the deletion flag is
+    // neither blank nor "*". Judged with the listing's own checks, so it agrees with what it shows.
+    bool ShownRecordFaulty = false;
+
+    // The table whose memo file the pointers lead into; empty: the current file. The repair names
+    // the user's table here while it reads a backup copy.
+    std::string MemoTableName;
+    // The memo file of the last header check of a data pass (null when the memo check is off or
+    // the table has no memo field).
+    const MemoFile* Memo() const { return memo_.get(); }
 
     // The open input file (null when none).
     ByteStream* Input() { return input_.get(); }
@@ -339,6 +360,9 @@ private:
     std::string exeFolder_;
     FileOpener& opener_;
     std::unique_ptr<ByteStream> input_;
+    std::unique_ptr<MemoFile> memo_;
+    void PrepareMemoFile(const std::string& operation);
+    int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
 
     // Record reader: one block of record data, sized once per file (at least one whole record).
     std::vector<char> recordBlock_;

@@ -43,6 +43,10 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) const {
             if (!NumberChecksOn(S)) return false;
             numberClass = ClassifyNumber(value, field->Decimals);
             return NumberCheckDue(S, numberClass);
+        case 'M':
+        case 'G':
+        case 'P':
+            return S.ChkMemoEr && !MemoPointerSound(*field, value);
         default:
             return false;
     }
@@ -59,6 +63,10 @@ TCheckResult TCmpDbfG::CheckField(int i, int numberClass, bool hex) {
             return CheckLogicField(i, hex);
         case 'N':
             return CheckNumberField(i, numberClass, hex);
+        case 'M':
+        case 'G':
+        case 'P':
+            return CheckMemoField(i);
         default: {
             TCheckResult unchecked;
             unchecked.NewValue = CurValue;

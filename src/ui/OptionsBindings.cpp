@@ -25,6 +25,7 @@ constexpr BoxBinding kBoxes[] = {
     {"ErInChar2", "ErInChar2", ErrorCode},
     {"ErInLgc", "ErInLgc", ErrorCode},
     {"ErInFirstB", "ErInFirstB", ErrorCodeOrZero},
+    {"ErInMemo", "ErInMemo", ErrorCode},
 };
 
 constexpr const char* kLogicFormats[] = {"T or  F", "Y or  N", "None"};
@@ -115,6 +116,11 @@ constexpr HintBinding kHints[] = {
     {"ChkNmErr2", "Repair if it is established, \"Formatting and alignment of digital fields to the right\" ",
      true},
     {"ChkFrstEr", "Error in an attribute of removal of record ", true},
+    {"ChkMemoEr",
+     "A memo, general or picture field must be empty \nor point to a block inside the memo file \n(NAME.FPT "
+     "or "
+     "NAME.DBT beside the table). \nRepair writes the empty pointer. ",
+     true},
 };
 
 }  // namespace

@@ -261,6 +261,7 @@ QWidget* OptionsPage::buildErrorList() {
         {"Error in character fields: 0x00 - 0x1F", "ErInChar2", "ChkChrEr2", nullptr},
         {"Error in logical fields:", "ErInLgc", "ChkLgcEr", nullptr},
         {"Err.in first byte of record:", "ErInFirstB", "ChkFrstEr", nullptr},
+        {"Memo pointer outside the memo file:", "ErInMemo", "ChkMemoEr", nullptr},
     };
     for (const auto& line : lines) {
         const int row = grid->rowCount();

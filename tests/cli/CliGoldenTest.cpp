@@ -171,6 +171,54 @@ TEST_F(CliGolden, UnusableSettingsFileIsAFailureNamedOnOneLine) {
     }
 }
 
+// "show" judges the record it lists with the listing's own checks: a fault it shows is a fault,
+// whatever the user switched off for the data check.
+TEST_F(CliGolden, ShowExitsOneForAFaultInTheShownRecord) {
+    const std::string damaged = dir_.write("tree/damaged.dbf", DamagedTable());
+    const std::string flagged =
+        dir_.write("tree/flagged.dbf",
+                   DbfBuilder().field("NAME", 'C', 10).record({"Ana"}).recordWithFlag('?', {"Ion"}).build());
+    const std::string settings = "--settings " + Quoted(ini_) + " show ";
+    IniWriteValue(ini_, "SETUP", "ChkNmErr", "N");
+    IniWriteValue(ini_, "SETUP", "ChkFrstEr", "N");
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {Quoted(damaged) + " 1", 0},
+        {Quoted(damaged) + " 2", 1},
+        {Quoted(damaged) + " 9", 1},  // beyond the count: the last record is shown
+        {Quoted(flagged) + " 1", 0},
+        {Quoted(flagged) + " 2", 1},  // a deletion flag that is neither blank nor "*"
+    };
+    for (const auto& c : cases) {
+        const CliResult run = Cli(settings + c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out << run.err;
+    }
+}
+
+// A Visual FoxPro 9 table: the null-flags system field and the types V, Q and W are accepted in
+// that layout and pass every command untouched.
+TEST_F(CliGolden, VisualFoxPro9TableGoesThroughEveryCommand) {
+    std::string nullFlags = std::string("_NullFlags") + '\0' + "0";
+    nullFlags.resize(32, '\0');
+    nullFlags[16] = 1;
+    nullFlags[18] = 0x05;  // system field, nullable
+    DbfBuilder b;
+    b.version(0x30).field("NAME", 'C', 6).field("VC", 'V', 5).field("VB", 'Q', 4).field("BLOB", 'W', 4);
+    b.descriptorBytes(nullFlags);
+    b.rawRecord(" Ann   " + std::string("ab\x03\x00\x01", 5) + std::string("\x02\x03\x04\x01", 4) +
+                std::string(4, '\0') + '\x02');
+    const std::string table = dir_.write("tree/vfp9.dbf", b.build());
+    const std::string settings = "--settings " + Quoted(ini_) + " --format plain ";
+    for (const char* command : {"structure", "check", "show", "repair"}) {
+        const CliResult run = Cli(settings + command + " " + Quoted(table));
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.out << run.err;
+        EXPECT_EQ(run.out.find("Error in INI-file"), std::string::npos) << command << "\n" << run.out;
+    }
+    EXPECT_EQ(TempDir::read(table), b.build()) << "a repair with IndCreCopy off only reads the table";
+}
+
 // The command line has no field list to refresh after a pass, so a file that cannot be opened is
 // reported once, by the pass itself.
 TEST_F(CliGolden, MissingFileIsReportedOnce) {

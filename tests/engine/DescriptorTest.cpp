@@ -131,19 +131,56 @@ TEST(Descriptor, TypesLengthsDecimalsAndBlankValues) {
     }
 }
 
-TEST(Descriptor, ExactlySixteenTypeLettersAreAccepted) {
-    int accepted = 0;
-    HeaderRun run;
-    for (int type = 0; type < 256; ++type) {
-        run.engine.CloseDbf();
-        run.Check(DbfBuilder().rawField("A", static_cast<std::uint8_t>(type), 1, 0).build());
-        ASSERT_EQ(run.engine.Fields.size(), 1u);
-        accepted += run.engine.TypeErrCount == 0 ? 1 : 0;
-        const std::string shown = type == 0 ? "?" : std::string(1, static_cast<char>(type));
-        EXPECT_NE(run.sink.lines.at(run.sink.lines.size() - 2).find("^><^R>" + shown + "^><^A>"),
-                  std::string::npos);
+TEST(Descriptor, SixteenTypeLettersInThePlainLayoutAndThreeMoreInVisualFoxPro) {
+    for (const std::uint8_t version : {std::uint8_t{0x03}, std::uint8_t{0x30}}) {
+        SCOPED_TRACE(int{version});
+        std::string accepted;
+        HeaderRun run;
+        for (int type = 0; type < 256; ++type) {
+            run.engine.CloseDbf();
+            run.Check(
+                DbfBuilder().version(version).rawField("A", static_cast<std::uint8_t>(type), 1, 0).build());
+            ASSERT_EQ(run.engine.Fields.size(), 1u);
+            if (run.engine.TypeErrCount == 0) accepted += static_cast<char>(type);
+            const std::string shown = type == 0 ? "?" : std::string(1, static_cast<char>(type));
+            EXPECT_NE(run.sink.lines.at(run.sink.lines.size() - 2).find("^><^R>" + shown + "^><^A>"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(accepted, version == 0x30 ? "0248BCDFGILMNPQTVWY" : "248BCDFGILMNPTVY");
     }
-    EXPECT_EQ(accepted, 16);
+}
+
+// A Visual FoxPro system field (descriptor byte 18, bit 0x01) such as the null flags keeps the name
+// its writer gave it; in the plain layout the bit means nothing and the name is checked as usual.
+TEST(Descriptor, SystemFieldOfVisualFoxProKeepsItsName) {
+    std::string nullFlags = "_NullFlags"s + '\0' + "0";
+    nullFlags.resize(32, '\0');
+    nullFlags[16] = 1;
+    nullFlags[18] = 0x05;  // system field, nullable
+    const auto table = [&](std::uint8_t version) {
+        return DbfBuilder()
+            .version(version)
+            .field("NAME", 'C', 4)
+            .descriptorBytes(nullFlags)
+            .record({"Ann"})
+            .build();
+    };
+    HeaderRun vfp;
+    vfp.Check(table(0x30));
+    ASSERT_EQ(vfp.engine.Fields.size(), 2u);
+    EXPECT_EQ(vfp.engine.Field(2).Name, "_NullFlags");
+    EXPECT_EQ(vfp.engine.Field(2).Note, "");
+    EXPECT_TRUE(vfp.engine.Field(2).System);
+    EXPECT_EQ(
+        vfp.engine.NameErrCount + vfp.engine.TypeErrCount + vfp.engine.HdrErrCount + vfp.engine.HdrWarnCount,
+        0);
+    EXPECT_EQ(vfp.engine.Hdr.BlankRecord, " "s + "    " + '\0') << "no null flag set in a blank record";
+
+    HeaderRun plain;
+    plain.Check(table(0x03));
+    EXPECT_TRUE(plain.engine.Hdr.HdrFatal) << "name and type faults in the plain layout";
+    EXPECT_GT(plain.engine.NameErrCount, 0);
+    EXPECT_EQ(plain.engine.TypeErrCount, 1);
 }
 
 struct MismatchCase {

@@ -44,6 +44,7 @@ inline IniBuilder Catalogue(const Settings& setup = {}) {
         ini.key(key, std::string("T") + key + " <#1#>|<#2#>");
     for (const char* key : {"13", "18", "24", "26", "28", "29", "49"}) ini.key(key, std::string("H") + key);
     ini.key("23", "H23 <#1#>");
+    ini.key("ReadAsPlain", "HRP");
     ini.section("Other");
     for (const char* key : {"1", "2", "4", "10", "17", "22", "85", "86"})
         ini.key(key, std::string("O") + key);

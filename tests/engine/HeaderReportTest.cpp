@@ -2,6 +2,7 @@
 // the test catalogue of HeaderFixture.h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -223,6 +224,79 @@ TEST(HeaderReport, VisualFoxProHeaderBehindAPlainVersionByteIsReadAgainAsVisualF
     EXPECT_EQ(run.engine.HdrIssueCode, "01");
     EXPECT_EQ(run.engine.HdrWarnCount, 1);
     EXPECT_EQ(run.engine.NameErrCount, 0) << "the reporting pass starts its counters afresh";
+}
+
+// Some writers put a Visual FoxPro version byte over a header without the backlink area. Read in
+// its own layout such a header has far too few fields; read as plain it is sound.
+TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
+    struct Case {
+        const char* name;
+        DbfBuilder file;
+        Lines findings;  // after the language-driver line, up to the blue rule
+    };
+    const Case cases[] = {
+        {"header of 32 x n + 33", Sound().version(0x30).backlink(false), {"H24", GreenRule, "O1", "O2"}},
+        {"header of 32 x n + 34",
+         Sound().version(0x31).backlink(false).headerPadding(1),
+         {"H13<^M>1^> ", "H24", GreenRule, "O1", "O2"}},
+        {"twelve fields",
+         [] {
+             DbfBuilder b;
+             b.version(0x30).backlink(false);
+             for (int i = 0; i < 12; ++i) b.field("F" + std::to_string(i), 'C', 10);
+             return b.record({"a", "b"});
+         }(),
+         {"H24", GreenRule, "O1", "O2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderRun run;
+        const Lines report = run.Check(c.file.build());
+        ASSERT_GE(report.size(), 4u);
+        const int version = static_cast<unsigned char>(c.file.build()[0]);
+        EXPECT_EQ(report[1], "HRP");
+        EXPECT_EQ(report[2], Label("27") + (version == 0x30 ? "<^M>48^> V30" : "VXX(31)"));
+        EXPECT_EQ(report[3].rfind("H28", 0), 0u) << report[3];
+        EXPECT_EQ(FindingsOf(report), c.findings);
+        EXPECT_FALSE(run.engine.Hdr.HdrFatal);
+        EXPECT_TRUE(run.engine.Hdr.ForcePlain);
+        EXPECT_FALSE(run.engine.Hdr.IsVfp);
+        EXPECT_EQ(run.engine.Hdr.FieldCount, static_cast<int>(c.file.fieldCount()));
+        EXPECT_EQ(run.engine.Hdr.NewVersionByte, version) << "a repair keeps the byte";
+        EXPECT_EQ(run.engine.HdrIssueCode, "01");
+        EXPECT_EQ(run.engine.HdrWarnCount, 1);
+        EXPECT_EQ(run.engine.HdrErrCount + run.engine.NameErrCount + run.engine.TypeErrCount, 0);
+    }
+}
+
+TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
+    const std::string file = Sound().version(0x30).backlink(false).build();
+    for (const std::string& operation : {std::string(OpDataCheck), std::string(OpRepair)}) {
+        SCOPED_TRACE(operation);
+        HeaderRun run;
+        run.engine.SourceName = "/from/S.DBF";
+        run.engine.TargetName = "/to/T.DBF";
+        const Lines report = run.Check(file, operation);
+        const auto at = std::find(report.begin(), report.end(), "HRP");
+        ASSERT_NE(at, report.end());
+        ASSERT_GE(report.end() - at, 3);
+        EXPECT_EQ(at[1], Label("27") + "<^M>48^> V30");
+        EXPECT_EQ(at[2], std::string(operation == OpRepair ? "H49" : "H28") + "<^M>48^> V30");
+    }
+    // With the layout conversion the repair writes a proper Visual FoxPro header under the same byte.
+    HeaderRun toVfp(Settings{{"ExclBit3", "Y"}});
+    toVfp.Check(file, OpRepair);
+    EXPECT_EQ(toVfp.engine.Hdr.NewVersionByte, 0x30);
+    HeaderRun toPlain(Settings{{"ExclBit2", "Y"}});
+    toPlain.Check(file, OpRepair);
+    EXPECT_EQ(toPlain.engine.Hdr.NewVersionByte, 0x03);
+}
+
+TEST(HeaderReport, VisualFoxProHeaderUnusableInBothLayoutsStaysFatal) {
+    HeaderRun run;
+    run.Check(Sound().version(0x30).backlink(false).recordLength(0).build());
+    EXPECT_TRUE(run.engine.Hdr.HdrFatal);
+    EXPECT_FALSE(run.engine.Hdr.ForcePlain);
 }
 
 TEST(HeaderReport, UnusableHeadersGiveTheFatalReport) {

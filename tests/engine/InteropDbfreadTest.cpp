@@ -19,12 +19,28 @@ using repair_test::SetupKeys;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::string Script = std::string(TABRELO_SOURCE_DIR) + "/tests/engine/interop_read_dbf.py";
+const std::string WriterScript = std::string(TABRELO_SOURCE_DIR) + "/tests/engine/write_memo_tables.py";
 
 // A Python that has dbfread; empty when there is none.
 const std::string& ReaderPython() {
     static const std::string found = [] {
         for (const char* python : {"/usr/bin/python3", "python3"}) {
             const std::string probe = std::string(python) + " -c 'import dbfread' >/dev/null 2>&1";
+            if (std::system(probe.c_str()) == 0) return std::string(python);
+        }
+        return std::string();
+    }();
+    return found;
+}
+
+// Writes the tables of write_memo_tables.py into a folder; its messages (empty when all went well).
+std::string WriteMemoTables(const std::string& folder);
+
+// A Python with the `dbf` writer (Debian package python3-dbf); empty when there is none.
+const std::string& WriterPython() {
+    static const std::string found = [] {
+        for (const char* python : {"/usr/bin/python3", "python3"}) {
+            const std::string probe = std::string(python) + " -W ignore -c 'import dbf' >/dev/null 2>&1";
             if (std::system(probe.c_str()) == 0) return std::string(python);
         }
         return std::string();
@@ -41,6 +57,10 @@ std::string Run(const std::string& command) {
     pclose(pipe);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
+}
+
+std::string WriteMemoTables(const std::string& folder) {
+    return Run(WriterPython() + " -W ignore " + WriterScript + " '" + folder + "' 2>&1");
 }
 
 std::string Quoted(const std::string& text) {
@@ -152,6 +172,33 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
         if (!c.rejected.empty()) {
             EXPECT_EQ(ReadWithDbfread(r.engine.RejectName, true), c.rejected);
         }
+    }
+}
+
+// Tables another writer made with memo files (dBASE III with .DBT, Visual FoxPro with nullable
+// fields and .FPT) pass the checks, memo pointers included, and read the same after a repair in
+// place: every memo text as before.
+TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair) {
+    if (ReaderPython().empty() || WriterPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread and dbf is not installed (Debian packages python3-dbfread, "
+                        "python3-dbf; scripts/test installs them)";
+    }
+    const SetupKeys checks = {{"ChkMemoEr", "Y"}, {"ErInMemo", "3"},  {"ChkNmErr", "Y"},  {"ChkChrEr", "Y"},
+                              {"ChkChrEr2", "Y"}, {"ChkFrstEr", "Y"}, {"IndCreCopy", "Y"}};
+    for (const char* name : {"DB3", "VFP"}) {
+        SCOPED_TRACE(name);
+        RepairRun r;
+        r.tableName = std::string(name) + ".DBF";
+        ASSERT_EQ(WriteMemoTables(r.dataDir), "");
+        const std::string before = ReadWithDbfread(r.table(), false);
+        ASSERT_NE(before.find("line 039 of a long memo"), std::string::npos) << before;
+        r.writeSettings(checks);
+        r.repair();
+        ASSERT_FALSE(r.engine.RepairFailed);
+        EXPECT_FALSE(r.engine.Hdr.HdrFatal);
+        EXPECT_EQ(r.engine.NameErrCount + r.engine.TypeErrCount, 0);
+        EXPECT_EQ(r.engine.ErrTotal, 0);
+        EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
     }
 }
 

@@ -54,6 +54,7 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("03", "N")
         .key("15", "L")
         .key("26", "READ AS VFP")
+        .key("ReadAsPlain", "READ AS PLAIN")
         .key("27", "FOUND")
         .key("49", "WRITES");
     ini.section("Control DBF File").key("0x03", "plain").key("0x30", "vfp").key("0x83", "memo");
@@ -86,6 +87,13 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("75", "REJECTED <#1#>")
         .key("76", "LEFT OUT <#1#>")
         .key("77", "WRITTEN <#1#> FROM <#2#> TO <#3#>")
+        .key("MemoPtr", "\" MEMO <#1#> NEW[<#2#>]\"")
+        .key("MemoNoFile", "\" NOFILE <#1#>\"")
+        .key("MemoNotNumber", "\" NAN\"")
+        .key("MemoNoBlockSize", "\" NOSIZE <#1#>\"")
+        .key("MemoInHeader", "\" INHEADER <#1#>\"")
+        .key("MemoPastEnd", "\" PASTEND <#1#>\"")
+        .key("MemoCutShort", "\" CUT <#1#>\"")
         .key("ReadErr", "READ FAILED <#1#>")
         .key("CopyErr", "COPY FAILED <#1#> AS <#2#>")
         .key("WriteErr", "WRITE FAILED <#1#>")

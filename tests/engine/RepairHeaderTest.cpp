@@ -25,6 +25,21 @@ DbfBuilder Three(std::uint8_t version = 0x03) {
     return b;
 }
 
+// A Visual FoxPro 9 table: the null-flags system field and the types V, Q and W, whose values no
+// check looks at.
+DbfBuilder Vfp9() {
+    std::string nullFlags = std::string("_NullFlags") + '\0' + "0";
+    nullFlags.resize(32, '\0');
+    nullFlags[16] = 1;
+    nullFlags[18] = 0x05;
+    DbfBuilder b;
+    b.version(0x30).field("NAME", 'C', 6).field("VC", 'V', 5).field("VB", 'Q', 4).field("BLOB", 'W', 4);
+    b.descriptorBytes(nullFlags);
+    b.rawRecord(" Ann   " + std::string("ab\x03\x00\x01", 5) + std::string("\x02\x03\x04\x01", 4) +
+                std::string("\x01\x00\x00\x00", 4) + '\x02');
+    return b;
+}
+
 // CmbBoxNT values choosing each entry of the test settings' "Ctrl DBF Fi CB".
 const char* Choose03 = "0";
 const char* Choose30 = "1";
@@ -80,7 +95,32 @@ TEST(RepairHeader, LayoutsAndVersionBytes) {
         {"Visual FoxPro never crosses to a chosen plain type",
          Three(0x31),
          {{"ExclBit4", "Y"}, {"CmbBoxNT", Choose03}},
+         Three(0x31)},
+        {"a chosen Visual FoxPro type keeps the memo mark of a plain table",
+         Three(0x83),
+         {{"ExclBit4", "Y"}, {"CmbBoxNT", Choose30}},
+         Three(0x83)},
+        {"a chosen plain type keeps the varchar mark of a Visual FoxPro table",
+         Three(0x32),
+         {{"ExclBit4", "Y"}, {"CmbBoxNT", Choose83}},
+         Three(0x32)},
+        {"Visual FoxPro byte over a plain header kept",
+         Three(0x30).backlink(false),
+         {},
+         Three(0x30).backlink(false)},
+        {"Visual FoxPro byte over a plain header of 32 x n + 34 kept",
+         Three(0x32).backlink(false).headerPadding(1),
+         {},
+         Three(0x32).backlink(false).headerPadding(1)},
+        {"Visual FoxPro byte over a plain header made a proper Visual FoxPro header",
+         Three(0x30).backlink(false),
+         {{"ExclBit3", "Y"}},
          Three(0x30)},
+        {"Visual FoxPro byte over a plain header made plain",
+         Three(0x30).backlink(false),
+         {{"ExclBit2", "Y"}},
+         Three()},
+        {"Visual FoxPro 9 fields and the null flags kept byte for byte", Vfp9(), {}, Vfp9()},
         {"names written back cleaned",
          DbfBuilder().field("name", 'C', 6).field("AB-C", 'N', 3).record({"x", "1"}),
          {},
@@ -94,6 +134,31 @@ TEST(RepairHeader, LayoutsAndVersionBytes) {
         RepairRun r;
         r.repair(c.source.build(), c.setup, c.groupMode);
         EXPECT_EQ(r.repaired().bytes, c.expected.build());
+    }
+}
+
+// The short header block names the byte the repaired file gets, for every combination of the
+// layout options, chosen types and source bytes.
+TEST(RepairHeader, FileGetsTheVersionByteTheReportNames) {
+    const char* choices[] = {Choose03, Choose30, Choose83, Choose31};
+    const std::uint8_t sources[] = {0x03, 0x83, 0x30, 0x32, 0x04};
+    for (const std::uint8_t source : sources) {
+        for (int options = 0; options < 16; ++options) {
+            for (const char* choice : choices) {
+                for (const bool group : {false, true}) {
+                    SetupKeys setup = {{"CmbBoxNT", choice}};
+                    for (int bit = 0; bit < 4; ++bit)
+                        setup.push_back(
+                            {"ExclBit" + std::to_string(bit + 1), (options >> bit & 1) ? "Y" : "N"});
+                    SCOPED_TRACE(testing::Message() << "source " << int{source} << " options " << options
+                                                    << " choice " << choice << " group " << group);
+                    RepairRun r;
+                    r.repair(Three(source).build(), setup, group);
+                    ASSERT_FALSE(r.engine.RepairFailed);
+                    EXPECT_EQ(r.repaired().version(), r.engine.Hdr.NewVersionByte);
+                }
+            }
+        }
     }
 }
 

@@ -1,0 +1,88 @@
+// The memo pointer check: each memo, general and picture field must be empty or lead to a block
+// inside the table's memo file. A faulty pointer is replaced by the empty pointer of the layout
+// (blanks, or four zero bytes in Visual FoxPro), the only value that leads nowhere wrong.
+#include <algorithm>
+
+#include "engine/MemoFile.h"
+#include "engine/TCmpDbfG.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+
+namespace {
+
+constexpr std::int32_t BinaryPointerLength = 4;
+
+bool HasMemoField(const std::vector<TFldEntry>& fields) {
+    return std::any_of(fields.begin(), fields.end(), [](const TFldEntry& f) { return IsMemoType(f.Type); });
+}
+
+bool IsDataPass(const std::string& operation) {
+    return operation == OpDataCheck || operation == OpRepair || operation == OpShowRecord;
+}
+
+}  // namespace
+
+// Looked for once per pass, after the header check has the field table.
+void TCmpDbfG::PrepareMemoFile(const std::string& operation) {
+    memo_.reset();
+    if (!S.ChkMemoEr || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields)) return;
+    const std::string& table = MemoTableName.empty() ? CurFileName : MemoTableName;
+    memo_ = MemoFile::Find(opener_, table, Hdr.VersionByte);
+}
+
+int TCmpDbfG::MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block) const {
+    const bool binary = Hdr.IsVfp && field.Length == BinaryPointerLength;
+    const MemoPointer pointer = ParseMemoPointer(value, binary);
+    if (block != nullptr) *block = pointer.Block;
+    if (!pointer.Number) return static_cast<int>(MemoFault::NotANumber);
+    if (pointer.Empty) return static_cast<int>(MemoFault::None);
+    if (memo_ == nullptr) return static_cast<int>(MemoFault::NoMemoFile);
+    return static_cast<int>(memo_->Judge(pointer));
+}
+
+bool TCmpDbfG::MemoPointerSound(const TFldEntry& field, std::string_view value) const {
+    return MemoFaultOf(field, value) == static_cast<int>(MemoFault::None);
+}
+
+TCheckResult TCmpDbfG::CheckMemoField(int i) {
+    TCheckResult r;
+    r.NewValue = CurValue;
+    const TFldEntry* field = FieldAt(i);
+    if (field == nullptr) return r;
+    std::uint64_t block = 0;
+    const auto fault = static_cast<MemoFault>(S.ChkMemoEr ? MemoFaultOf(*field, CurValue, &block) : 0);
+    if (fault != MemoFault::None) {
+        r.Finding = true;
+        r.Code = S.ErInMemo;
+        const bool binary = Hdr.IsVfp && field->Length == BinaryPointerLength;
+        r.NewValue.assign(CurValue.size(), binary ? '\0' : ' ');
+    }
+    if (!ReportLineWanted(r) || !r.Finding) return r;
+    const std::string* reason = &T.MemoNotNumber;
+    switch (fault) {
+        case MemoFault::NoMemoFile:
+            reason = &T.MemoNoFile;
+            break;
+        case MemoFault::NoBlockSize:
+            reason = &T.MemoNoBlockSize;
+            break;
+        case MemoFault::InHeader:
+            reason = &T.MemoInHeader;
+            break;
+        case MemoFault::PastEnd:
+            reason = &T.MemoPastEnd;
+            break;
+        case MemoFault::CutShort:
+            reason = &T.MemoCutShort;
+            break;
+        default:
+            break;
+    }
+    r.ReportLine =
+        FieldReportLine(i, T.MemoPtr, 0, 0, HexDump(CurValue), r.NewValue, std::to_string(r.Code)) +
+        FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
+    return r;
+}
+
+}  // namespace tabrelo

@@ -1,0 +1,243 @@
+// The memo pointer check: pointers of both layouts read, judged against .FPT and .DBT files on
+// disk (sound, past the end, cut short, inside the header, no memo file), reported, and repaired
+// to the empty pointer; a settings file without the key leaves everything as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RepairFixture.h"
+#include "engine/MemoFile.h"
+#include "engine/ValueHelpers.h"
+
+namespace tabrelo {
+namespace {
+
+using data_test::FieldLine;
+using data_test::Head;
+using repair_test::Lines;
+using repair_test::RepairRun;
+using repair_test::SetupKeys;
+
+using namespace std::string_literals;
+
+TEST(MemoPointer, BothLayoutsAreRead) {
+    struct Case {
+        std::string bytes;
+        bool binary;
+        bool empty, number;
+        std::uint64_t block;
+    };
+    const Case cases[] = {
+        {"         7", false, false, true, 7},
+        {"7         ", false, false, true, 7},
+        {"0000000012", false, false, true, 12},
+        {"          ", false, true, true, 0},
+        {"0000000000", false, true, true, 0},
+        {"9999999999", false, false, true, 9999999999ULL},
+        {"   1 2    ", false, false, false, 0},
+        {"12a       ", false, false, false, 0},
+        {std::string(10, '\0'), false, false, false, 0},
+        {"\x07\x00\x00\x00"s, true, false, true, 7},
+        {"\x00\x01\x00\x00"s, true, false, true, 256},
+        {"\x00\x00\x00\x00"s, true, true, true, 0},
+        {"\xff\xff\xff\xff"s, true, false, true, 0xFFFFFFFFULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const MemoPointer p = ParseMemoPointer(c.bytes, c.binary);
+        EXPECT_EQ(p.Empty, c.empty);
+        EXPECT_EQ(p.Number, c.number);
+        if (c.number) {
+            EXPECT_EQ(p.Block, c.block);
+        }
+    }
+}
+
+std::string BigEndian(std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// An .FPT file of block size 64: the 512-byte header, then one text memo per entry, each in as
+// many blocks as it needs. Block numbers of the memos: 8, then onwards.
+std::string Fpt(const std::vector<std::string>& memos) {
+    const std::size_t blockSize = 64;
+    std::string file(512, '\0');
+    file.replace(6, 2, BigEndian(blockSize, 2));
+    for (const std::string& memo : memos) {
+        std::string block = BigEndian(1, 4) + BigEndian(static_cast<std::uint32_t>(memo.size()), 4) + memo;
+        block.resize((block.size() + blockSize - 1) / blockSize * blockSize, '\0');
+        file += block;
+    }
+    file.replace(0, 4, BigEndian(static_cast<std::uint32_t>(file.size() / blockSize), 4));
+    return file;
+}
+
+std::string WithoutBlockSize(std::string fpt) {
+    fpt[6] = fpt[7] = '\0';
+    return fpt;
+}
+
+// The value and replacement columns of a report line show control bytes as the log pane does.
+std::string Shown(const std::string& bytes) { return TranslateBytes(bytes, DisplayTable()); }
+
+// A .DBT file: the 512-byte header, then one 512-byte block per memo (block numbers 1, 2, ...).
+std::string Dbt(const std::vector<std::string>& memos) {
+    std::string file(512, '\0');
+    for (const std::string& memo : memos) {
+        std::string block = memo + "\x1a\x1a";
+        block.resize(512, '\0');
+        file += block;
+    }
+    return file;
+}
+
+std::string Binary(std::uint32_t block) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((block >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// Visual FoxPro table with one memo field (4-byte pointers) and a name.
+std::string VfpTable(const std::vector<std::uint32_t>& pointers) {
+    DbfBuilder b;
+    b.version(0x30).field("NAME", 'C', 3).field("NOTES", 'M', 4);
+    for (std::uint32_t p : pointers) b.rawRecord(" Ann" + Binary(p));
+    return b.build();
+}
+
+// dBASE III table with one memo field (10-character pointers).
+std::string PlainTable(const std::vector<std::string>& pointers) {
+    DbfBuilder b;
+    b.version(0x83).field("NAME", 'C', 3).field("NOTES", 'M', 10);
+    for (const std::string& p : pointers) b.record({"Ann", p});
+    return b.build();
+}
+
+const SetupKeys MemoOn = {{"ChkMemoEr", "Y"}, {"ErInMemo", "3"}};
+
+struct MemoRun : RepairRun {
+    void memo(const std::string& extension, const std::string& bytes) const {
+        WriteFile(dataDir + "/T" + extension, bytes);
+    }
+    Lines check(const std::string& table, const SetupKeys& setup) {
+        writeSettings(setup);
+        writeTable(table);
+        sink.lines.clear();
+        engine.IniFileName = dir.file("Tabrelo.ini");
+        engine.LoadSettings(engine.IniFileName);
+        engine.OpenDbf(this->table());
+        engine.ParsCmpG = &sink;
+        engine.MsgInRichEdit = true;
+        engine.CheckData();
+        engine.CloseDbf();
+        return sink.lines;
+    }
+    // The report lines of the faulty fields, each with the record's head line before it.
+    Lines findings() const {
+        Lines out;
+        for (const std::string& line : sink.lines)
+            if (line.rfind("REC ", 0) == 0 || line.rfind("F  2:", 0) == 0) out.push_back(line);
+        return out;
+    }
+};
+
+TEST(MemoCheck, VisualFoxProPointersAgainstAnFptFile) {
+    // Memos in blocks 8 ("first", one block) and 9 (100 bytes: blocks 9 to 10).
+    const std::string fpt = Fpt({"first", std::string(100, 'x')});
+    std::string cut = fpt.substr(0, fpt.size() - 40);  // the second memo loses its end
+    struct Case {
+        const char* name;
+        std::string memo;  // empty: no memo file
+        std::vector<std::uint32_t> pointers;
+        Lines findings;
+    };
+    const std::string none = Shown(std::string(4, '\0'));
+    const auto line = [&](std::uint32_t block, const std::string& why) {
+        return FieldLine(2, Shown(Binary(block)), " MEMO 3 NEW[" + none + "]" + why);
+    };
+    const Case cases[] = {
+        {"sound and empty pointers", fpt, {8, 0, 9}, {}},
+        {"past the end",
+         fpt,
+         {8, 11, 4000000000U},
+         {Head(2), line(11, " PASTEND 11"), Head(3), line(4000000000U, " PASTEND 4000000000")}},
+        {"inside the header",
+         fpt,
+         {1, 7},
+         {Head(1), line(1, " INHEADER 1"), Head(2), line(7, " INHEADER 7")}},
+        {"memo file cut short", cut, {8, 9}, {Head(2), line(9, " CUT 9")}},
+        {"no memo file", "", {8, 0}, {Head(1), line(8, " NOFILE 8")}},
+        {"no block size", WithoutBlockSize(fpt), {8}, {Head(1), line(8, " NOSIZE 8")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoRun r;
+        if (!c.memo.empty()) r.memo(".FPT", c.memo);
+        r.check(VfpTable(c.pointers), MemoOn);
+        EXPECT_EQ(r.findings(), c.findings);
+        EXPECT_EQ(r.engine.ErrTotal, static_cast<long long>(c.findings.size() / 2));
+    }
+}
+
+TEST(MemoCheck, PlainPointersAgainstADbtFile) {
+    const std::string dbt = Dbt({"one", "two"});  // blocks 1 and 2
+    const std::string blank(10, ' ');
+    const auto line = [&](const std::string& pointer, const std::string& why) {
+        return FieldLine(2, pointer, " MEMO 3 NEW[" + blank + "]" + why);
+    };
+    MemoRun r;
+    r.memo(".dbt", dbt);
+    r.check(PlainTable({"         1", "2", "", "         3", "0", "1x"}), MemoOn);
+    EXPECT_EQ(r.findings(), (Lines{Head(4), line("         3", " PASTEND 3"), Head(6), line("1x", " NAN")}));
+}
+
+TEST(MemoCheck, OffWhenTheSettingsFileLacksTheKey) {
+    for (const SetupKeys& setup : {SetupKeys{}, SetupKeys{{"ChkMemoEr", "N"}, {"ErInMemo", "3"}}}) {
+        MemoRun r;
+        r.check(VfpTable({99}), setup);
+        EXPECT_EQ(r.engine.ErrTotal, 0);
+        EXPECT_EQ(r.findings(), Lines{});
+    }
+}
+
+TEST(MemoCheck, RepairWritesTheEmptyPointerAndCountsIt) {
+    const std::string fpt = Fpt({"first"});
+    MemoRun vfp;
+    vfp.memo(".FPT", fpt);
+    vfp.repair(VfpTable({8, 50, 0}), MemoOn);
+    EXPECT_EQ(vfp.engine.ErrTotal, 1);
+    EXPECT_EQ(vfp.engine.RecsWithErr, 1);
+    EXPECT_EQ(vfp.repaired().records(),
+              (std::vector<std::string>{" Ann" + Binary(8), " Ann" + Binary(0), " Ann" + Binary(0)}));
+
+    MemoRun plain;  // no memo file at all: every non-empty pointer goes
+    plain.repair(PlainTable({"         1", "", "  2"}), MemoOn);
+    EXPECT_EQ(plain.engine.ErrTotal, 2);
+    for (const std::string& record : plain.repaired().records())
+        EXPECT_EQ(record.substr(4), std::string(10, ' '));
+}
+
+// The record display lists a faulty pointer with its reason and makes the record a faulty one.
+TEST(MemoCheck, RecordDisplayShowsAFaultyPointer) {
+    MemoRun r;
+    r.memo(".FPT", Fpt({"first"}));
+    r.writeSettings({{"ChkMemoEr", "Y"}, {"ErInMemo", "3"}, {"NrShowRecord", "2"}});
+    r.writeTable(VfpTable({8, 12}));
+    r.engine.IniFileName = r.dir.file("Tabrelo.ini");
+    r.engine.LoadSettings(r.engine.IniFileName);
+    r.engine.OpenDbf(r.table());
+    r.engine.ParsCmpG = &r.sink;
+    r.engine.MsgInRichEdit = true;
+    r.engine.ShowRecord();
+    EXPECT_TRUE(r.engine.ShownRecordFaulty);
+    bool listed = false;
+    for (const std::string& line : r.sink.lines)
+        listed = listed || line.find(" PASTEND 12") != std::string::npos;
+    EXPECT_TRUE(listed);
+}
+
+}  // namespace
+}  // namespace tabrelo
