@@ -67,6 +67,7 @@ constexpr FlagKey FlagKeys[] = {
     {"IndToCrLogD", &TSettingsSnapshot::IndToCrLogD},   {"IndToCrLogR", &TSettingsSnapshot::IndToCrLogR},
     {"IndToCrLogV", &TSettingsSnapshot::IndToCrLogV},   {"IndCreCopy", &TSettingsSnapshot::IndCreCopy},
     {"IndRezInHex", &TSettingsSnapshot::IndRezInHex},   {"Recoding", &TSettingsSnapshot::Recoding},
+    {"ShowInCodePg", &TSettingsSnapshot::ShowInCodePg},
 };
 
 struct IntKey {
@@ -84,7 +85,7 @@ constexpr IntKey IntKeys[] = {
     {"TransfLogFld", &TSettingsSnapshot::TransfLogFld}, {"DefLogicFld", &TSettingsSnapshot::DefLogicFld},
     {"ChkCQntRec", &TSettingsSnapshot::ChkCQntRec},     {"NrToAllowErr", &TSettingsSnapshot::NrToAllowErr},
     {"NrToShowErr", &TSettingsSnapshot::NrToShowErr},   {"NrLogRecSkip", &TSettingsSnapshot::NrLogRecSkip},
-    {"NrShowRecord", &TSettingsSnapshot::NrShowRecord},
+    {"NrShowRecord", &TSettingsSnapshot::NrShowRecord}, {"UserCodePage", &TSettingsSnapshot::UserCodePage},
 };
 
 struct TextKey {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
@@ -130,6 +131,8 @@ public:
     // ---- Settings snapshot ----
     TSettingsSnapshot S;
     TCachedTexts T;
+    // How table text enters a report line: set with the language-driver byte of each header read.
+    ValueText Values;
 
     // ---- Life cycle, settings, open and close ----
     void ClearFileState();
@@ -215,6 +218,7 @@ private:
     std::string RecordCountLine() const;
     std::string VersionFoundLine() const;
     void ReportStructureVersion();
+    std::string LatinOneNote() const;
     void ReportTableFlags();
     void ReportHeaderLength();
     void ReportTerminator();

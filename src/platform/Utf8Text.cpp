@@ -90,6 +90,13 @@ std::string NameAsShown(std::string_view name) {
     return shown;
 }
 
+std::size_t ShownWidth(std::string_view line) {
+    if (!HasHighByte(line)) return line.size();
+    std::size_t count = 0;
+    ForEachShownCharacter(line, [&count](char32_t, std::size_t, std::size_t) { ++count; });
+    return count;
+}
+
 std::string ShownAsUtf8(std::string_view line) {
     if (!HasHighByte(line)) return std::string(line);
     std::string shown;

@@ -49,6 +49,9 @@ void ForEachShownCharacter(std::string_view line, Each each) {
     }
 }
 
+// The number of characters a line shows (see ForEachShownCharacter).
+std::size_t ShownWidth(std::string_view line);
+
 // The line as shown (see ForEachShownCharacter), in well-formed UTF-8.
 std::string ShownAsUtf8(std::string_view line);
 

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ui/ShownText.h"
+
 namespace tabrelo {
 
 namespace {
@@ -87,7 +89,7 @@ QLabel* QtStatusBar::panel(int index) const {
 void QtStatusBar::setPanelText(int index, const std::string& text) {
     QLabel* label = panel(index);
     if (label == nullptr) return;
-    const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const QString shown = ShownText(text);
     label->setText(shown);
     // A fixed-width panel may cut its text; the hint shows all of it.
     label->setToolTip(shown);
@@ -95,7 +97,7 @@ void QtStatusBar::setPanelText(int index, const std::string& text) {
 
 std::string QtStatusBar::panelText(int index) const {
     const QLabel* label = panel(index);
-    return label == nullptr ? std::string() : label->text().toLatin1().toStdString();
+    return label == nullptr ? std::string() : label->text().toUtf8().toStdString();
 }
 
 }  // namespace tabrelo
