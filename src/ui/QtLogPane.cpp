@@ -92,7 +92,10 @@ QTextCharFormat QtLogPane::FormatOf(const PaneStyle& style) {
 }
 
 void QtLogPane::appendLine(const std::string& text) {
-    lines_.push_back(text);
+    std::string kept = text;
+    for (char& c : kept)
+        if (c == '\n' || c == '\r') c = '?';
+    lines_.push_back(std::move(kept));
     QString shown = LineAsShown(text);
     const auto length = static_cast<std::size_t>(shown.size());
     waiting_.push_back(WaitingLine{std::move(shown), std::vector<PaneStyle>(length)});

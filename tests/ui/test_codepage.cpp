@@ -83,6 +83,29 @@ private slots:
         QVERIFY(found);
     }
 
+    // Columns count bytes of the line; the pane paints the characters those bytes make.
+    void paneMapsByteColumnsOntoCharacters() {
+        QPlainTextEdit edit;
+        QtLogPane pane(edit);
+        const std::string line =
+            "M\xC3\xBCller \xCF \xF0\x9F\x98\x80!";  // ü in UTF-8, a stray byte, an emoji
+        pane.appendLine(line);
+        const PaneStyle red{PaneColour::Red, true, false};
+        pane.paint(0, 1, 2, red);   // the two bytes of "ü"
+        pane.paint(0, 8, 1, red);   // the stray 0xCF
+        pane.paint(0, 10, 4, red);  // the emoji (two UTF-16 units)
+        pane.showWaitingLines();
+        QCOMPARE(edit.toPlainText(), QString::fromUtf8("Müller Ï 😀!"));
+        const QTextBlock block = edit.document()->begin();
+        for (int at = 0; at < block.text().size(); ++at) {
+            QTextCursor cursor(block);
+            cursor.setPosition(at + 1);
+            const bool painted = at == 1 || at == 7 || at == 9 || at == 10;
+            QCOMPARE(cursor.charFormat().foreground().color() == QColor(255, 0, 0), painted);
+        }
+        QCOMPARE(pane.lineText(0), line);
+    }
+
     void gridShowsCharactersInTheCurrentTablesCodePage() {
         ProgramFolder folder;
         folder.makeCurrent(Cp866Table(folder));
