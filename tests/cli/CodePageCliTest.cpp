@@ -3,6 +3,7 @@
 // and missing from the settings file (which must give exactly the bytes of "off").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,25 @@ TEST_F(CodePageCli, OptionOffAndMissingKeepTheTablesBytes) {
     const std::vector<std::string> commands = Commands();
     for (std::size_t k = 0; k < commands.size(); ++k)
         EXPECT_EQ(WithoutTimes(Cli("--format markup " + commands[k])), WithoutTimes(off[k])) << commands[k];
+}
+
+// What a repair writes is the table's own bytes whatever the display option says.
+TEST_F(CodePageCli, RepairedFilesDoNotDependOnTheOption) {
+    auto repairedBytes = [&](const char* option) {
+        IniWriteValue(ini_, "SETUP", "ShowInCodePg", option);
+        fs::remove_all(dir_.file("backup"));
+        fs::create_directories(dir_.file("backup"));
+        Cli("--format plain repair " + Quoted(table_));
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir_.file("backup")))
+            files.push_back(TempDir::read(entry.path().string()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::string> on = repairedBytes("Y");
+    ASSERT_FALSE(on.empty());
+    EXPECT_TRUE(Contains(on.front() + (on.size() > 1 ? on.back() : ""), HelloCp1251));
+    EXPECT_EQ(on, repairedBytes("N"));
 }
 
 TEST_F(CodePageCli, TheUsersCodePageOverridesTheTablesByte) {
