@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "colouring/AnsiRenderer.h"
+
 namespace tabrelo {
 
 namespace {
@@ -10,13 +12,20 @@ namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kBarWidth = 20;
 
-// Panel texts may carry bytes of file names; no control byte may reach the terminal.
-std::string Printable(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        // C0, DEL and C1 controls (0x9B starts a control sequence on 8-bit terminals).
-        if (const auto b = static_cast<unsigned char>(c); b < 0x20 || (b >= 0x7F && b <= 0x9F)) c = '?';
-    return out;
+// At most `width` characters of a text the terminal gets in UTF-8 (never half a character).
+void CutToWidth(std::string& text, std::size_t width, TerminalCharset charset) {
+    if (charset != TerminalCharset::Utf8) {
+        if (text.size() > width) text.resize(width);
+        return;
+    }
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+        if (characters++ == width) {
+            text.resize(at);
+            return;
+        }
+    }
 }
 
 std::size_t TerminalWidth(std::FILE* out) {
@@ -89,9 +98,10 @@ void TerminalStatusLine::Redraw(bool force) {
     if (!single.empty()) line += (line.empty() ? "" : " | ") + single;
     const std::string bar = progress_.Drawn();
     if (!bar.empty()) line += (line.empty() ? "" : " ") + bar;
-    line = Printable(line);
-    const std::size_t width = TerminalWidth(out_);
-    if (line.size() > width) line.resize(width);
+    // Panel texts carry file names; no control character may reach the terminal.
+    const TerminalCharset charset = LocaleCharset();
+    line = TextForTerminal(line, charset);
+    CutToWidth(line, TerminalWidth(out_), charset);
     std::fputs(("\r\x1b[K" + line).c_str(), out_);
     std::fflush(out_);
     shown_ = true;

@@ -1,6 +1,10 @@
 #include "colouring/AnsiRenderer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+
+#include "platform/Utf8Text.h"
 #if __has_include(<langinfo.h>)
 #include <langinfo.h>
 #endif
@@ -63,12 +67,59 @@ void AppendForTerminal(std::string& out, unsigned char byte, TerminalCharset cha
     }
 }
 
-void AppendSafe(std::string& out, const std::string& text, std::size_t column, std::size_t length,
-                TerminalCharset charset) {
-    for (std::size_t i = column; i < column + length; ++i) {
-        AppendForTerminal(out, static_cast<unsigned char>(text[i]), charset);
-    }
+// Characters a terminal would take as a command or as a reordering of the text around them.
+bool DrivesTerminal(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
+
+// The characters of a line with the byte each starts at.
+struct ShownCharacter {
+    char32_t code;
+    std::size_t at;
+};
+
+std::vector<ShownCharacter> ShownCharacters(const std::string& text) {
+    std::vector<ShownCharacter> shown;
+    ForEachShownCharacter(text, [&shown](char32_t c, std::size_t at, std::size_t) {
+        shown.push_back({c, at});
+    });
+    return shown;
+}
+
+// Writes a line run by run: on a UTF-8 terminal character by character (a character belongs to
+// the run its first byte is in), on an 8-bit terminal byte by byte.
+class TerminalWriter {
+public:
+    TerminalWriter(const std::string& text, TerminalCharset charset)
+        : text_(text), charset_(charset), characters_(charset == TerminalCharset::Utf8 && HasHighByte(text)) {
+        if (characters_) shown_ = ShownCharacters(text);
+    }
+
+    void Append(std::string& out, std::size_t column, std::size_t length) {
+        const std::size_t end = std::min(column + length, text_.size());
+        if (!characters_) {
+            for (std::size_t i = column; i < end; ++i)
+                AppendForTerminal(out, static_cast<unsigned char>(text_[i]), charset_);
+            return;
+        }
+        while (next_ < shown_.size() && shown_[next_].at < column) ++next_;
+        for (; next_ < shown_.size() && shown_[next_].at < end; ++next_) {
+            const char32_t c = shown_[next_].code;
+            if (DrivesTerminal(c))
+                out.push_back('?');
+            else
+                AppendUtf8(out, c);
+        }
+    }
+
+private:
+    const std::string& text_;
+    TerminalCharset charset_;
+    bool characters_;
+    std::vector<ShownCharacter> shown_;
+    std::size_t next_ = 0;
+};
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -77,10 +128,13 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 std::string RenderPlain(const MemoryLogPane& pane, std::size_t line) { return pane.text(line); }
 
 std::string RenderPlainForTerminal(const MemoryLogPane& pane, std::size_t line, TerminalCharset charset) {
-    const std::string& text = pane.text(line);
+    return TextForTerminal(pane.text(line), charset);
+}
+
+std::string TextForTerminal(const std::string& text, TerminalCharset charset) {
     std::string out;
     out.reserve(text.size());
-    AppendSafe(out, text, 0, text.size(), charset);
+    TerminalWriter(text, charset).Append(out, 0, text.size());
     return out;
 }
 
@@ -122,11 +176,12 @@ std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line, TerminalChar
     std::string out;
     out.reserve(text.size() + 16);
     bool styled = false;
+    TerminalWriter writer(text, charset);
     for (const StyleRun& run : pane.styleRuns(line)) {
         const bool plain = run.style == PaneStyle{};
         if (!plain || styled) out += AnsiSequence(run.style);
         styled = !plain;
-        AppendSafe(out, text, run.column, run.length, charset);
+        writer.Append(out, run.column, run.length);
     }
     if (styled) out += AnsiSequence(PaneStyle{});
     return out;

@@ -22,11 +22,11 @@ namespace tabrelo {
 // The line's text exactly as the pane holds it.
 std::string RenderPlain(const MemoryLogPane& pane, std::size_t line);
 
-// How the bytes of a line are written for the terminal. Table text is 8-bit and the window shows it
-// as Latin-1; a terminal shows what its own character set makes of the bytes.
+// How the bytes of a line are written for the terminal. A line reads as platform/Utf8Text.h has
+// it (UTF-8 as its characters, any other byte as its Latin-1 character), as in the window.
 enum class TerminalCharset {
     EightBit,  // bytes 0xA0..0xFF go out as they are, in the terminal's own 8-bit character set
-    Utf8,      // bytes 0xA0..0xFF go out as the UTF-8 form of their Latin-1 character
+    Utf8,      // each character goes out in UTF-8
 };
 
 // Utf8 for a codeset name that says UTF-8 ("UTF-8", "utf8", in any case), else EightBit.
@@ -37,7 +37,8 @@ TerminalCharset LocaleCharset();
 
 // The line in ANSI colours with bold and italic; ends with a reset when any attribute was set.
 // No byte of the line can drive the terminal: C0 controls, DEL and the C1 range 0x80..0x9F (CSI
-// among them on an 8-bit terminal) are shown as "?". Scripts that need the bytes exactly use
+// among them on an 8-bit terminal), and on a UTF-8 terminal the line and paragraph separators and
+// the bidirectional overrides, are shown as "?". Scripts that need the bytes exactly use
 // RenderPlain.
 std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line, TerminalCharset charset);
 // The same for the character set of the current locale.
@@ -46,6 +47,9 @@ std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line);
 // The line's text without colours, but as safe for a terminal as RenderAnsi: for plain output that
 // goes to a terminal rather than to a file or a pipe.
 std::string RenderPlainForTerminal(const MemoryLogPane& pane, std::size_t line, TerminalCharset charset);
+
+// Any text (a status text with a file name, say) as safe for a terminal as RenderAnsi makes a line.
+std::string TextForTerminal(const std::string& text, TerminalCharset charset);
 
 // The SGR sequence that selects a style ("\x1b[0m" for the pane's default attributes).
 std::string AnsiSequence(const PaneStyle& style);

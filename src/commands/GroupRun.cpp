@@ -13,6 +13,7 @@
 #include "platform/MaskMatch.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
+#include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -48,8 +49,10 @@ std::string PadLeft(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// Names are padded by the characters they show, so that the column lines up on screen.
 std::string PadRight(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+    const std::size_t shown = ShownWidth(text);
+    return shown >= width ? text : text + std::string(width - shown, ' ');
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ public:
 
     void UnreadableFolder(const std::string& folder) override {
         ++run_.result_.unreadableFolders;
-        run_.AddGroupLine(Repl_Prm(run_.Text("File Header", kKeyUnreadableFolder), folder, 1));
+        run_.AddGroupLine(Repl_Prm(run_.Text("File Header", kKeyUnreadableFolder), NameAsShown(folder), 1));
     }
 
     bool VisitFile(const std::string& folder, const std::string& name) override {
@@ -227,7 +230,8 @@ std::string GroupRun::Walk::ListingLine(const std::string& folder, const std::st
     Folder& f = folders_.back();
     const bool unexamined = s.GrpFatal || file.notExamined;
     auto mark = [&](bool fault) { return unexamined ? f.notExamined : (fault ? f.yes : f.no); };
-    if (f.nameColumn == 0) f.nameColumn = name.size() + 3;
+    const std::string shownName = NameAsShown(name);
+    if (f.nameColumn == 0) f.nameColumn = ShownWidth(shownName) + 3;
 
     const UserDateFormat format = s.UserFormat();
     std::string line = lineTemplate_;
@@ -240,8 +244,8 @@ std::string GroupRun::Walk::ListingLine(const std::string& folder, const std::st
     line = Repl_Prm(line, mark(s.GrpHdrErr > 0), 5);
     line = Repl_Prm(line, mark(s.GrpHdrWarn > 0), 6);
     line = Repl_Prm(line, file.repairedMark, 7);
-    line = Repl_Prm(line, folder, 8);
-    line = Repl_Prm(line, PadRight(name, f.nameColumn) + " ", 9);
+    line = Repl_Prm(line, NameAsShown(folder), 8);
+    line = Repl_Prm(line, PadRight(shownName, f.nameColumn) + " ", 9);
     if (unexamined) s.GrpIssue.clear();
     line += file.repairSuffix;
     if (!s.Group.indGRepair) line += run_.Text("Other", "Er_HDR_" + s.GrpIssue);
@@ -275,7 +279,8 @@ void GroupRun::AddGroupLine(const std::string& line) {
 }
 
 void GroupRun::SetPanel(int index, const std::string& text) {
-    if (out_.fcStatusBar1 != nullptr) out_.fcStatusBar1->setPanelText(index, text);
+    // Panel texts hold file names.
+    if (out_.fcStatusBar1 != nullptr) out_.fcStatusBar1->setPanelText(index, NameAsShown(text));
 }
 
 void GroupRun::Pump() {
@@ -297,10 +302,10 @@ void GroupRun::WriteOpeningLines() {
     const bool repairMode = state_.Group.indGRepair;
     const bool copy = state_.IndCreCopy;
     if (repairMode) {
-        AddGroupLine(Repl_Prm(Text("File Header", "32"), state_.GroupDir, 1));
-        AddGroupLine(Repl_Prm(Text("File Header", copy ? "34" : "33"), state_.BackupDir, 1));
+        AddGroupLine(Repl_Prm(Text("File Header", "32"), NameAsShown(state_.GroupDir), 1));
+        AddGroupLine(Repl_Prm(Text("File Header", copy ? "34" : "33"), NameAsShown(state_.BackupDir), 1));
     } else {
-        AddGroupLine(Repl_Prm(Text("File Header", "31"), state_.GroupDir, 1));
+        AddGroupLine(Repl_Prm(Text("File Header", "31"), NameAsShown(state_.GroupDir), 1));
     }
     AddGroupLine(Repl_Prm(Text("File Header", "35"), DtStrOS("00", groupStart_, state_.UserFormat()), 1));
     AddGroupLine(Text("File Header", "44"));

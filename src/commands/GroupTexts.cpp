@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
 #include "platform/ReportSink.h"
+#include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -118,7 +119,7 @@ void WriteMemoL(ReportSink& sink, const std::string& logDir, const std::string& 
                 const std::string& name, char kind, const DateTime& moment, FileOpener& opener) {
     const std::string folder = TrimBlanks(logDir);
     if (!FolderExists(folder)) {
-        sink.AddLine(Repl_Prm(GetValoareIni(iniPath, "File Header", "23"), folder, 1));
+        sink.AddLine(Repl_Prm(GetValoareIni(iniPath, "File Header", "23"), NameAsShown(folder), 1));
         return;
     }
     const std::string base = name.substr(0, name.find('.'));

@@ -22,6 +22,7 @@ constexpr OptionToggle kToggles[] = {
     {"CorLnHdr", "LngIsCorInHdr", Flag, ""},
     {"CrNewFld", "CreateNewFld", Flag, ""},
     {"AfSuplMsg", "AfSuplMsg", Flag, ""},
+    {"ShowInCodePg", "ShowInCodePg", Flag, ""},
     {"ExclIndex", "ExclIndex", Flag, ""},
     {"ExclBit1", "ExclBit1", Exclusive, ""},
     {"ExclBit2", "ExclBit2", Exclusive, ""},

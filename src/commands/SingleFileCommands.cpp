@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ProgressBar.h"
 #include "platform/ReportSink.h"
+#include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -176,7 +177,8 @@ bool SingleFileCommands::BackupFolderExists() {
     const std::string folder = TrimBlanks(state_.BackupDir);
     if (FolderExists(folder)) return true;
     if (out_.ParsLog != nullptr)
-        out_.ParsLog->AddLine(Repl_Prm(GetValoareIni(state_.IniPath, "File Header", "22"), folder, 1));
+        out_.ParsLog->AddLine(
+            Repl_Prm(GetValoareIni(state_.IniPath, "File Header", "22"), NameAsShown(folder), 1));
     return false;
 }
 

@@ -144,7 +144,9 @@ void TCmpDbfG::RecordLengthMismatchStep() {
 std::string TCmpDbfG::FieldListingLineFor(int k) {
     TFldEntry& field = Field(k);
     if (field.Type == '\0') field.Type = '?';
-    return FieldListingLine(k, field);
+    TFldEntry shown = field;
+    shown.ShownName = Values(field.ShownName);
+    return FieldListingLine(k, shown);
 }
 
 }  // namespace tabrelo

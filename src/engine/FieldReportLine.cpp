@@ -105,7 +105,7 @@ std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int hig
     const long long length = highlightLength < 0 ? -static_cast<long long>(highlightLength) : highlightLength;
 
     // Field column.
-    const std::string name = PaddedRight(TranslateBytes(field.Name, DisplayTable()), 11);
+    const std::string name = Values(PaddedRight(TranslateBytes(field.Name, DisplayTable()), 11));
     std::string line = FillPlaceholders(T.O40, {{"<#1#>", PaddedLeft(std::to_string(i), 3)},
                                                 {"<#2#>", name},
                                                 {"<#3#>", std::string(1, field.Type)},
@@ -116,12 +116,13 @@ std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int hig
     const std::size_t valueAt = T.O39.find(ValueToken);
     std::string column;
     if (length >= 1 && (valueAt == std::string::npos || valueAt == 0)) {
-        column = shown.Text;
+        column = Values(shown.Text);
     } else {
-        const std::string value = length >= 1
-                                      ? HighlightedAt(T.O39, valueAt, shown.Text,
-                                                      highlightStart - shown.Dropped, length, T.O39Colour1)
-                                      : shown.Text;
+        // Highlighted in the table's bytes, then converted: the marks stay around the same characters.
+        const std::string value =
+            Values(length >= 1 ? HighlightedAt(T.O39, valueAt, shown.Text, highlightStart - shown.Dropped,
+                                               length, T.O39Colour1)
+                               : shown.Text);
         column = FillPlaceholders(T.O39, {{ValueToken, value}});
     }
     TranslateInPlace(column, DisplayTable());
@@ -130,10 +131,10 @@ std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int hig
     // Message column.
     if (message.empty()) return line;
     const std::string shownNew = TranslateBytes(newValue, DisplayTable());
-    const std::string newText = highlightLength > 0
-                                    ? HighlightedAt(message, message.find(NewValueToken), shownNew,
-                                                    highlightStart, length, T.O39Colour1)
-                                    : shownNew;
+    const std::string newText =
+        Values(highlightLength > 0 ? HighlightedAt(message, message.find(NewValueToken), shownNew,
+                                                   highlightStart, length, T.O39Colour1)
+                                   : shownNew);
     const std::string hex = HighlightedAt(message, message.find(HexToken), hexText, 2LL * highlightStart - 1,
                                           2 * length, T.O39Colour2);
     const std::string alignment = hexText.size() < 15 ? std::string(16 - hexText.size(), ' ') : std::string();

@@ -116,6 +116,7 @@ void TCmpDbfG::ResetHeaderState() {
     const int fileVersionByte = Hdr.FileVersionByte;
     const int newVersionByte = Hdr.NewVersionByte;
     Hdr = THdrState{};
+    Values = ValueText{};
     Hdr.ForceVfp = forceVfp;
     Hdr.ForcePlain = forcePlain;
     Hdr.FileVersionByte = fileVersionByte;
@@ -166,6 +167,7 @@ void TCmpDbfG::ReadHeaderValues(bool classify) {
     Hdr.RecLenUsed = Hdr.CompRecLen = Hdr.RecLen;
     Hdr.TableFlagsByte = h[28];
     Hdr.LangDriverByte = h[29];
+    Values = ValueText::ForTable(S.ShowInCodePg, S.UserCodePage, Hdr.LangDriverByte);
     Hdr.FieldCount = FieldCountFromHeaderLength(Hdr.HdrLen, Hdr.IsVfp);
     const std::int32_t limit = Hdr.RecLen == 0 ? 0 : std::numeric_limits<std::int32_t>::max() / Hdr.RecLen;
     if (Hdr.RecCount > limit) Hdr.RecCount = limit;

@@ -99,7 +99,7 @@ void TCmpDbfG::ReportStructure() {
     AddLine(ValueLine("07", Num(Hdr.FileSize)));
     ReportTableFlags();
     AddLine(ValueLine("11", Num(Hdr.FieldCount)));
-    AddLine(HdrLabel("12") + CodeText(Hdr.LangDriverByte, "Language Driver"));
+    AddLine(HdrLabel("12") + CodeText(Hdr.LangDriverByte, "Language Driver") + LatinOneNote());
     ReportHeaderLength();
     AddLine(IniText(FileHeader, "24"));
     AddLine("<^G>" + RuleLine + "^>");
@@ -109,6 +109,13 @@ void TCmpDbfG::ReportStructure() {
     AddLine("<^A>" + RuleLine + "^>");
     for (int k = 1; k <= static_cast<int>(Fields.size()); ++k) AddLine(FieldListingLineFor(k));
     AddLine(IniText(FileHeader, "18"));
+}
+
+// Said once, on the language line: values are to be shown in a code page, but the table's byte (or
+// the user's choice) names none we can show, so they appear one Latin-1 character per byte.
+std::string TCmpDbfG::LatinOneNote() const {
+    if (!Values.Converts() || Values.Page() != 0) return {};
+    return IniText(Other, "CodePgNone");
 }
 
 void TCmpDbfG::ReportStructureVersion() {

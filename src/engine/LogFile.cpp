@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
 #include "platform/ReportSink.h"
+#include "platform/Utf8Text.h"
 
 namespace tabrelo {
 
@@ -55,7 +56,7 @@ std::string TCmpDbfG::LogFilePath(char kind, const DateTime& moment) const {
 void TCmpDbfG::SaveLog(char kind) {
     const std::string folder = TrimBlanks(LogDir);
     if (!FolderExists(folder)) {
-        AddLine(SubstParam(IniText("File Header", "23"), folder, 1));
+        AddLine(SubstParam(IniText("File Header", "23"), NameAsShown(folder), 1));
         return;
     }
     // Without a pane there are no lines to copy.

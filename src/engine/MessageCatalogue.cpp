@@ -4,6 +4,7 @@
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "platform/ReportSink.h"
+#include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -140,8 +141,8 @@ std::string TCmpDbfG::DirSlash(const std::string& folder) {
 }
 
 std::string TCmpDbfG::TitleLine(const std::string& key, const std::string& path) const {
-    const std::string withFolder = SubstParam(IniText("File Header", key), FolderOf(path), 1);
-    return SubstParam(withFolder, FileNameOf(path), 2);
+    const std::string withFolder = SubstParam(IniText("File Header", key), NameAsShown(FolderOf(path)), 1);
+    return SubstParam(withFolder, NameAsShown(FileNameOf(path)), 2);
 }
 
 void TCmpDbfG::AddLine(const std::string& line) {

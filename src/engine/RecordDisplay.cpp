@@ -48,10 +48,11 @@ std::string FieldColumn(const TCmpDbfG& e, int i) {
     const TFldEntry& field = e.Field(i);
     std::string size = std::to_string(field.Length);
     if (field.Type == 'N' && field.Decimals > 0) size += "." + std::to_string(field.Decimals);
-    return FillPlaceholders(e.T.O40, {{"<#1#>", PadLeft(std::to_string(i), 3)},
-                                      {"<#2#>", PadRight(TranslateBytes(field.Name, DisplayTable()), 11)},
-                                      {"<#3#>", std::string(1, field.Type)},
-                                      {"<#4#>", PadLeft(size, 5)}});
+    return FillPlaceholders(e.T.O40,
+                            {{"<#1#>", PadLeft(std::to_string(i), 3)},
+                             {"<#2#>", e.Values(PadRight(TranslateBytes(field.Name, DisplayTable()), 11))},
+                             {"<#3#>", std::string(1, field.Type)},
+                             {"<#4#>", PadLeft(size, 5)}});
 }
 
 class RecordListing {
@@ -171,8 +172,8 @@ std::string RecordListing::Judged(const TCheckResult& result) {
 
 // Types without a check show their value as it stands (trimmed), never translated.
 std::string RecordListing::UncheckedLine(int i) const {
-    std::string line =
-        FieldColumn(e_, i) + "<^ni> Val:^><^A>" + PadRight(std::string(TrimBlanks(e_.CurValue)), 10) + "^>";
+    std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
+                       e_.Values(PadRight(std::string(TrimBlanks(e_.CurValue)), 10)) + "^>";
     if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue) + "^>)";
     return line;
 }

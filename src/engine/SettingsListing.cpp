@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/TCmpDbfG.h"
+#include "platform/Utf8Text.h"
 
 namespace tabrelo {
 
@@ -53,11 +54,11 @@ std::function<std::string(const TCmpDbfG&)> Text(std::string TSettingsSnapshot::
 std::vector<OptionLine> OptionLines(bool copyMade) {
     using S = TSettingsSnapshot;
     return {
-        {"NameReadFileDbf", [](const TCmpDbfG& e) { return e.CurFileName; }},
-        {"LogDir", [](const TCmpDbfG& e) { return e.LogDir; }},
+        {"NameReadFileDbf", [](const TCmpDbfG& e) { return NameAsShown(e.CurFileName); }},
+        {"LogDir", [](const TCmpDbfG& e) { return NameAsShown(e.LogDir); }},
         {"IndCreCopy0", [](const TCmpDbfG&) { return std::string(); }},
         {"IndCreCopy", Mark(&S::IndCreCopy)},
-        {copyMade ? "OldDir" : "NewDir", [](const TCmpDbfG& e) { return e.BackupDir; }},
+        {copyMade ? "OldDir" : "NewDir", [](const TCmpDbfG& e) { return NameAsShown(e.BackupDir); }},
         {"InclRDel", Mark(&S::InclRDel)},
         {"ExclDelRec", Mark(&S::ExclDelRec)},
         {"RestDelRec", Mark(&S::RestDelRec)},

@@ -68,6 +68,7 @@ constexpr FlagKey FlagKeys[] = {
     {"IndToCrLogV", &TSettingsSnapshot::IndToCrLogV},   {"IndCreCopy", &TSettingsSnapshot::IndCreCopy},
     {"IndRezInHex", &TSettingsSnapshot::IndRezInHex},   {"Recoding", &TSettingsSnapshot::Recoding},
     {"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr},
+    {"ShowInCodePg", &TSettingsSnapshot::ShowInCodePg},
 };
 
 struct IntKey {
@@ -86,6 +87,7 @@ constexpr IntKey IntKeys[] = {
     {"ChkCQntRec", &TSettingsSnapshot::ChkCQntRec},     {"NrToAllowErr", &TSettingsSnapshot::NrToAllowErr},
     {"NrToShowErr", &TSettingsSnapshot::NrToShowErr},   {"NrLogRecSkip", &TSettingsSnapshot::NrLogRecSkip},
     {"NrShowRecord", &TSettingsSnapshot::NrShowRecord}, {"ErInMemo", &TSettingsSnapshot::ErInMemo},
+    {"NrShowRecord", &TSettingsSnapshot::NrShowRecord}, {"UserCodePage", &TSettingsSnapshot::UserCodePage},
 };
 
 struct TextKey {

@@ -23,12 +23,16 @@ struct TSettingsSnapshot {
     bool IndToCrLogS = false, IndToCrLogD = false, IndToCrLogR = false, IndToCrLogV = false;
     bool IndCreCopy = false, IndRezInHex = false, Recoding = false;
     bool ChkMemoEr = false;  // memo pointers; off when the settings file lacks the key
+    // Table values shown in the table's code page (UTF-8 report lines); off: their own bytes.
+    bool ShowInCodePg = false;
 
     // Integers (0 when missing or not a number).
     int ErCdDtNull = 0, ErInDate = 0, DtIsLess = 0, DtIsMore = 0, ErInNum = 0, ErInDecP = 0;
     int ErInNum2 = 0, ErInChar = 0, ErInChar2 = 0, ErInLgc = 0, ErInFirstB = 0, NrMaxAcEr = 0;
     int TransfLogFld = 0, DefLogicFld = 0, ChkCQntRec = 0, NrToAllowErr = 0, NrToShowErr = 0;
     int NrLogRecSkip = 0, NrShowRecord = 0, ErInMemo = 0;
+    int NrLogRecSkip = 0, NrShowRecord = 0;
+    int UserCodePage = 0;  // code page the user names for every table; 0: the table's own byte
 
     // Dates ("dd.mm.yyyy"; 01.01.0001 when unreadable).
     Date DateLess, DateMore;

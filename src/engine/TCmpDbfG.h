@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
@@ -142,6 +143,8 @@ public:
     // ---- Settings snapshot ----
     TSettingsSnapshot S;
     TCachedTexts T;
+    // How table text enters a report line: set with the language-driver byte of each header read.
+    ValueText Values;
 
     // ---- Life cycle, settings, open and close ----
     void ClearFileState();
@@ -233,6 +236,7 @@ private:
     std::string VersionFoundLine() const;
     std::string ForcedLayoutLine() const;
     void ReportStructureVersion();
+    std::string LatinOneNote() const;
     void ReportTableFlags();
     void ReportHeaderLength();
     void ReportTerminator();

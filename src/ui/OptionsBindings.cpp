@@ -14,6 +14,7 @@ constexpr BoxBinding kBoxes[] = {
     {"NrLogRecSkip", "NrLogRecSkip", RecordsToSkip},
     {"NrLogRecLoad", "NrLogRecLoad", RecordsToLoad},
     {"Mask_DBF", "Mask_DBF", Mask},
+    {"UserCodePage", "UserCodePage", NumberWithDefault},
     {"ErInDate", "ErInDate", ErrorCode},
     {"ErCdDtNull", "ErCdDtNull", ErrorCode},
     {"DtIsLess", "DtIsLess", ErrorCode},
@@ -62,6 +63,14 @@ constexpr HintBinding kHints[] = {
      "format \"T\" / \"F\" \nor vice versa ",
      true},
     {"DefLogicFld", "Initialisation of value of a \nlogic field in case of a error", true},
+    {"ShowInCodePg",
+     "Show the values of a table in its own code page\n(named by its language driver byte), and write\nlog "
+     "files in UTF-8; otherwise every byte is shown\nas its Latin-1 character, as before",
+     true},
+    {"UserCodePage",
+     "Code page for every table (866, 1251, 852 ...),\nfor tables whose byte is wrong;\n0 - the "
+     "table's own",
+     false},
     {"CorLnHdr",
      "Check to tell the program that the real length\nof record in DBF file is correct in header, "
      "\notherwise "

@@ -17,6 +17,7 @@
 #include "commands/GroupTexts.h"
 #include "commands/OptionTexts.h"
 #include "commands/SingleFileCommands.h"
+#include "commands/TableCodePage.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
@@ -93,6 +94,12 @@ void OptionsPage::bind(SingleFileCommands* commands, DbfDataSet* recodingTable) 
     constexpr int FirstRowShown = 0x1A;
     if (recodingModel_->rowCount() > FirstRowShown)
         wwDBGrid1_->setCurrentIndex(recodingModel_->index(FirstRowShown, RecodingTableModel::NEW_VAL));
+    showGridCharacters();
+}
+
+// The grid's characters in the code page of the current table, when the display option asks for it.
+void OptionsPage::showGridCharacters() {
+    recodingModel_->setCharacters(TableValueText(state_.IniPath, state_.CurDbfPath));
 }
 
 // ---- start-up --------------------------------------------------------------------------------
@@ -341,6 +348,7 @@ void OptionsPage::setPassRunning(bool running, bool groupRun) {
 
 void OptionsPage::showEvent(QShowEvent* event) {
     if (!state_.Recoding && Recoding_->isChecked()) showRecodingState(false);
+    showGridCharacters();
     QWidget::showEvent(event);
 }
 

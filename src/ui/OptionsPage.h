@@ -97,6 +97,7 @@ private:
     void ListC_FldChange();
     void fcShapeBtn1Click();
     void showRecodingState(bool on);
+    void showGridCharacters();
     bool write(const std::string& section, const std::string& key, const std::string& value);
 
     WindowState& state_;

@@ -197,6 +197,9 @@ QWidget* OptionsPage::buildRestorationSection() {
            makeToggle("CrNewFld"));
     AddRow(grid, caption("Show in the Log the additional description of a error:", "AfSuplMsg"),
            makeToggle("AfSuplMsg"));
+    AddRow(grid, caption("Show values in the code page of the table:", "ShowInCodePg"),
+           Row(section,
+               {makeToggle("ShowInCodePg"), new QLabel("Code page:", section), makeBox("UserCodePage")}));
     AddRow(grid, caption("To exclude from a restored file the indicator of use of an index:", "ExclIndex"),
            makeToggle("ExclIndex"));
     AddRow(

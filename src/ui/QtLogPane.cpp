@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/Utf8Text.h"
+
 namespace tabrelo {
 
 namespace {
@@ -16,11 +18,43 @@ namespace {
 // A line break inside a line would split it into two blocks and shift every later line, so the
 // few characters the text layer takes as paragraph ends are shown as "?", as the colouring does
 // with control bytes.
+bool EndsParagraph(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
+
 QString LineAsShown(const std::string& text) {
-    QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    for (QChar& c : shown)
-        if (c == u'\n' || c == u'\r') c = u'?';
+    QString shown;
+    shown.reserve(static_cast<qsizetype>(text.size()));
+    ForEachShownCharacter(text, [&shown](char32_t c, std::size_t, std::size_t) {
+        if (EndsParagraph(c)) c = U'?';
+        if (c < 0x10000) {
+            shown.append(QChar(static_cast<char16_t>(c)));
+        } else {
+            const char32_t rest = c - 0x10000;
+            shown.append(QChar(static_cast<char16_t>(0xD800 + (rest >> 10))));
+            shown.append(QChar(static_cast<char16_t>(0xDC00 + (rest & 0x3FF))));
+        }
+    });
     return shown;
+}
+
+// The UTF-16 range of the characters that bytes column .. column + length - 1 of a line touch.
+std::pair<std::size_t, std::size_t> ShownRange(const std::string& line, std::size_t column,
+                                               std::size_t length) {
+    if (!HasHighByte(line)) return {column, length};
+    const std::size_t end =
+        length > line.size() - std::min(column, line.size()) ? line.size() : column + length;
+    std::size_t unit = 0, from = 0, to = 0;
+    bool started = false;
+    ForEachShownCharacter(line, [&](char32_t c, std::size_t at, std::size_t size) {
+        const std::size_t units = c < 0x10000 ? 1 : 2;
+        if (!started && at + size > column) {
+            from = unit;
+            started = true;
+        }
+        if (at < end) to = unit + units;
+        unit += units;
+    });
+    if (!started) return {unit + (column - line.size()), 0};
+    return {from, to > from ? to - from : 0};
 }
 
 QFont PaneFont(const QString& family, int pointSize) {
@@ -58,6 +92,10 @@ QTextCharFormat QtLogPane::FormatOf(const PaneStyle& style) {
 }
 
 void QtLogPane::appendLine(const std::string& text) {
+    std::string kept = text;
+    for (char& c : kept)
+        if (c == '\n' || c == '\r') c = '?';
+    lines_.push_back(std::move(kept));
     QString shown = LineAsShown(text);
     const auto length = static_cast<std::size_t>(shown.size());
     waiting_.push_back(WaitingLine{std::move(shown), std::vector<PaneStyle>(length)});
@@ -87,9 +125,10 @@ void QtLogPane::showWaitingLines() const {
 
 // A range is clipped to its line; a line that is still waiting takes the change in memory.
 template <typename Change>
-void QtLogPane::change(std::size_t line, std::size_t column, std::size_t length, Change changeStyle,
+void QtLogPane::change(std::size_t line, std::size_t byteColumn, std::size_t byteLength, Change changeStyle,
                        const QTextCharFormat& format) {
     if (line >= lineCount()) return;
+    const auto [column, length] = ShownRange(lines_[line], byteColumn, byteLength);
     if (line < shown_) {
         mergeInto(line, column, length, format);
         return;
@@ -128,21 +167,19 @@ void QtLogPane::paintColour(std::size_t line, std::size_t column, std::size_t le
 
 void QtLogPane::clear() {
     waiting_.clear();
+    lines_.clear();
     edit_.document()->clear();
     shown_ = 0;
 }
 
 std::string QtLogPane::lineText(std::size_t line) const {
-    if (line >= lineCount()) return {};
-    if (line >= shown_) return waiting_[line - shown_].text.toLatin1().toStdString();
-    const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
-    if (!block.isValid()) return {};
-    return block.text().toLatin1().toStdString();
+    return line < lines_.size() ? lines_[line] : std::string();
 }
 
-QTextCharFormat QtLogPane::formatAt(std::size_t line, std::size_t column) const {
+QTextCharFormat QtLogPane::formatAt(std::size_t line, std::size_t byteColumn) const {
     showWaitingLines();
     if (line >= shown_) return {};
+    const std::size_t column = ShownRange(lines_[line], byteColumn, 1).first;
     const QTextBlock block = edit_.document()->findBlockByNumber(static_cast<int>(line));
     if (!block.isValid() || column + 1 >= static_cast<std::size_t>(block.length())) return {};
     QTextCursor cursor(block);

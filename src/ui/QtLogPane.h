@@ -1,8 +1,10 @@
 #pragma once
 // The log pane of a page: a read-only QPlainTextEdit with one text block per report line.
 //
-// Table bytes are shown as Latin-1, one character per byte, so columns of the colouring component
-// are columns of the text and no byte is lost or merged.
+// A line is shown as platform/Utf8Text.h has it: UTF-8 as its characters, any other byte as its
+// Latin-1 character. Columns of the colouring component count bytes of the line as handed over;
+// the pane maps them onto its characters, so a colour never lands inside a character. The line's
+// own bytes are kept and read back unchanged by the log writers.
 //
 // Each edit of a text document costs a layout step of its own, so new lines are not edited into
 // the document one paint at a time: a new line and its paints wait in memory and go into the
@@ -38,7 +40,8 @@ public:
     void scrollToTop() override;
     void setFontFace(const std::string& face) override;
 
-    // The attributes of one character as the pane shows them (an empty format outside the text).
+    // The attributes of the character that holds byte `column` of a line (an empty format outside the
+    // text).
     QTextCharFormat formatAt(std::size_t line, std::size_t column) const;
     QPlainTextEdit& widget() const { return edit_; }
 
@@ -50,7 +53,7 @@ public:
 private:
     struct WaitingLine {
         QString text;
-        std::vector<PaneStyle> styles;  // one per character
+        std::vector<PaneStyle> styles;  // one per UTF-16 unit of the text
     };
     template <typename Change>
     void change(std::size_t line, std::size_t column, std::size_t length, Change changeStyle,
@@ -64,6 +67,7 @@ private:
     // line look the same to it; the count tells them apart.
     mutable std::size_t shown_ = 0;
     mutable std::vector<WaitingLine> waiting_;
+    std::vector<std::string> lines_;  // every line's bytes, as handed over
 };
 
 }  // namespace tabrelo

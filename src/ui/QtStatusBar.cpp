@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ui/ShownText.h"
+
 namespace tabrelo {
 
 namespace {
@@ -91,13 +93,13 @@ QLabel* QtStatusBar::panel(int index) const {
 void QtStatusBar::setPanelText(int index, const std::string& text) {
     if (panel(index) == nullptr) return;
     stored_[static_cast<std::size_t>(index)] =
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        ShownText(text);
     throttle_->request();
 }
 
 std::string QtStatusBar::panelText(int index) const {
     if (panel(index) == nullptr) return {};
-    return stored_[static_cast<std::size_t>(index)].toLatin1().toStdString();
+    return stored_[static_cast<std::size_t>(index)].toUtf8().toStdString();
 }
 
 void QtStatusBar::showStoredTexts() {

@@ -30,6 +30,11 @@ void RecodingTableModel::setTable(DbfDataSet* table) {
     endResetModel();
 }
 
+void RecodingTableModel::setCharacters(const ValueText& characters) {
+    characters_ = characters;
+    if (!rows_.empty()) emit dataChanged(index(0, S1), index(rowCount() - 1, S2));
+}
+
 RecodingTableModel::Row RecodingTableModel::readCurrent() const {
     Row row;
     for (int column = 0; column < ColumnCount; ++column)
@@ -53,6 +58,10 @@ QVariant RecodingTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
+            if (characters_.Converts() && (index.column() == S1 || index.column() == S2)) {
+                const std::string shown = characters_(cell);
+                return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+            }
             return QString::fromLatin1(cell.data(), static_cast<qsizetype>(cell.size()));
         case Qt::ForegroundRole:
             if (index.column() == S1 || index.column() == OLD_VAL) return QBrush(Maroon);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/CodePage.h"
+
 namespace tabrelo {
 
 class DbfDataSet;
@@ -21,6 +23,8 @@ public:
 
     // Null: an empty grid (the table could not be used).
     void setTable(DbfDataSet* table);
+    // The characters S1 and S2 show their byte as: a code page, or (nothing converts) Latin-1.
+    void setCharacters(const ValueText& characters);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,6 +39,7 @@ private:
     Row readCurrent() const;
 
     DbfDataSet* table_ = nullptr;
+    ValueText characters_;
     std::vector<Row> rows_;
 };
 

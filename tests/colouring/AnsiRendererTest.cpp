@@ -60,8 +60,12 @@ TEST(RenderAnsi, TableBytesNeverDriveTheTerminal) {
         {"\x80\x9b[2J\x9f", Utf8, "??[2J?"},
         {"\xa0\xe9\xff", EightBit, "\xa0\xe9\xff"},
         {"\xa0\xbf\xc0\xe9\xff", Utf8, "\xc2\xa0\xc2\xbf\xc3\x80\xc3\xa9\xc3\xbf"},
-        // A UTF-8 lead byte from the table cannot join a following byte into a C1 control.
-        {"\xc2\x9b", Utf8, "\xc3\x82?"},
+        // Well-formed UTF-8 for a C1 control is that control: one "?". A stray lead byte stays
+        // Latin-1 and cannot join the byte after it into a control.
+        {"\xc2\x9b", Utf8, "?"},
+        {"\xc2 \x9b", Utf8, "\xc3\x82 ?"},
+        {"\xe2\x80\xae\xe2\x80\xa8", Utf8, "??"},
+        {"M\xc3\xbcller \xd1\x84", Utf8, "M\xc3\xbcller \xd1\x84"},
         {"\xc2\x9b", EightBit, "\xc2?"},
         {"caf\xe9 <^R>\xc9t\xe9^>", Utf8,
          "caf\xc3\xa9 " + AnsiSequence(Bold(PaneColour::Red)) + "\xc3\x89t\xc3\xa9" + kReset},
