@@ -67,8 +67,7 @@ constexpr FlagKey FlagKeys[] = {
     {"IndToCrLogD", &TSettingsSnapshot::IndToCrLogD},   {"IndToCrLogR", &TSettingsSnapshot::IndToCrLogR},
     {"IndToCrLogV", &TSettingsSnapshot::IndToCrLogV},   {"IndCreCopy", &TSettingsSnapshot::IndCreCopy},
     {"IndRezInHex", &TSettingsSnapshot::IndRezInHex},   {"Recoding", &TSettingsSnapshot::Recoding},
-    {"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr},
-    {"ShowInCodePg", &TSettingsSnapshot::ShowInCodePg},
+    {"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr},       {"ShowInCodePg", &TSettingsSnapshot::ShowInCodePg},
 };
 
 struct IntKey {
@@ -87,7 +86,7 @@ constexpr IntKey IntKeys[] = {
     {"ChkCQntRec", &TSettingsSnapshot::ChkCQntRec},     {"NrToAllowErr", &TSettingsSnapshot::NrToAllowErr},
     {"NrToShowErr", &TSettingsSnapshot::NrToShowErr},   {"NrLogRecSkip", &TSettingsSnapshot::NrLogRecSkip},
     {"NrShowRecord", &TSettingsSnapshot::NrShowRecord}, {"ErInMemo", &TSettingsSnapshot::ErInMemo},
-    {"NrShowRecord", &TSettingsSnapshot::NrShowRecord}, {"UserCodePage", &TSettingsSnapshot::UserCodePage},
+    {"UserCodePage", &TSettingsSnapshot::UserCodePage},
 };
 
 struct TextKey {

@@ -31,7 +31,6 @@ struct TSettingsSnapshot {
     int ErInNum2 = 0, ErInChar = 0, ErInChar2 = 0, ErInLgc = 0, ErInFirstB = 0, NrMaxAcEr = 0;
     int TransfLogFld = 0, DefLogicFld = 0, ChkCQntRec = 0, NrToAllowErr = 0, NrToShowErr = 0;
     int NrLogRecSkip = 0, NrShowRecord = 0, ErInMemo = 0;
-    int NrLogRecSkip = 0, NrShowRecord = 0;
     int UserCodePage = 0;  // code page the user names for every table; 0: the table's own byte
 
     // Dates ("dd.mm.yyyy"; 01.01.0001 when unreadable).
