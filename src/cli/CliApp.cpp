@@ -16,6 +16,7 @@
 #include "commands/DbfDataSet.h"
 #include "commands/GroupRun.h"
 #include "commands/GroupTexts.h"
+#include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
@@ -23,6 +24,9 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
+#include "platform/Version.h"
+#include "settings/SettingsLocation.h"
+#include "settings/UserSettingsFile.h"
 
 namespace tabrelo {
 
@@ -59,6 +63,16 @@ bool SettingsReadable(const std::string& path) {
     return static_cast<bool>(in);
 }
 
+// The settings file of this run (see SettingsLocation.h); a relative path counts from the
+// current folder.
+SettingsLocation LocateSettings(const CliOptions& options) {
+    SettingsLocation location = ResolveSettingsLocation(
+        ExeFolder(), options.settingsPath.empty() ? std::string() : AbsolutePath(options.settingsPath),
+        SystemSettingsProbe());
+    location.iniPath = AbsolutePath(location.iniPath);
+    return location;
+}
+
 OutputFormat ChosenFormat(const CliOptions& options) {
     if (options.format) return *options.format;
     return AnsiByDefault(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")) ? OutputFormat::Ansi
@@ -85,6 +99,8 @@ private:
     void PrintLine(const Page& page, std::size_t line);
     void PrintPage(const Page& page);
     bool LoadState();
+    void PrepareSettingsFile();
+    void CreateDataFolders();
     CommandOutputs Outputs();
     int RunSingle();
     int RunGroup();
@@ -99,6 +115,7 @@ private:
     TerminalStatusLine status_;
     StderrDialogs dialogs_;
     WindowState state_;
+    SettingsLocation location_;
     TCmpDbfG engine_;
     Page single_, group_;
     DbfDataSet recodingTable_;
@@ -148,15 +165,32 @@ void CliRun::PrintPage(const Page& page) {
     std::fflush(out_);
 }
 
+// A per-user settings file is made on first start and given the keys a newer installation
+// brings; what goes wrong is said once and the run goes on with what there is.
+void CliRun::PrepareSettingsFile() {
+    for (const std::string& problem : PrepareUserSettings(location_).problems)
+        std::fprintf(err_, "tabrelo-cli: %s\n", problem.c_str());
+}
+
+// The per-user backup and log folders are made when a run may need them.
+void CliRun::CreateDataFolders() {
+    for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
+        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+            std::fprintf(err_, "tabrelo-cli: the folder %s cannot be made\n", folder.c_str());
+}
+
 bool CliRun::LoadState() {
-    state_.ExeDir = ExeFolder();
-    state_.IniPath =
-        options_.settingsPath.empty() ? state_.ExeDir + "Tabrelo.ini" : AbsolutePath(options_.settingsPath);
+    location_ = LocateSettings(options_);
+    PrepareSettingsFile();
+    // The colour file and the help page are installed content, beside the program or in share/.
+    state_.ExeDir = location_.contentFolder;
+    state_.IniPath = location_.iniPath;
     if (!SettingsReadable(state_.IniPath)) {
         std::fprintf(err_, "tabrelo-cli: cannot read the settings file %s\n", state_.IniPath.c_str());
         return false;
     }
     LoadWindowState(state_);
+    CreateDataFolders();
     const UserDateFormat format = UserDateFormatFromCLocale();
     state_.SavedDateFormat = format.shortDateFormat;
     state_.SavedDateSep = format.dateSeparator;
@@ -183,8 +217,8 @@ CommandOutputs CliRun::Outputs() {
     return outputs;
 }
 
-// The recoding table lives beside the settings file in use, which is the program folder unless
-// --settings names another; a missing table is created with 256 identity rows.
+// The recoding table lives beside the settings file in use; a missing table is created with 256
+// identity rows.
 void CliRun::OpenRecodingTable() {
     const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
     if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
@@ -291,7 +325,13 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         return ExitFailure;
     }
     if (parsed.options.command == CliCommand::Help) {
-        std::fputs(HelpText().c_str(), out);
+        const SettingsLocation location = LocateSettings(parsed.options);
+        std::fprintf(out, "%s\nsettings file in use: %s (%s)\n", HelpText().c_str(), location.iniPath.c_str(),
+                     location.ModeText().c_str());
+        return ExitClean;
+    }
+    if (parsed.options.command == CliCommand::Version) {
+        std::fprintf(out, "tabrelo-cli %s\n", ProgramVersion().c_str());
         return ExitClean;
     }
     try {

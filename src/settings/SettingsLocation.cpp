@@ -118,6 +118,10 @@ SettingsLocation ResolveSettingsLocation(const std::string& programFolder, const
     return location;
 }
 
+SettingsLocation PortableSettingsLocation(const std::string& folder) {
+    return Located(SettingsMode::Portable, folder + SettingsFileName, folder);
+}
+
 bool SettingsFileWritable(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;

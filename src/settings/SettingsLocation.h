@@ -49,6 +49,9 @@ struct SettingsLocation {
 SettingsLocation ResolveSettingsLocation(const std::string& programFolder, const std::string& optionPath,
                                          const SettingsProbe& probe);
 
+// Portable use of `folder` (trailing separator): settings and content both there.
+SettingsLocation PortableSettingsLocation(const std::string& folder);
+
 SettingsProbe SystemSettingsProbe();
 // Whether a settings file can be rewritten: a regular file with a write permission that this
 // process may use, in a folder where the replacement can be created.

@@ -1,17 +1,24 @@
 #include "ui/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "commands/GroupTexts.h"
+#include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "platform/Version.h"
+#include "settings/UserSettingsFile.h"
 #include "ui/AboutWindow.h"
 #include "ui/GroupPage.h"
 #include "ui/OptionsPage.h"
@@ -25,18 +32,15 @@
 
 namespace tabrelo {
 
-namespace {
-
-constexpr const char* VersionText = "1.4.0.3";
-
-}  // namespace
-
 // Start-up never stops half-way: whatever file is missing, the engine and both colouring
 // components are made, so every command can still run and report; what could not be used is
 // listed in the single-file pane.
 MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
-    : QMainWindow(parent), dialogs_(std::make_unique<QtDialogs>(this)) {
-    loadState(exeDir);
+    : MainWindow(PortableSettingsLocation(exeDir), parent) {}
+
+MainWindow::MainWindow(const SettingsLocation& location, QWidget* parent)
+    : QMainWindow(parent), location_(location), dialogs_(std::make_unique<QtDialogs>(this)) {
+    loadState();
     prepareRecodingTable();
 
     auto* central = new QWidget(this);
@@ -52,7 +56,7 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     optionsPage_->loadFromSettings(startupNotes_);
     groupPage_->loadFromSettings(startupNotes_);
     attachPanes();
-    setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(VersionText));
+    setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(QString::fromStdString(ProgramVersion())));
 
     engine_ = std::make_unique<TCmpDbfG>(state_.ExeDir);
     CommandOutputs outputs;
@@ -73,13 +77,29 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     showStartupNotes();
     singleFilePage_->finishStartup();
     resize(980, 680);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::loadState(const std::string& exeDir) {
-    state_.ExeDir = exeDir;
-    state_.IniPath = exeDir + "Tabrelo.ini";
+// A per-user settings file is made on first start and given the keys a newer installation brings.
+void MainWindow::prepareSettingsFile() {
+    const UserSettingsOutcome outcome = PrepareUserSettings(location_);
+    startupNotes_.insert(startupNotes_.end(), outcome.problems.begin(), outcome.problems.end());
+}
+
+// The per-user backup and log folders, made before a command may need them.
+void MainWindow::createDataFolders() {
+    for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
+        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+            startupNotes_.push_back("The folder " + folder + " cannot be made.");
+}
+
+void MainWindow::loadState() {
+    prepareSettingsFile();
+    // The colour file and the help page are installed content, beside the program or in share/.
+    state_.ExeDir = location_.contentFolder;
+    state_.IniPath = location_.iniPath;
     state_.CommandsIdle = true;
     const UserDateFormat format = SystemUserDateFormat();
     state_.SavedDateFormat = format.shortDateFormat;
@@ -90,11 +110,12 @@ void MainWindow::loadState(const std::string& exeDir) {
             "The settings file " + state_.IniPath +
             " cannot be read; every option has its default and the report texts are missing.");
     LoadWindowState(state_);
+    createDataFolders();
 }
 
 // Recoding always starts switched off; the repair copies the table into the settings file.
 void MainWindow::prepareRecodingTable() {
-    const std::string path = state_.ExeDir + RecodingTableName;
+    const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
     if (PrepareRecodingTable(recodingTable_, path) == RecodingTableStatus::Unusable)
         startupNotes_.push_back("The recoding table " + path +
                                 " cannot be used; the repair keeps Table3 as stored.");
@@ -152,8 +173,9 @@ QWidget* MainWindow::makeBanner() {
 }
 
 void MainWindow::RzBitBtn1Click() {
-    AboutWindow about(ReadAboutContent(VersionText, state_.ExeDir, state_.IniPath), urlOpener_, *dialogs_,
-                      this);
+    AboutContent content = ReadAboutContent(ProgramVersion(), state_.ExeDir, state_.IniPath);
+    content.settingsFile = QString::fromStdString(state_.IniPath + " (" + location_.ModeText() + ")");
+    AboutWindow about(content, urlOpener_, *dialogs_, this);
     about.setCursor(Qt::ArrowCursor);
     about.exec();
 }
@@ -182,6 +204,33 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (engine_ != nullptr && commands_ != nullptr && engine_->FileOpen) commands_->RzBtnStopClick();
     if (commands_ != nullptr && !state_.CommandsIdle) commands_->RzBtnStopGClick();
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::takeTable(const std::string& path) {
+    if (path.empty() || !state_.CommandsIdle || (engine_ != nullptr && engine_->FileOpen)) return false;
+    pages_->setCurrentIndex(0);
+    singleFilePage_->takeChosenFile(path);
+    return true;
+}
+
+namespace {
+
+// The first local file among the dropped links, as the file system spells it.
+std::string DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return QFile::encodeName(url.toLocalFile()).toStdString();
+    return {};
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (takeTable(DroppedFile(event->mimeData()))) event->acceptProposedAction();
 }
 
 }  // namespace tabrelo
