@@ -9,6 +9,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliSink.h"
+#include "cli/JsonReports.h"
 #include "cli/StopSignal.h"
 #include "cli/TerminalStatus.h"
 #include "colouring/AnsiRenderer.h"
@@ -105,6 +106,9 @@ private:
     int RunSingle();
     int RunGroup();
     int SingleExitStatus(CommandResult result);
+    void PrintJson(const std::string& object);
+    std::vector<std::string> PaneLines(const Page& page) const;
+    std::string CommandName() const;
     void OpenRecodingTable();
 
     const CliOptions& options_;
@@ -121,6 +125,7 @@ private:
     DbfDataSet recodingTable_;
     std::unique_ptr<SingleFileCommands> commands_;
     std::unique_ptr<StopSignalPump> pump_;
+    long long findingsPrinted_ = 0;
 };
 
 void CliRun::PreparePage(Page& page) {
@@ -154,6 +159,8 @@ void CliRun::PrintLine(const Page& page, std::size_t line) {
         case OutputFormat::Markup:
             text = line < page.sink->MarkupLines().size() ? page.sink->MarkupLines()[line] : std::string();
             break;
+        case OutputFormat::Json:
+            return;  // the pane goes into the closing object
     }
     status_.Clear();
     std::fwrite(text.data(), 1, text.size(), out_);
@@ -253,8 +260,42 @@ int CliRun::SingleExitStatus(CommandResult result) {
     }
 }
 
+void CliRun::PrintJson(const std::string& object) {
+    status_.Clear();
+    std::fwrite(object.data(), 1, object.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+std::vector<std::string> CliRun::PaneLines(const Page& page) const {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < page.pane.lineCount(); ++i) lines.push_back(RenderPlain(page.pane, i));
+    return lines;
+}
+
+std::string CliRun::CommandName() const {
+    switch (options_.command) {
+        case CliCommand::Structure:
+            return "structure";
+        case CliCommand::Check:
+            return "check";
+        case CliCommand::Repair:
+            return "repair";
+        case CliCommand::Show:
+            return "show";
+        default:
+            return "group";
+    }
+}
+
 int CliRun::RunSingle() {
     if (options_.command == CliCommand::Repair) OpenRecodingTable();
+    // Findings are printed the moment the pass reports them.
+    if (format_ == OutputFormat::Json)
+        engine_.OnFinding = [this](const TFieldFinding& finding) {
+            PrintJson(FindingJson(finding));
+            ++findingsPrinted_;
+        };
     commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
     commands_->ShowRecordOverride = options_.showRecord;
     CommandResult result = CommandResult::Refused;
@@ -275,8 +316,19 @@ int CliRun::RunSingle() {
             break;
     }
     status_.Clear();
-    PrintPage(single_);
-    return SingleExitStatus(result);
+    const int status = SingleExitStatus(result);
+    if (format_ == OutputFormat::Json)
+        PrintJson(SummaryJson(CommandName(), state_.CurDbfPath, commands_->LastOutcome(), findingsPrinted_,
+                              status, PaneLines(single_)));
+    else
+        PrintPage(single_);
+    return status;
+}
+
+int GroupExitStatus(const GroupRunResult& result, bool folderThere) {
+    if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
+    if (result.repairsNotDone > 0) return ExitFailure;
+    return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
 }
 
 int CliRun::RunGroup() {
@@ -285,21 +337,27 @@ int CliRun::RunGroup() {
     const bool folderThere = FolderExists(AddSlsh(state_.GroupDir));
     if (!folderThere)
         std::fprintf(err_, "tabrelo-cli: the group folder %s does not exist\n", state_.GroupDir.c_str());
-    // The group pane is printed line by line while the run goes on.
-    group_.sink->Echo = [this](std::size_t line) {
-        PrintLine(group_, line);
-        std::fflush(out_);
-    };
     GroupOutputs outputs;
     outputs.ParsLogG = group_.sink.get();
     outputs.fcStatusBar1 = &status_.GroupBar();
     outputs.Pump = pump_.get();
+    if (format_ == OutputFormat::Json) {
+        outputs.FileDone = [this](const GroupFileReport& table) {
+            PrintJson(TableJson(table, table.repaired ? commands_->LastOutcome().rejectedRecords : 0));
+        };
+    } else {
+        // The group pane is printed line by line while the run goes on.
+        group_.sink->Echo = [this](std::size_t line) {
+            PrintLine(group_, line);
+            std::fflush(out_);
+        };
+    }
     GroupRun run(state_, *commands_, outputs);
     const GroupRunResult result = run.RzBitBtn5Click();
     status_.Clear();
-    if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
-    if (result.repairsNotDone > 0) return ExitFailure;
-    return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
+    const int status = GroupExitStatus(result, folderThere);
+    if (format_ == OutputFormat::Json) PrintJson(TotalsJson(result, status));
+    return status;
 }
 
 int CliRun::Run() {

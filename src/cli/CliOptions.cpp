@@ -31,6 +31,7 @@ std::optional<OutputFormat> FormatNamed(const std::string& name) {
     if (name == "plain") return OutputFormat::Plain;
     if (name == "markup") return OutputFormat::Markup;
     if (name == "ansi") return OutputFormat::Ansi;
+    if (name == "json") return OutputFormat::Json;
     return std::nullopt;
 }
 
@@ -118,9 +119,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
             std::string name;
             if (!TakeOptionValue(args, i, "--format", name))
-                return Failure("--format needs plain, markup or ansi");
+                return Failure("--format needs plain, markup, ansi or json");
             options.format = FormatNamed(name);
-            if (!options.format) return Failure("unknown format \"" + name + "\" (plain, markup or ansi)");
+            if (!options.format)
+                return Failure("unknown format \"" + name + "\" (plain, markup, ansi or json)");
         } else {
             return Failure("unknown option \"" + arg + "\"");
         }
@@ -129,7 +131,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS\n"
+    return "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi|json] COMMAND ARGS\n"
            "       tabrelo-cli --help | --version\n"
            "commands: structure FILE | check FILE | repair FILE | show FILE [N] | group [FOLDER]\n"
            "tabrelo-cli --help tells more.\n";
@@ -138,7 +140,7 @@ std::string UsageText() {
 std::string HelpText() {
     return "tabrelo-cli: checks and repairs dBASE-family table files (.DBF) from the command line.\n"
            "\n"
-           "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS\n"
+           "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi|json] COMMAND ARGS\n"
            "\n"
            "commands:\n"
            "  structure FILE     Check DBF Structure: the header, the field descriptors, the data size\n"
@@ -157,6 +159,8 @@ std::string HelpText() {
            "  --format plain     the report text\n"
            "  --format markup    each report line as written, colour codes intact\n"
            "  --format ansi      the report text in terminal colours\n"
+           "  --format json      JSON Lines: one object per finding (group: per table) and a closing\n"
+           "                     object with the counters and the exit status (see the manual page)\n"
            "                     (default: ansi when standard output is a terminal and NO_COLOR is\n"
            "                     unset, else plain)\n"
            "  --help             this text\n"

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of tabrelo-cli:
-//   tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS
+//   tabrelo-cli [--settings FILE] [--format plain|markup|ansi|json] COMMAND ARGS
 //   tabrelo-cli --help | --version
 // Options may also follow the command; "--" ends the options, so a file named "-x.dbf" can be given.
 #include <optional>
@@ -10,7 +10,7 @@
 namespace tabrelo {
 
 enum class CliCommand { Help, Version, Structure, Check, Repair, Show, Group };
-enum class OutputFormat { Plain, Markup, Ansi };
+enum class OutputFormat { Plain, Markup, Ansi, Json };
 
 struct CliOptions {
     CliCommand command = CliCommand::Help;
