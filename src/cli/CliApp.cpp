@@ -8,6 +8,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliSink.h"
+#include "cli/JsonReports.h"
 #include "cli/StopSignal.h"
 #include "cli/TerminalStatus.h"
 #include "colouring/AnsiRenderer.h"
@@ -15,6 +16,7 @@
 #include "commands/DbfDataSet.h"
 #include "commands/GroupRun.h"
 #include "commands/GroupTexts.h"
+#include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
@@ -22,7 +24,10 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
+#include "platform/Version.h"
+#include "settings/SettingsLocation.h"
 #include "settings/SettingsUsable.h"
+#include "settings/UserSettingsFile.h"
 
 namespace tabrelo {
 
@@ -62,6 +67,16 @@ bool SettingsUsable(const std::string& path, std::FILE* err) {
     return false;
 }
 
+// The settings file of this run (see SettingsLocation.h); a relative path counts from the
+// current folder.
+SettingsLocation LocateSettings(const CliOptions& options) {
+    SettingsLocation location = ResolveSettingsLocation(
+        ExeFolder(), options.settingsPath.empty() ? std::string() : AbsolutePath(options.settingsPath),
+        SystemSettingsProbe());
+    location.iniPath = AbsolutePath(location.iniPath);
+    return location;
+}
+
 OutputFormat ChosenFormat(const CliOptions& options) {
     if (options.format) return *options.format;
     return AnsiByDefault(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")) ? OutputFormat::Ansi
@@ -88,10 +103,15 @@ private:
     void PrintLine(const Page& page, std::size_t line);
     void PrintPage(const Page& page);
     bool LoadState();
+    void PrepareSettingsFile();
+    void CreateDataFolders();
     CommandOutputs Outputs();
     int RunSingle();
     int RunGroup();
     int SingleExitStatus(CommandResult result);
+    void PrintJson(const std::string& object);
+    std::vector<std::string> PaneLines(const Page& page) const;
+    std::string CommandName() const;
     void OpenRecodingTable();
 
     const CliOptions& options_;
@@ -102,11 +122,13 @@ private:
     TerminalStatusLine status_;
     StderrDialogs dialogs_;
     WindowState state_;
+    SettingsLocation location_;
     TCmpDbfG engine_;
     Page single_, group_;
     DbfDataSet recodingTable_;
     std::unique_ptr<SingleFileCommands> commands_;
     std::unique_ptr<StopSignalPump> pump_;
+    long long findingsPrinted_ = 0;
 };
 
 void CliRun::PreparePage(Page& page) {
@@ -140,6 +162,8 @@ void CliRun::PrintLine(const Page& page, std::size_t line) {
         case OutputFormat::Markup:
             text = line < page.sink->MarkupLines().size() ? page.sink->MarkupLines()[line] : std::string();
             break;
+        case OutputFormat::Json:
+            return;  // the pane goes into the closing object
     }
     status_.Clear();
     std::fwrite(text.data(), 1, text.size(), out_);
@@ -151,12 +175,29 @@ void CliRun::PrintPage(const Page& page) {
     std::fflush(out_);
 }
 
+// A per-user settings file is made on first start and given the keys a newer installation
+// brings; what goes wrong is said once and the run goes on with what there is.
+void CliRun::PrepareSettingsFile() {
+    for (const std::string& problem : PrepareUserSettings(location_).problems)
+        std::fprintf(err_, "tabrelo-cli: %s\n", problem.c_str());
+}
+
+// The per-user backup and log folders are made when a run may need them.
+void CliRun::CreateDataFolders() {
+    for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
+        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+            std::fprintf(err_, "tabrelo-cli: the folder %s cannot be made\n", folder.c_str());
+}
+
 bool CliRun::LoadState() {
-    state_.ExeDir = ExeFolder();
-    state_.IniPath =
-        options_.settingsPath.empty() ? state_.ExeDir + "Tabrelo.ini" : AbsolutePath(options_.settingsPath);
+    location_ = LocateSettings(options_);
+    PrepareSettingsFile();
+    // The colour file and the help page are installed content, beside the program or in share/.
+    state_.ExeDir = location_.contentFolder;
+    state_.IniPath = location_.iniPath;
     if (!SettingsUsable(state_.IniPath, err_)) return false;
     LoadWindowState(state_);
+    CreateDataFolders();
     const UserDateFormat format = UserDateFormatFromCLocale();
     state_.SavedDateFormat = format.shortDateFormat;
     state_.SavedDateSep = format.dateSeparator;
@@ -183,8 +224,8 @@ CommandOutputs CliRun::Outputs() {
     return outputs;
 }
 
-// The recoding table lives beside the settings file in use, which is the program folder unless
-// --settings names another; a missing table is created with 256 identity rows.
+// The recoding table lives beside the settings file in use; a missing table is created with 256
+// identity rows.
 void CliRun::OpenRecodingTable() {
     const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
     const std::string line = RecodingTableStatusLine(PrepareRecodingTable(recodingTable_, path), path);
@@ -218,8 +259,42 @@ int CliRun::SingleExitStatus(CommandResult result) {
     }
 }
 
+void CliRun::PrintJson(const std::string& object) {
+    status_.Clear();
+    std::fwrite(object.data(), 1, object.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+std::vector<std::string> CliRun::PaneLines(const Page& page) const {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < page.pane.lineCount(); ++i) lines.push_back(RenderPlain(page.pane, i));
+    return lines;
+}
+
+std::string CliRun::CommandName() const {
+    switch (options_.command) {
+        case CliCommand::Structure:
+            return "structure";
+        case CliCommand::Check:
+            return "check";
+        case CliCommand::Repair:
+            return "repair";
+        case CliCommand::Show:
+            return "show";
+        default:
+            return "group";
+    }
+}
+
 int CliRun::RunSingle() {
     if (options_.command == CliCommand::Repair) OpenRecodingTable();
+    // Findings are printed the moment the pass reports them.
+    if (format_ == OutputFormat::Json)
+        engine_.OnFinding = [this](const TFieldFinding& finding) {
+            PrintJson(FindingJson(finding));
+            ++findingsPrinted_;
+        };
     commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
     commands_->ShowRecordOverride = options_.showRecord;
     CommandResult result = CommandResult::Refused;
@@ -240,8 +315,19 @@ int CliRun::RunSingle() {
             break;
     }
     status_.Clear();
-    PrintPage(single_);
-    return SingleExitStatus(result);
+    const int status = SingleExitStatus(result);
+    if (format_ == OutputFormat::Json)
+        PrintJson(SummaryJson(CommandName(), state_.CurDbfPath, commands_->LastOutcome(), findingsPrinted_,
+                              status, PaneLines(single_)));
+    else
+        PrintPage(single_);
+    return status;
+}
+
+int GroupExitStatus(const GroupRunResult& result, bool folderThere) {
+    if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
+    if (result.repairsNotDone > 0) return ExitFailure;
+    return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
 }
 
 int CliRun::RunGroup() {
@@ -250,21 +336,27 @@ int CliRun::RunGroup() {
     const bool folderThere = FolderExists(AddSlsh(state_.GroupDir));
     if (!folderThere)
         std::fprintf(err_, "tabrelo-cli: the group folder %s does not exist\n", state_.GroupDir.c_str());
-    // The group pane is printed line by line while the run goes on.
-    group_.sink->Echo = [this](std::size_t line) {
-        PrintLine(group_, line);
-        std::fflush(out_);
-    };
     GroupOutputs outputs;
     outputs.ParsLogG = group_.sink.get();
     outputs.fcStatusBar1 = &status_.GroupBar();
     outputs.Pump = pump_.get();
+    if (format_ == OutputFormat::Json) {
+        outputs.FileDone = [this](const GroupFileReport& table) {
+            PrintJson(TableJson(table, table.repaired ? commands_->LastOutcome().rejectedRecords : 0));
+        };
+    } else {
+        // The group pane is printed line by line while the run goes on.
+        group_.sink->Echo = [this](std::size_t line) {
+            PrintLine(group_, line);
+            std::fflush(out_);
+        };
+    }
     GroupRun run(state_, *commands_, outputs);
     const GroupRunResult result = run.RzBitBtn5Click();
     status_.Clear();
-    if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
-    if (result.repairsNotDone > 0) return ExitFailure;
-    return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
+    const int status = GroupExitStatus(result, folderThere);
+    if (format_ == OutputFormat::Json) PrintJson(TotalsJson(result, status));
+    return status;
 }
 
 int CliRun::Run() {
@@ -290,7 +382,13 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         return ExitFailure;
     }
     if (parsed.options.command == CliCommand::Help) {
-        std::fputs(HelpText().c_str(), out);
+        const SettingsLocation location = LocateSettings(parsed.options);
+        std::fprintf(out, "%s\nsettings file in use: %s (%s)\n", HelpText().c_str(), location.iniPath.c_str(),
+                     location.ModeText().c_str());
+        return ExitClean;
+    }
+    if (parsed.options.command == CliCommand::Version) {
+        std::fprintf(out, "tabrelo-cli %s\n", ProgramVersion().c_str());
         return ExitClean;
     }
     try {

@@ -31,6 +31,7 @@ std::optional<OutputFormat> FormatNamed(const std::string& name) {
     if (name == "plain") return OutputFormat::Plain;
     if (name == "markup") return OutputFormat::Markup;
     if (name == "ansi") return OutputFormat::Ansi;
+    if (name == "json") return OutputFormat::Json;
     return std::nullopt;
 }
 
@@ -104,17 +105,24 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--help" || arg == "-h") {
             ParsedCommandLine help;
             help.ok = true;
+            help.options = options;  // --help names the settings file a --settings before it gives
             help.options.command = CliCommand::Help;
             return help;
+        } else if (arg == "--version") {
+            ParsedCommandLine version;
+            version.ok = true;
+            version.options.command = CliCommand::Version;
+            return version;
         } else if (arg == "--settings" || arg.rfind("--settings=", 0) == 0) {
             if (!TakeOptionValue(args, i, "--settings", options.settingsPath) || options.settingsPath.empty())
                 return Failure("--settings needs a file");
         } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
             std::string name;
             if (!TakeOptionValue(args, i, "--format", name))
-                return Failure("--format needs plain, markup or ansi");
+                return Failure("--format needs plain, markup, ansi or json");
             options.format = FormatNamed(name);
-            if (!options.format) return Failure("unknown format \"" + name + "\" (plain, markup or ansi)");
+            if (!options.format)
+                return Failure("unknown format \"" + name + "\" (plain, markup, ansi or json)");
         } else {
             return Failure("unknown option \"" + arg + "\"");
         }
@@ -123,7 +131,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS\n"
+    return "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi|json] COMMAND ARGS\n"
+           "       tabrelo-cli --help | --version\n"
            "commands: structure FILE | check FILE | repair FILE | show FILE [N] | group [FOLDER]\n"
            "tabrelo-cli --help tells more.\n";
 }
@@ -131,7 +140,7 @@ std::string UsageText() {
 std::string HelpText() {
     return "tabrelo-cli: checks and repairs dBASE-family table files (.DBF) from the command line.\n"
            "\n"
-           "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS\n"
+           "usage: tabrelo-cli [--settings FILE] [--format plain|markup|ansi|json] COMMAND ARGS\n"
            "\n"
            "commands:\n"
            "  structure FILE     Check DBF Structure: the header, the field descriptors, the data size\n"
@@ -142,14 +151,20 @@ std::string HelpText() {
            "                     the stored group folder); the group pane is printed\n"
            "\n"
            "options:\n"
-           "  --settings FILE    the settings file (default: Tabrelo.ini in the program folder);\n"
-           "                     every option is read from it, as the window reads it\n"
+           "  --settings FILE    the settings file; every option is read from it, as the window\n"
+           "                     reads it. Without it: the file named by TABRELO_SETTINGS, else a\n"
+           "                     writable Tabrelo.ini in the program folder (portable use), else\n"
+           "                     the user's own $XDG_CONFIG_HOME/tabrelo/Tabrelo.ini, made from the\n"
+           "                     installed one on first start\n"
            "  --format plain     the report text\n"
            "  --format markup    each report line as written, colour codes intact\n"
            "  --format ansi      the report text in terminal colours\n"
+           "  --format json      JSON Lines: one object per finding (group: per table) and a closing\n"
+           "                     object with the counters and the exit status (see the manual page)\n"
            "                     (default: ansi when standard output is a terminal and NO_COLOR is\n"
            "                     unset, else plain)\n"
            "  --help             this text\n"
+           "  --version          the version number\n"
            "\n"
            "exit status:\n"
            "  0  the pass found nothing wrong\n"
@@ -164,7 +179,8 @@ std::string HelpText() {
            "Dates are shown in the date format of the locale (LC_TIME). Status texts and a progress\n"
            "bar go to standard error when it is a terminal. Ctrl+C stops the pass between records;\n"
            "the files are completed and the closing lines printed. The recoding table TR_TAB.DBF is\n"
-           "kept beside the settings file.\n";
+           "kept beside the settings file. Backup and log folders of a per-user settings file start\n"
+           "in $XDG_DATA_HOME/tabrelo (backup, logs) and are made when first needed.\n";
 }
 
 }  // namespace tabrelo

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of tabrelo-cli:
-//   tabrelo-cli [--settings FILE] [--format plain|markup|ansi] COMMAND ARGS
+//   tabrelo-cli [--settings FILE] [--format plain|markup|ansi|json] COMMAND ARGS
+//   tabrelo-cli --help | --version
 // Options may also follow the command; "--" ends the options, so a file named "-x.dbf" can be given.
 #include <optional>
 #include <string>
@@ -8,12 +9,12 @@
 
 namespace tabrelo {
 
-enum class CliCommand { Help, Structure, Check, Repair, Show, Group };
-enum class OutputFormat { Plain, Markup, Ansi };
+enum class CliCommand { Help, Version, Structure, Check, Repair, Show, Group };
+enum class OutputFormat { Plain, Markup, Ansi, Json };
 
 struct CliOptions {
     CliCommand command = CliCommand::Help;
-    std::string settingsPath;                // empty: Tabrelo.ini in the program folder
+    std::string settingsPath;                // empty: chosen as SettingsLocation.h says
     std::optional<OutputFormat> format;      // empty: chosen by the terminal
     std::string file;                        // structure, check, repair, show
     std::optional<int> showRecord;           // show N

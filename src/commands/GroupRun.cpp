@@ -110,6 +110,7 @@ private:
     struct FileOutcome {
         DateTime start;
         bool notExamined = false;  // the engine could not open it
+        bool repaired = false;
         std::string repairedMark;
         std::string repairSuffix;
     };
@@ -120,6 +121,7 @@ private:
     void CountErrors(const FileOutcome& file);
     bool Listed(const FileOutcome& file) const;
     std::string ListingLine(const std::string& folder, const std::string& name, const FileOutcome& file);
+    void TellFileDone(const std::string& path, const FileOutcome& file, bool listed);
     bool StopRequested(const std::string& folder, const std::string& name);
 
     GroupRun& run_;
@@ -170,12 +172,42 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
     }
     ReportLogFailures();
 
-    if (Listed(file)) {
+    const bool listed = Listed(file);
+    if (listed) {
         ++c.listed;
         run_.AddGroupLine(ListingLine(folder, name, file));
         run_.SetPanel(kPanelElapsed, FrmTmS(run_.groupStart_, run_.out_.Now()));
         run_.Pump();
     }
+    TellFileDone(path, file, listed);
+}
+
+// The same verdicts and marks as the listing line, for a front end that prints them as data.
+void GroupRun::Walk::TellFileDone(const std::string& path, const FileOutcome& file, bool listed) {
+    if (!run_.out_.FileDone) return;
+    const WindowState& s = run_.state_;
+    const Folder& f = folders_.back();
+    const bool unexamined = s.GrpFatal || file.notExamined;
+    auto mark = [&](bool fault) { return unexamined ? f.notExamined : (fault ? f.yes : f.no); };
+    GroupFileReport report;
+    report.path = path;
+    report.examined = !file.notExamined;
+    report.headerFatal = s.GrpFatal;
+    report.issueCode = unexamined ? std::string() : s.GrpIssue;
+    report.records = file.notExamined ? 0 : s.GrpRecCnt;
+    report.dataErrors = s.GrpDataErr;
+    report.headerErrors = s.GrpHdrErr;
+    report.headerWarnings = s.GrpHdrWarn;
+    report.repaired = file.repaired;
+    report.repairedName = report.repaired ? s.LastRepName : std::string();
+    report.backupCopy = report.repaired && s.IndCreCopy;
+    report.listed = listed;
+    report.fatalMark = file.notExamined ? f.notExamined : (s.GrpFatal ? f.yes : f.no);
+    report.dataMark = mark(s.GrpDataErr > 0);
+    report.headerMark = mark(s.GrpHdrErr > 0);
+    report.warningMark = mark(s.GrpHdrWarn > 0);
+    report.repairedMark = file.repairedMark;
+    run_.out_.FileDone(report);
 }
 
 // A file's own reports are not shown in a group run, so a log of them that could not be written
@@ -199,6 +231,7 @@ void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& fil
         if (!s.GrpRepairReason.empty()) file.repairSuffix = " (<^r>" + s.GrpRepairReason + "^>)";
         return;
     }
+    file.repaired = true;
     file.repairedMark = folders_.back().yes;
     ++run_.result_.counters.repaired;
     file.repairSuffix = (s.IndCreCopy ? " (<^r>Src:^>" : " (<^r>Rep:^>") + s.LastRepName + ")";

@@ -41,13 +41,31 @@ struct GroupRunResult {
     long long unreadableFolders = 0;
 };
 
+// One processed table, for front ends that print the run as data. Marks are the listing's texts
+// ("File Header" 40, 41 and 48), colour marks included.
+struct GroupFileReport {
+    std::string path;
+    bool examined = true;  // false: the engine could not open it
+    bool headerFatal = false;
+    std::string issueCode;  // header issue code, empty when none
+    long long records = 0;
+    long long dataErrors = 0;
+    int headerErrors = 0, headerWarnings = 0;
+    bool repaired = false;
+    std::string repairedName;  // the repair's output (or, with a copy made, the copy's source)
+    bool backupCopy = false;   // the original was copied to the backup folder and repaired in place
+    bool listed = false;
+    std::string fatalMark, dataMark, headerMark, warningMark, repairedMark;
+};
+
 struct GroupOutputs {
     ReportSink* ParsLogG = nullptr;     // the group pane (required)
     StatusBar* fcStatusBar1 = nullptr;  // the group page's status bar
     EventPump* Pump = nullptr;
     std::function<DateTime()> Now = LocalNow;
-    std::function<void()> RecodingSwitchedOff;  // lets a window show the toggle up and its label
-    FileOpener* Files = nullptr;                // the list log's files; null: the real file system
+    std::function<void()> RecodingSwitchedOff;             // lets a window show the toggle up and its label
+    FileOpener* Files = nullptr;                           // the list log's files; null: the real file system
+    std::function<void(const GroupFileReport&)> FileDone;  // after each table
 };
 
 class GroupRun {

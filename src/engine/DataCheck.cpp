@@ -178,7 +178,7 @@ void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
 void DataCheckPass::CheckField(int i, std::int32_t k) {
     int numberClass = 0;
     if (e_.FieldCheckDue(i, numberClass))
-        CountCheckResult(e_, e_.CheckField(i, numberClass, s_.IndRezInHex), k);
+        CountCheckResult(e_, e_.CheckField(i, numberClass, s_.IndRezInHex), k, i);
 }
 
 void DataCheckPass::SummariseRecord() {

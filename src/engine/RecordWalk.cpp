@@ -54,13 +54,18 @@ void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k) 
     if (e.PumpP != nullptr) e.PumpP->processPending();
 }
 
-void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k) {
+void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i) {
     if (result.Finding && e.ShowingErrors) {
         if (e.HeadLinePending) {
             e.AddLine(e.RecordHeadLine(k));
             e.HeadLinePending = false;
         }
         e.AddLine(result.ReportLine);
+        if (e.OnFinding) {
+            const TFldEntry* field = e.FieldAt(i);
+            e.OnFinding({k, i, field != nullptr ? field->Name : std::string(), result.Code, e.CurValue,
+                         result.NewValue, result.ReportLine});
+        }
     }
     if (result.Code > 0) {
         ++e.RecErrCount;

@@ -21,8 +21,9 @@ void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
 void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k);
 
 // While findings are shown, a finding prints the record's head line (once per record) and its
-// report line; a code above 0 counts in RecErrCount, ErrTotal and RecMaxCode.
-void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k);
+// report line (and tells OnFinding); a code above 0 counts in RecErrCount, ErrTotal and RecMaxCode.
+// The result is that of field i of record k.
+void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i);
 
 // A faulty deletion flag is the record's head line ("7" and "27"), counted in ErrTotal only while
 // findings are shown and only before any other line of the record.

@@ -479,7 +479,7 @@ void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     int numberClass = NumValid;
     if (e_.FieldCheckDue(i, numberClass)) {
         result_ = e_.CheckField(i, numberClass, s_.IndRezInHex);
-        CountCheckResult(e_, result_, k);
+        CountCheckResult(e_, result_, k, i);
         value = &result_.NewValue;
     }
     if (field.Type == 'N' && s_.InfFmtNum && NumberChecksOn(s_)) {

@@ -6,6 +6,7 @@
 // The class spans several .cpp files, one job each (TCmpDbfG*.cpp, HeaderCheck.cpp, ...).
 // Each block of members below belongs to the job named in its heading.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,16 @@ std::string LogWriteFailureLine(const std::string& text, const std::string& path
 // Creates or replaces the file with `text`, flushed; false when any step fails.
 bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text);
 
+// A field finding as the report shows it, for front ends that print findings as data.
+struct TFieldFinding {
+    std::int32_t Record = 0;
+    int FieldNumber = 0;  // 1 = first field
+    std::string FieldName;
+    int Code = 0;
+    std::string OldValue, NewValue;
+    std::string ReportLine;  // with its colour marks
+};
+
 inline constexpr int FieldTableCapacity = 2064;
 inline constexpr int RecordBlockSize = 65568;
 
@@ -112,6 +123,8 @@ public:
     ProgressBar* ProgressBarL = nullptr;
     Dialogs* DialogsP = nullptr;  // the not-open message box
     EventPump* PumpP = nullptr;   // pending events during long passes
+    // Told of every field finding the report shows (none past the NrToShowErr limit).
+    std::function<void(const TFieldFinding&)> OnFinding;
     bool ClearRichEdit = false;
     bool MsgInRichEdit = false;
 

@@ -79,8 +79,8 @@ void IniDocument::parseLines() {
         if (line.empty()) continue;
         const std::size_t close = line.front() == '[' ? line.find(']') : std::string_view::npos;
         if (close != std::string_view::npos) {
-            sections_.push_back(Section{i, {}, {}});
             const std::string name(Trim(line.substr(1, close - 1)));
+            sections_.push_back(Section{name, i, {}, {}});
             // Only the first section of a name is reachable; later duplicates are parsed but unused.
             sectionIndex_.try_emplace(name, sections_.size() - 1);
             current = &sections_.back();
@@ -113,6 +113,13 @@ const std::string* IniDocument::find(std::string_view section, std::string_view 
 std::vector<std::string> IniDocument::keys(std::string_view section) const {
     const Section* found = findSection(section);
     return found == nullptr ? std::vector<std::string>{} : found->keyOrder;
+}
+
+std::vector<std::string> IniDocument::sections() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        if (sectionIndex_.find(sections_[i].name)->second == i) names.push_back(sections_[i].name);
+    return names;
 }
 
 std::string IniDocument::lineBreak() const {

@@ -40,6 +40,8 @@ public:
     const std::string* find(std::string_view section, std::string_view key) const;
     // Key names of the section as written (trimmed), each once, in file order.
     std::vector<std::string> keys(std::string_view section) const;
+    // Names of the sections a lookup can reach (the first of duplicates), in file order.
+    std::vector<std::string> sections() const;
     // The whole text after writing `value` for the key: the key's line gets the value directly
     // after its '=' and every other line stays byte for byte; a missing key is added after the
     // section's last line, a missing section at the end. Line breaks inside the names or the value
@@ -58,6 +60,7 @@ private:
         std::string value;
     };
     struct Section {
+        std::string name;
         std::size_t lastLine;  // last non-blank line of the section (the header when it is empty)
         std::unordered_map<std::string, KeyEntry, CaseInsensitiveHash, CaseInsensitiveEqual> keys;
         std::vector<std::string> keyOrder;

@@ -114,6 +114,10 @@ std::vector<std::string> IniSectionKeys(const std::string& path, const std::stri
 
 void IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
+    IniWriteValues(path, {IniEntry{section, key, value}});
+}
+
+void IniWriteValues(const std::string& path, const std::vector<IniEntry>& entries) {
     if (path.empty()) throw IniWriteError(path);
     if (WriteIniStandIn(path, section, key, value)) return;
     const std::string target = WriteTarget(path);
@@ -125,11 +129,17 @@ void IniWriteValue(const std::string& path, const std::string& section, const st
     const IniLoad load = LoadIniDocument(target);
     if (load.status == IniLoadStatus::Unreadable || (exists && load.status != IniLoadStatus::Loaded))
         throw IniWriteError(path);
-    const std::string text = load.document ? load.document->withValue(section, key, value)
-                                           : IniDocument("").withValue(section, key, value);
-    auto updated = std::make_shared<const IniDocument>(text);
+    auto updated = load.document ? load.document : std::make_shared<const IniDocument>("");
+    for (const IniEntry& entry : entries)
+        updated =
+            std::make_shared<const IniDocument>(updated->withValue(entry.section, entry.key, entry.value));
     if (target != path) ForgetIniDocument(target);
     ReplaceAtomically(path, target, exists ? &info : nullptr, updated);
+}
+
+void IniWriteText(const std::string& path, const std::string& text) {
+    if (path.empty()) throw IniWriteError(path);
+    ReplaceAtomically(path, path, nullptr, std::make_shared<const IniDocument>(text));
 }
 
 }  // namespace tabrelo

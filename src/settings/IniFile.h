@@ -30,6 +30,14 @@ std::string IniRead(const std::string& path, const std::string& section, const s
 // Throws IniWriteError naming the file when the file system refuses the write.
 void IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value);
+struct IniEntry {
+    std::string section, key, value;
+};
+// Several values in one write (one replacement of the file), as IniWriteValue would write them
+// one after the other.
+void IniWriteValues(const std::string& path, const std::vector<IniEntry>& entries);
+// A whole new settings file with `text`, landed atomically; an existing file is replaced.
+void IniWriteText(const std::string& path, const std::string& text);
 // Keys of a section in file order (empty when missing).
 std::vector<std::string> IniSectionKeys(const std::string& path, const std::string& section);
 

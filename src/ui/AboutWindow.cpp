@@ -200,6 +200,14 @@ QWidget* AboutWindow::makeFacts(QWidget* panel) {
     mail->setVisible(hasAddress);
     mailCaption->setVisible(hasAddress);
     grid->addWidget(mail, 2, 1);
+    grid->addWidget(NamedLabel("fcLabelSettings", "Settings:", facts), 3, 0, Qt::AlignTop);
+    auto* settings = NamedLabel("Label_Settings", content_.settingsFile, facts);
+    settings->setWordWrap(true);
+    settings->setToolTip(content_.settingsFile);
+    QFont small = settings->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    settings->setFont(small);
+    grid->addWidget(settings, 3, 1);
     grid->setColumnStretch(1, 1);
     return facts;
 }

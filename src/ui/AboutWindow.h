@@ -18,8 +18,9 @@ class Dialogs;
 struct AboutContent {
     QString versionText;
     QUrl homePage;
-    QString shownMail;    // caption of the mail link
-    QString supportMail;  // where the mail goes
+    QString shownMail;     // caption of the mail link
+    QString supportMail;   // where the mail goes
+    QString settingsFile;  // the settings file in use and why it was chosen
 };
 
 // Section and keys of the mail addresses in the settings file.

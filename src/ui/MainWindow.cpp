@@ -1,9 +1,12 @@
 #include "ui/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
@@ -12,13 +15,16 @@
 #include <QVBoxLayout>
 
 #include "commands/GroupTexts.h"
+#include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "platform/Version.h"
 #include "settings/IniStore.h"
 #include "settings/InstalledDefaults.h"
 #include "settings/SettingsUsable.h"
+#include "settings/UserSettingsFile.h"
 #include "ui/AboutWindow.h"
 #include "ui/GroupPage.h"
 #include "ui/OptionsPage.h"
@@ -35,7 +41,6 @@ namespace tabrelo {
 
 namespace {
 
-constexpr const char* VersionText = "1.4.0.3";
 constexpr int NoticeMilliseconds = 10000;
 
 QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
@@ -46,8 +51,11 @@ QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray
 // components are made, so every command can still run and report; what could not be used is
 // listed in the single-file pane.
 MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
-    : QMainWindow(parent), dialogs_(std::make_unique<QtDialogs>(this)) {
-    loadState(exeDir);
+    : MainWindow(PortableSettingsLocation(exeDir), parent) {}
+
+MainWindow::MainWindow(const SettingsLocation& location, QWidget* parent)
+    : QMainWindow(parent), location_(location), dialogs_(std::make_unique<QtDialogs>(this)) {
+    loadState();
     prepareRecodingTable();
 
     auto* central = new QWidget(this);
@@ -73,7 +81,7 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     optionsPage_->loadFromSettings(startupNotes_);
     groupPage_->loadFromSettings(startupNotes_);
     attachPanes();
-    setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(VersionText));
+    setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(QString::fromStdString(ProgramVersion())));
 
     engine_ = std::make_unique<TCmpDbfG>(state_.ExeDir);
     CommandOutputs outputs;
@@ -100,13 +108,29 @@ MainWindow::MainWindow(const std::string& exeDir, QWidget* parent)
     if (const QScreen* shown = screen(); shown != nullptr)
         size = size.boundedTo(shown->availableGeometry().size());
     resize(size);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::loadState(const std::string& exeDir) {
-    state_.ExeDir = exeDir;
-    state_.IniPath = exeDir + "Tabrelo.ini";
+// A per-user settings file is made on first start and given the keys a newer installation brings.
+void MainWindow::prepareSettingsFile() {
+    const UserSettingsOutcome outcome = PrepareUserSettings(location_);
+    startupNotes_.insert(startupNotes_.end(), outcome.problems.begin(), outcome.problems.end());
+}
+
+// The per-user backup and log folders, made before a command may need them.
+void MainWindow::createDataFolders() {
+    for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
+        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+            startupNotes_.push_back("The folder " + folder + " cannot be made.");
+}
+
+void MainWindow::loadState() {
+    prepareSettingsFile();
+    // The colour file and the help page are installed content, beside the program or in share/.
+    state_.ExeDir = location_.contentFolder;
+    state_.IniPath = location_.iniPath;
     state_.CommandsIdle = true;
     const UserDateFormat format = SystemUserDateFormat();
     state_.SavedDateFormat = format.shortDateFormat;
@@ -114,6 +138,7 @@ void MainWindow::loadState(const std::string& exeDir) {
     state_.SavedTimeSep = format.timeSeparator;
     useInstalledDefaultsWhenUnusable();
     LoadWindowState(state_);
+    createDataFolders();
 }
 
 // A settings file that cannot be read or holds no settings is left as it is: the window says so
@@ -130,7 +155,7 @@ void MainWindow::useInstalledDefaultsWhenUnusable() {
 
 // Recoding always starts switched off; the repair copies the table into the settings file.
 void MainWindow::prepareRecodingTable() {
-    const std::string path = state_.ExeDir + RecodingTableName;
+    const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
     const std::string line = RecodingTableStatusLine(PrepareRecodingTable(recodingTable_, path), path);
     if (!line.empty()) startupNotes_.push_back(line);
     state_.Recoding = false;
@@ -245,8 +270,9 @@ QWidget* MainWindow::makeBanner() {
 }
 
 void MainWindow::RzBitBtn1Click() {
-    AboutWindow about(ReadAboutContent(VersionText, state_.ExeDir, state_.IniPath), urlOpener_, *dialogs_,
-                      this);
+    AboutContent content = ReadAboutContent(ProgramVersion(), state_.ExeDir, state_.IniPath);
+    content.settingsFile = QString::fromStdString(state_.IniPath + " (" + location_.ModeText() + ")");
+    AboutWindow about(content, urlOpener_, *dialogs_, this);
     about.setCursor(Qt::ArrowCursor);
     about.exec();
 }
@@ -275,6 +301,33 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (engine_ != nullptr && commands_ != nullptr && engine_->FileOpen) commands_->RzBtnStopClick();
     if (commands_ != nullptr && !state_.CommandsIdle) commands_->RzBtnStopGClick();
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::takeTable(const std::string& path) {
+    if (path.empty() || !state_.CommandsIdle || (engine_ != nullptr && engine_->FileOpen)) return false;
+    pages_->setCurrentIndex(0);
+    singleFilePage_->takeChosenFile(path);
+    return true;
+}
+
+namespace {
+
+// The first local file among the dropped links, as the file system spells it.
+std::string DroppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return QFile::encodeName(url.toLocalFile()).toStdString();
+    return {};
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (takeTable(DroppedFile(event->mimeData()))) event->acceptProposedAction();
 }
 
 }  // namespace tabrelo

@@ -11,6 +11,7 @@
 #include "colouring/TCmpParsG.h"
 #include "commands/DbfDataSet.h"
 #include "commands/WindowState.h"
+#include "settings/SettingsLocation.h"
 #include "ui/QtEventPump.h"
 #include "ui/UrlOpener.h"
 
@@ -31,9 +32,11 @@ class QtDialogs;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // exeDir: the program folder with its trailing separator; the settings file, the colour file,
-    // the recoding table and the help page live there.
+    // exeDir: the program folder with its trailing separator, used portably: the settings file, the
+    // colour file, the recoding table and the help page live there.
     explicit MainWindow(const std::string& exeDir, QWidget* parent = nullptr);
+    // The settings file and content folders as chosen at start-up (see SettingsLocation.h).
+    explicit MainWindow(const SettingsLocation& location, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QTabWidget* pages() const { return pages_; }
@@ -43,6 +46,10 @@ public:
     const WindowState& state() const { return state_; }
     // Where the links of the About window go (the desktop unless replaced).
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
+
+    // A table named on the command line or dropped onto the window becomes the current table (not
+    // while a pass or a group run goes on). False when it was not taken.
+    bool takeTable(const std::string& path);
 
     // The banner button: the About window, made afresh, shown modally and destroyed when closed.
     void RzBitBtn1Click();
@@ -60,12 +67,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* makeBanner();
     void makePages();
-    void loadState(const std::string& exeDir);
+    void loadState();
     void useInstalledDefaultsWhenUnusable();
+    void prepareSettingsFile();
+    void createDataFolders();
     void prepareRecodingTable();
     void attachPanes();
     void showStartupNotes();
@@ -73,6 +84,7 @@ private:
     void bindPassLocks();
     void lockForPass(bool running, bool groupRun);
 
+    SettingsLocation location_;
     WindowState state_;
     std::vector<std::string> startupNotes_;
     DbfDataSet recodingTable_;
