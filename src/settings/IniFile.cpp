@@ -119,7 +119,11 @@ void IniWriteValue(const std::string& path, const std::string& section, const st
 
 void IniWriteValues(const std::string& path, const std::vector<IniEntry>& entries) {
     if (path.empty()) throw IniWriteError(path);
-    if (WriteIniStandIn(path, section, key, value)) return;
+    // A stand-in for an unusable settings file takes the values in memory; the file is never touched.
+    bool standIn = !entries.empty();
+    for (const IniEntry& entry : entries)
+        standIn = WriteIniStandIn(path, entry.section, entry.key, entry.value) && standIn;
+    if (standIn) return;
     const std::string target = WriteTarget(path);
     struct stat info {};
     const bool exists = ::stat(target.c_str(), &info) == 0;
