@@ -80,7 +80,7 @@ public:
     int Run();
 
 private:
-    bool PreparePages();
+    void PreparePages();
     void PreparePage(Page& page);
     void PrintLine(const Page& page, std::size_t line);
     void PrintPage(const Page& page);
@@ -117,10 +117,9 @@ void CliRun::PreparePage(Page& page) {
     page.sink = std::make_unique<CliSink>(page.pars);
 }
 
-bool CliRun::PreparePages() {
+void CliRun::PreparePages() {
     PreparePage(single_);
     PreparePage(group_);
-    return true;
 }
 
 void CliRun::PrintLine(const Page& page, std::size_t line) {
@@ -168,18 +167,18 @@ bool CliRun::LoadState() {
 
 CommandOutputs CliRun::Outputs() {
     CommandOutputs outputs;
-    outputs.ParsLog = single_.sink.get();
-    outputs.ParsLogG = group_.sink.get();
-    outputs.fcStBarP = &status_.SingleFileBar();
-    outputs.fcStatusBar1 = &status_.GroupBar();
-    outputs.RzProgressBarL = &status_.Progress();
-    outputs.RzProgressBarG = &status_.Progress();
+    outputs.singlePane = single_.sink.get();
+    outputs.groupPane = group_.sink.get();
+    outputs.singleStatus = &status_.SingleFileBar();
+    outputs.groupStatus = &status_.GroupBar();
+    outputs.singleProgress = &status_.Progress();
+    outputs.groupProgress = &status_.Progress();
     // No recoding-field list here: the window refreshes its list after a pass, which on a file
     // that cannot be opened would print the not-open line a second time.
-    outputs.ListC_Fld = nullptr;
-    outputs.Pump = pump_.get();
-    outputs.DialogsP = &dialogs_;
-    outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
+    outputs.fieldList = nullptr;
+    outputs.pump = pump_.get();
+    outputs.dialogs = &dialogs_;
+    outputs.recodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
     return outputs;
 }
 
@@ -226,16 +225,16 @@ int CliRun::RunSingle() {
     CommandResult result = CommandResult::Refused;
     switch (options_.command) {
         case CliCommand::Structure:
-            result = commands_->ChkStruBtnClick();
+            result = commands_->CheckStructure();
             break;
         case CliCommand::Check:
-            result = commands_->ChkDataBtnClick();
+            result = commands_->CheckData();
             break;
         case CliCommand::Repair:
-            result = commands_->StartRBtnClick();
+            result = commands_->Repair();
             break;
         case CliCommand::Show:
-            result = commands_->ShowRecBtnClick();
+            result = commands_->ShowRecord();
             break;
         default:
             break;
@@ -257,11 +256,11 @@ int CliRun::RunGroup() {
         std::fflush(out_);
     };
     GroupOutputs outputs;
-    outputs.ParsLogG = group_.sink.get();
-    outputs.fcStatusBar1 = &status_.GroupBar();
-    outputs.Pump = pump_.get();
+    outputs.groupPane = group_.sink.get();
+    outputs.groupStatus = &status_.GroupBar();
+    outputs.pump = pump_.get();
     GroupRun run(state_, *commands_, outputs);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
     status_.Clear();
     if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
     if (result.repairsNotDone > 0) return ExitFailure;
@@ -274,9 +273,9 @@ int CliRun::Run() {
     pump_ = std::make_unique<StopSignalPump>([this] {
         if (commands_ == nullptr) return;
         if (options_.command == CliCommand::Group)
-            commands_->RzBtnStopGClick();
+            commands_->StopGroup();
         else
-            commands_->RzBtnStopClick();
+            commands_->Stop();
     });
     InstallStopSignal();
     return options_.command == CliCommand::Group ? RunGroup() : RunSingle();

@@ -30,7 +30,5 @@ std::string IniRead(const std::string& path, const std::string& section, const s
 // Throws IniWriteError naming the file when the file system refuses the write.
 void IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value);
-// Keys of a section in file order (empty when missing).
-std::vector<std::string> IniSectionKeys(const std::string& path, const std::string& section);
 
 }  // namespace tabrelo

@@ -45,7 +45,7 @@ namespace {
 
 constexpr int HintMilliseconds = 10000;
 
-const GroupToggleControl kToggleControls[] = {
+const GroupToggleControl ToggleControls[] = {
     {GroupToggleId::indGRepair, "indGRepair", &GroupToggles::indGRepair, 0,
      "DBF repair:", "Files found faulty are repaired"},
     {GroupToggleId::indExRep, "indExRep", &GroupToggles::indExRep, 0, "Except header warnings:",
@@ -64,7 +64,7 @@ const GroupToggleControl kToggleControls[] = {
      "Check:", "Every data check saves its report as a log file"},
 };
 
-constexpr const char* kBoxTitles[] = {"Group run", "Listing", "Log files"};
+constexpr const char* BoxTitles[] = {"Group run", "Listing", "Log files"};
 
 QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -126,16 +126,16 @@ QWidget* GroupPage::buildToggles() {
     auto* row = new QWidget(this);
     auto* boxes = new QHBoxLayout(row);
     boxes->setContentsMargins(0, 0, 0, 0);
-    QFormLayout* forms[std::size(kBoxTitles)] = {};
-    for (std::size_t i = 0; i < std::size(kBoxTitles); ++i) {
-        auto* box = new QGroupBox(kBoxTitles[i], row);
+    QFormLayout* forms[std::size(BoxTitles)] = {};
+    for (std::size_t i = 0; i < std::size(BoxTitles); ++i) {
+        auto* box = new QGroupBox(BoxTitles[i], row);
         forms[i] = new QFormLayout(box);
         forms[i]->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         forms[i]->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
         boxes->addWidget(box, 0, Qt::AlignTop);
     }
     boxes->addStretch(1);
-    for (const GroupToggleControl& control : kToggleControls) {
+    for (const GroupToggleControl& control : ToggleControls) {
         QPushButton* toggle = makeToggle(control, row);
         auto* label = new QLabel(control.label, row);
         label->setBuddy(toggle);
@@ -241,16 +241,16 @@ void GroupPage::showToggleStates() {
 void GroupPage::RzBitBtn5Click() {
     if (passes_ == nullptr || parsLogG_ == nullptr) return;
     GroupOutputs outputs;
-    outputs.ParsLogG = parsLogG_;
-    outputs.fcStatusBar1 = statusBar_;
-    outputs.Pump = pump_;
-    outputs.Now = now_;
-    outputs.RecodingSwitchedOff = [this] { emit recodingSwitchedOff(); };
+    outputs.groupPane = parsLogG_;
+    outputs.groupStatus = statusBar_;
+    outputs.pump = pump_;
+    outputs.now = now_;
+    outputs.recodingSwitchedOff = [this] { emit recodingSwitchedOff(); };
     const bool wasIdle = state_.CommandsIdle && !passes_->EngineHasFileOpen();
     // A second click while the run goes on would be refused anyway; the greyed button says so.
     if (wasIdle) RzBitBtn5_->setEnabled(false);
     try {
-        GroupRunResult result = GroupRun(state_, *passes_, outputs).RzBitBtn5Click();
+        GroupRunResult result = GroupRun(state_, *passes_, outputs).RunGroup();
         if (result.ran) lastRun_ = result;
     } catch (const std::exception& e) {
         // Nothing may leave a handler through the event loop, and the commands must not stay shut.
@@ -261,7 +261,7 @@ void GroupPage::RzBitBtn5Click() {
 }
 
 void GroupPage::RzBtnStopGClick() {
-    if (passes_ != nullptr) passes_->RzBtnStopGClick();
+    if (passes_ != nullptr) passes_->StopGroup();
 }
 
 // The result is not looked at: a help page that cannot be opened leaves the window as it was.
