@@ -3,13 +3,16 @@
 #include <exception>
 #include <vector>
 
-#include "commands/GroupTexts.h"
+#include "commands/ListLog.h"
+#include "commands/ReportTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "platform/EventPump.h"
 #include "platform/FolderWalk.h"
 #include "platform/MaskMatch.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
+#include "platform/Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -25,12 +28,6 @@ constexpr int PanelFile = 6;
 constexpr const char* KeyUnreadableFolder = "GrpUnreadDir";  // <#1#> the folder
 constexpr const char* KeyRejectedMask = "GrpBadMask";        // <#1#> the mask
 constexpr const char* KeyRunFailed = "GrpRunFail";           // <#1#> what went wrong
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string PadLeft(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -316,7 +313,7 @@ GroupRunResult GroupRun::RunGroup() {
     WriteOpeningLines();
     SetPanel(PanelStart, "Start:" + FormatTime(groupStart_, state_.UserFormat()));
 
-    std::string maskText = TrimBlanks(state_.MaskDbf);
+    std::string maskText = TrimSpaces(state_.MaskDbf);
     if (maskText.empty()) maskText = "*.Dbf";
     const auto mask = FileMask::Compile(maskText);
     if (!mask) {

@@ -149,8 +149,8 @@ std::string RecordListing::NumberLine(int i) {
 
 // Types without a check show their value as it stands (trimmed), never translated.
 std::string RecordListing::UncheckedLine(int i) const {
-    std::string line =
-        FieldColumn(e_, i) + "<^ni> Val:^><^A>" + PadRight(std::string(TrimBlanks(e_.CurValue)), 10) + "^>";
+    std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
+                       PadRight(std::string(TrimSpacesView(e_.CurValue)), 10) + "^>";
     if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue) + "^>)";
     return line;
 }

@@ -7,8 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "commands/GroupTexts.h"
 #include "commands/RecodingTable.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"

@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,14 +15,14 @@
 #include <charconv>
 #include <optional>
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/ReportSink.h"
 #include "settings/IniFile.h"
-#include "ui/PathBox.h"
+#include "ui/PageHelpers.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
 #include "ui/QtStatusBar.h"
@@ -33,26 +31,8 @@ namespace tabrelo {
 
 namespace {
 
-constexpr int HintMilliseconds = 10000;
 constexpr int LowestRecord = 1;
 constexpr int HighestRecord = 999999999;
-
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QPushButton* CommandButton(const char* name, const char* caption, QStyle::StandardPixmap icon,
-                           QWidget* parent) {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void SetHint(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setToolTipDuration(HintMilliseconds);
-}
 
 // The open dialog offers the user's own mask first when it says more than "every table file".
 QStringList DialogFilters(const std::string& storedMask) {
@@ -206,15 +186,13 @@ void SingleFilePage::showFileInBox(const std::string& path) {
 }
 
 void SingleFilePage::PthNmDbfButtonClick() {
-    QFileDialog dialog(this, "Select the DBF file");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFilter(dialog.filter() | QDir::Hidden);
-    dialog.setNameFilters(DialogFilters(state_.MaskDbf));
-    dialog.setDirectory(ShownPath(FolderOf(state_.CurDbfPath)));
-    dialog.selectFile(ShownPath(FileNameOf(state_.CurDbfPath)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    takeChosenFile(NativePath(dialog.selectedFiles().first()));
+    PathQuestion question;
+    question.title = "Select the DBF file";
+    question.directory = ShownPath(FolderOf(state_.CurDbfPath));
+    question.file = ShownPath(FileNameOf(state_.CurDbfPath));
+    question.filters = DialogFilters(state_.MaskDbf);
+    const QString chosen = AskForPath(this, question);
+    if (!chosen.isEmpty()) takeChosenFile(NativePath(chosen));
 }
 
 void SingleFilePage::takeChosenFile(const std::string& path) {

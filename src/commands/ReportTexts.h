@@ -1,21 +1,12 @@
 #pragma once
-// Text helpers of the group run and its list log: placeholder filling, elapsed times in figures
-// and in words, the start moment in the user's own formats, folder paths with their trailing
-// separator, the settings reader and writer of the window, and the list-log writer.
+// Report texts of the window's commands under their published names: placeholder filling, elapsed
+// times in figures and in words, the start moment in the user's own formats, folder paths with
+// their trailing separator, the time stamp of file names.
 #include <string>
 
 #include "platform/DateTime.h"
 
 namespace tabrelo {
-
-class LogPane;
-class ReportSink;
-
-// The window's settings access: an empty text for a missing file, section or key. The writer
-// throws IniWriteError naming the file when the file system refuses the write.
-std::string GetValoareIni(const std::string& iniPath, const std::string& section, const std::string& key);
-void PutValoareIni(const std::string& iniPath, const std::string& section, const std::string& key,
-                   const std::string& value);
 
 // Every "<#n#>" of `text` replaced by `value`, scanning on after each inserted value, so a value
 // that holds the placeholder itself is not replaced again; "<#1#>" never matches inside "<#10#>".
@@ -37,12 +28,5 @@ std::string AddSlsh(const std::string& path);
 
 // "_" + YYMMDD + "_" + hhmmss of `moment`.
 std::string TimeStampOf(const DateTime& moment);
-
-// Writes the pane's lines (each ended by CR LF, lines with "<#-#>" left out) to
-// AddSlsh(logDir) + name up to its first "." + time stamp + kind + ".Log". A missing log folder
-// gives the "File Header" "23" line in `pane`'s own sink; a file that cannot be written is
-// passed over silently.
-void WriteMemoL(ReportSink& sink, const std::string& logDir, const std::string& iniPath,
-                const std::string& name, char kind, const DateTime& moment);
 
 }  // namespace tabrelo
