@@ -136,12 +136,6 @@ bool CopyFile(const std::string& from, const std::string& to, bool overwrite) {
     return ok;
 }
 
-bool RenameReplace(const std::string& from, const std::string& to) {
-    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool RemoveFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
-
 std::optional<std::int64_t> LastWriteTime(const std::string& path) {
     std::error_code ec;
     const fs::file_time_type when = fs::last_write_time(path, ec);

@@ -262,6 +262,35 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
     }
 }
 
+// The backup folder on another device than the table: the kept copy cannot be renamed there and is
+// copied instead; nothing is left beside the table.
+TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
+    TempDir dir;
+    repair_test::RepairSettings({{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}}, "/mem/bak")
+        .writeTo(dir.file("Tabrelo.ini"));
+    MemoryFileSystem fs;
+    fs.addFolder("/mem/bak");
+    const std::string table = People(20).build();
+    fs.put("/mem/data/T.DBF", table, 0444);
+    fs.beforeRename = [](const std::string& from, const std::string& to) {
+        return !(from.rfind("/mem/data/", 0) == 0 && to.rfind("/mem/bak/", 0) == 0);
+    };
+    TCmpDbfG engine(dir.path() + "/", fs);
+    engine.IniFileName = dir.file("Tabrelo.ini");
+    engine.LoadSettings(engine.IniFileName);
+    engine.CurFileName = "/mem/data/T.DBF";
+    engine.RepairData();
+
+    const std::string stamp = TCmpDbfG::FileTimeStamp(engine.StartTime);
+    EXPECT_EQ(engine.RepairNotDoneReason, "read-only");
+    EXPECT_EQ(engine.KeptCopyName, "/mem/bak/T" + stamp + "_1.DBF");
+    EXPECT_EQ(TableView{fs.bytes(engine.KeptCopyName)}.count(), 20u);
+    EXPECT_EQ(fs.find(engine.KeptCopyName)->facts.Permissions, 0444u);
+    EXPECT_EQ(fs.bytes("/mem/data/T.DBF"), table);
+    EXPECT_EQ(fs.paths(), (std::vector<std::string>{"/mem/bak/T" + stamp + ".DBF", engine.KeptCopyName,
+                                                    "/mem/data/T.DBF"}));
+}
+
 // Temporary files of runs that died are removed by the next run (one line per folder); one that a
 // live run holds stays.
 TEST(RepairInPlace, LeftoversOfEndedRunsAreRemoved) {

@@ -24,6 +24,21 @@ TEST(DiskFileOps, RenameNewNeverReplaces) {
     EXPECT_EQ(fs.renameNew(dir.file("absent"), dir.file("other")), RenameOutcome::Failed);
 }
 
+TEST(DiskFileOps, RenameReplacesAndRemoveRefusesFolders) {
+    TempDir dir;
+    FileOpener& fs = DefaultFileOpener();
+    const std::string a = dir.write("a", "A");
+    const std::string b = dir.write("b", "B");
+    EXPECT_TRUE(fs.rename(a, b));
+    EXPECT_EQ(TempDir::read(b), "A");
+    EXPECT_FALSE(fs.exists(a));
+    EXPECT_FALSE(fs.rename(a, b));
+    EXPECT_TRUE(fs.remove(b));
+    EXPECT_FALSE(fs.remove(b));
+    EXPECT_FALSE(fs.remove(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
 TEST(DiskFileOps, PrivateFileIsOwnerOnlyAndInUseWhileItsStreamLives) {
     TempDir dir;
     FileOpener& fs = DefaultFileOpener();
