@@ -1,7 +1,5 @@
 #include "cli/CliApp.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliSink.h"
+#include "cli/Console.h"
 #include "cli/StopSignal.h"
 #include "cli/TerminalStatus.h"
 #include "colouring/AnsiRenderer.h"
@@ -23,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
+#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
@@ -49,20 +49,20 @@ struct Page {
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-    return ec ? path : absolute.lexically_normal().string();
+    const auto absolute = std::filesystem::absolute(Utf8Path(path), ec);
+    return ec ? path : Utf8Of(absolute.lexically_normal());
 }
 
 bool SettingsReadable(const std::string& path) {
     if (!FileExists(path)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     return static_cast<bool>(in);
 }
 
 OutputFormat ChosenFormat(const CliOptions& options) {
     if (options.format) return *options.format;
-    return AnsiByDefault(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")) ? OutputFormat::Ansi
-                                                                              : OutputFormat::Plain;
+    return AnsiByDefault(IsColourTerminal(stdout), std::getenv("NO_COLOR")) ? OutputFormat::Ansi
+                                                                            : OutputFormat::Plain;
 }
 
 class CliRun {
@@ -72,8 +72,8 @@ public:
           out_(out),
           err_(err),
           format_(ChosenFormat(options)),
-          outputIsTerminal_(isatty(fileno(out)) == 1),
-          status_(err, isatty(fileno(err)) == 1),
+          outputIsTerminal_(IsTerminal(out)),
+          status_(err, IsTerminal(err)),
           dialogs_(err),
           engine_(ExeFolder()) {}
 
@@ -157,7 +157,7 @@ bool CliRun::LoadState() {
         return false;
     }
     LoadWindowState(state_);
-    const UserDateFormat format = UserDateFormatFromCLocale();
+    const UserDateFormat format = SystemUserDateFormat();
     state_.SavedDateFormat = format.shortDateFormat;
     state_.SavedDateSep = format.dateSeparator;
     state_.SavedTimeSep = format.timeSeparator;

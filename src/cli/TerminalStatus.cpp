@@ -1,7 +1,6 @@
 #include "cli/TerminalStatus.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "cli/Console.h"
 
 namespace tabrelo {
 
@@ -19,10 +18,10 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
+// One column short of the width, so that the line never wraps.
 std::size_t TerminalWidth(std::FILE* out) {
-    winsize size{};
-    if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col - 1;
-    return 79;
+    const std::size_t columns = TerminalColumns(out);
+    return columns > 1 ? columns - 1 : 79;
 }
 
 }  // namespace

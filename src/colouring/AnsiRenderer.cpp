@@ -1,9 +1,8 @@
 #include "colouring/AnsiRenderer.h"
 
 #include <cstdlib>
-#if __has_include(<langinfo.h>)
-#include <langinfo.h>
-#endif
+
+#include "platform/SystemNames.h"
 
 namespace tabrelo {
 
@@ -105,13 +104,7 @@ TerminalCharset CharsetOfCodeset(const char* codeset) {
     return name == "utf8" ? TerminalCharset::Utf8 : TerminalCharset::EightBit;
 }
 
-TerminalCharset LocaleCharset() {
-#if __has_include(<langinfo.h>)
-    return CharsetOfCodeset(nl_langinfo(CODESET));
-#else
-    return TerminalCharset::EightBit;
-#endif
-}
+TerminalCharset LocaleCharset() { return CharsetOfCodeset(OutputCharset().c_str()); }
 
 std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line) {
     return RenderAnsi(pane, line, LocaleCharset());

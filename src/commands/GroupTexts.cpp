@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
 #include "platform/ReportSink.h"
+#include "platform/Utf8Path.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -105,7 +107,8 @@ std::string AddSlsh(const std::string& path) {
     const std::string trimmed = TrimBlanks(path);
     const char separator = PathSeparator();
     if (trimmed.empty()) return std::string(1, separator);
-    if (trimmed.back() == separator) return trimmed;
+    // Windows takes "/" as well as "\\": "C:/Daten/" already ends with a separator.
+    if (std::string_view(PathSeparators()).find(trimmed.back()) != std::string_view::npos) return trimmed;
     return trimmed + separator;
 }
 
@@ -125,7 +128,7 @@ void WriteMemoL(ReportSink& sink, const std::string& logDir, const std::string& 
     const std::string path = AddSlsh(folder) + base + TimeStampOf(moment) + kind + ".Log";
     const LogPane* pane = sink.Pane();
     if (pane == nullptr) return;  // nothing to save: leave no empty log behind
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
     if (!out) return;
     for (std::size_t i = 0; i < pane->lineCount(); ++i) {
         const std::string line = pane->lineText(i);

@@ -6,6 +6,7 @@
 
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
@@ -57,8 +58,10 @@ bool CopyForBackup(FileOpener& opener, const std::string& from, const std::strin
 
 bool LandOverTarget(const std::string& temporary, const std::string& target) {
     std::error_code ec;
-    const auto permissions = std::filesystem::status(target, ec).permissions();
-    if (!ec) std::filesystem::permissions(temporary, permissions, std::filesystem::perm_options::replace, ec);
+    const auto permissions = std::filesystem::status(Utf8Path(target), ec).permissions();
+    if (!ec)
+        std::filesystem::permissions(Utf8Path(temporary), permissions, std::filesystem::perm_options::replace,
+                                     ec);
     return RenameReplace(temporary, target);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
@@ -39,7 +40,7 @@ TStampedNames StampedNames(const std::string& folderWithSeparator, const std::st
 
 bool PathTaken(const std::string& path) {
     std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
+    const auto status = std::filesystem::symlink_status(Utf8Path(path), ec);
     // A name whose state cannot be learned is treated as taken: never risk writing over it.
     if (ec && ec != std::errc::no_such_file_or_directory) return true;
     return std::filesystem::exists(status);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/WholeFile.h"
 #include "settings/IniDocument.h"
 
 namespace tabrelo {
@@ -24,8 +25,9 @@ struct IniLoad {
 };
 
 IniLoad LoadIniDocument(const std::string& path);
-// Keeps `document` as the parsed copy of the file just written through `fd` (still open).
-void RememberWrittenIniDocument(const std::string& path, int fd, std::shared_ptr<const IniDocument> document);
+// Keeps `document` as the parsed copy of the file just written, whose stamp is `written`.
+void RememberWrittenIniDocument(const std::string& path, const FileStamp& written,
+                                std::shared_ptr<const IniDocument> document);
 void ForgetIniDocument(const std::string& path);
 
 }  // namespace tabrelo

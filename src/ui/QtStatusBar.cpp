@@ -1,12 +1,10 @@
 #include "ui/QtStatusBar.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QLabel>
-#include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
+
+#include "platform/SystemNames.h"
 
 namespace tabrelo {
 
@@ -15,15 +13,6 @@ namespace {
 constexpr int ComputerPanel = 0;
 constexpr int UserPanel = 1;
 constexpr int ClockPanel = 2;
-
-// The account the program runs as; the environment only when the account has no entry.
-QString UserName() {
-    if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name != nullptr)
-        return QString::fromLocal8Bit(account->pw_name);
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty()) name = qEnvironmentVariable("USERNAME");
-    return name;
-}
 
 // Room for the widest date and time in the user's format, with the panel's frame and margins.
 int ClockTextWidth(const QLabel& label, const UserDateFormat& format) {
@@ -60,8 +49,8 @@ QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& f
         panels_.push_back(label);
     }
     if (panels_.size() > UserPanel) {
-        panels_[ComputerPanel]->setText(QSysInfo::machineHostName());
-        panels_[UserPanel]->setText(UserName());
+        panels_[ComputerPanel]->setText(QString::fromStdString(ComputerName()));
+        panels_[UserPanel]->setText(QString::fromStdString(UserName()));
         for (int i : {ComputerPanel, UserPanel}) panels_[i]->setToolTip(panels_[i]->text());
     }
     if (panels_.size() > ClockPanel) {

@@ -1,12 +1,12 @@
 // The folder walk of the group run: order, links, unreadable folders, deep trees.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/FolderWalk.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -77,7 +77,7 @@ TEST(FolderWalk, StopEndsEveryEnclosingFolder) {
 }
 
 TEST(FolderWalk, UnreadableFolderIsReportedAndPassedOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    if (!PermissionBitsBind()) GTEST_SKIP() << "permission bits do not bind here";
     TempDir dir;
     const std::string root = dir.path() + "/";
     fs::create_directories(root + "locked");

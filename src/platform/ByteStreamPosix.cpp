@@ -1,13 +1,13 @@
 // The real file system behind ByteStream: POSIX descriptors with positioned reads and writes, so a
 // stream has no shared file position to get wrong.
-#include "platform/ByteStream.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+
+#include "platform/ByteStream.h"
 
 namespace tabrelo {
 
