@@ -1,10 +1,12 @@
 // tabrelo-cli run as a program on small tables copied to a temporary folder; its output compared
-// with the expected reports under tests/cli/expected/ (the temporary folder shown as <ROOT>).
+// with the expected reports under tests/cli/expected/ (the temporary folder shown as <ROOT>;
+// scripts/update-golden rewrites them after a deliberate change).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "GoldenFiles.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
 #include "support/SystemFiles.h"
@@ -67,16 +69,7 @@ protected:
         return run;
     }
 
-    std::string WithRoot(std::string text) const {
-        const std::string root = dir_.path();
-        for (auto at = text.find(root); at != std::string::npos; at = text.find(root, at))
-            text.replace(at, root.size(), "<ROOT>");
-        return text;
-    }
-
-    static std::string Expected(const std::string& name) {
-        return TempDir::read(std::string(TABRELO_SOURCE_DIR) + "/tests/cli/expected/" + name);
-    }
+    std::string WithRoot(const std::string& text) const { return ReplacedAll(text, dir_.path(), "<ROOT>"); }
 
     TempDir dir_;
     std::string ini_;
@@ -101,7 +94,7 @@ TEST_F(CliGolden, GroupPrintsTheGroupPane) {
     for (const auto& c : cases) {
         const CliResult run = Cli("--settings " + Quoted(ini_) + " --format " + c.format + " group");
         EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_EQ(WithRoot(run.out), Expected(c.expected)) << c.format;
+        EXPECT_TRUE(MatchesGoldenFile(c.expected, WithRoot(run.out))) << c.format;
         EXPECT_EQ(run.err, "");
     }
 }
