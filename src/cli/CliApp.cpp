@@ -157,7 +157,7 @@ bool CliRun::LoadState() {
         return false;
     }
     LoadWindowState(state_);
-    const UserDateFormat format = SystemUserDateFormat();
+    const UserDateFormat format = UserDateFormatFromSystemSettings();
     state_.SavedDateFormat = format.shortDateFormat;
     state_.SavedDateSep = format.dateSeparator;
     state_.SavedTimeSep = format.timeSeparator;

@@ -78,16 +78,20 @@ struct OpenFlags {
     DWORD disposition = OPEN_EXISTING;
 };
 
+// Files the program writes are its own output: its other streams may open them too, and a finished
+// output may be moved into place while a stream on it is still open, as on POSIX systems.
+constexpr DWORD WriterShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 OpenFlags FlagsFor(OpenMode mode) {
     switch (mode) {
         case OpenMode::ReadShared:
             return {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING};
         case OpenMode::CreateNew:
-            return {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW};
+            return {GENERIC_READ | GENERIC_WRITE, WriterShare, CREATE_NEW};
         case OpenMode::CreateTruncate:
-            return {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS};
+            return {GENERIC_READ | GENERIC_WRITE, WriterShare, CREATE_ALWAYS};
         case OpenMode::ReadWrite:
-            return {GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING};
+            return {GENERIC_READ | GENERIC_WRITE, WriterShare, OPEN_EXISTING};
     }
     return {};
 }

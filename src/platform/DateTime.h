@@ -42,7 +42,7 @@ int DaysInMonth(int year, int month);
 bool IsLeapYear(int year);
 // The user's format as the system keeps it: on Windows the user's regional settings, elsewhere the
 // C library's locale (see below).
-UserDateFormat SystemUserDateFormat();
+UserDateFormat UserDateFormatFromSystemSettings();
 // The format of the C library's current LC_TIME locale (POSIX systems); the fixed "dd.mm.yyyy" in the C/POSIX
 // locales.
 UserDateFormat UserDateFormatFromCLocale();

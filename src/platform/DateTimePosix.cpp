@@ -42,6 +42,6 @@ UserDateFormat UserDateFormatFromCLocale() {
     return UserDateFormatFromCFormats(nl_langinfo(D_FMT), nl_langinfo(T_FMT));
 }
 
-UserDateFormat SystemUserDateFormat() { return UserDateFormatFromCLocale(); }
+UserDateFormat UserDateFormatFromSystemSettings() { return UserDateFormatFromCLocale(); }
 
 }  // namespace tabrelo

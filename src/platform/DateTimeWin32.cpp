@@ -28,7 +28,7 @@ DateTime LocalNow() {
     return result;
 }
 
-UserDateFormat SystemUserDateFormat() {
+UserDateFormat UserDateFormatFromSystemSettings() {
     return UserDateFormatFromWindowsPictures(LocaleText(LOCALE_SSHORTDATE), LocaleText(LOCALE_STIMEFORMAT));
 }
 

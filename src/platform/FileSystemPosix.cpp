@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -104,6 +105,21 @@ bool CopyFile(const std::string& from, const std::string& to, bool overwrite) {
     }
     ::close(source);
     return ok;
+}
+
+std::optional<std::int64_t> LastWriteTime(const std::string& path) {
+    std::error_code ec;
+    const fs::file_time_type when = fs::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+}
+
+bool SetLastWriteTime(const std::string& path, std::int64_t time) {
+    std::error_code ec;
+    const auto since =
+        std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::nanoseconds(time));
+    fs::last_write_time(path, fs::file_time_type(since), ec);
+    return !ec;
 }
 
 bool RenameReplace(const std::string& from, const std::string& to) {

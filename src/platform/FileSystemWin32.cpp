@@ -89,6 +89,30 @@ bool CopyFile(const std::string& from, const std::string& to, bool overwrite) {
     return false;
 }
 
+// FILETIME: 100 ns steps since 1601; the times are its steps in nanoseconds.
+std::optional<std::int64_t> LastWriteTime(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                data.ftLastWriteTime.dwLowDateTime;
+    return static_cast<std::int64_t>(ticks) * 100;
+}
+
+bool SetLastWriteTime(const std::string& path, std::int64_t time) {
+    const std::wstring wide = WideFromUtf8(path);
+    if (wide.empty() || time < 0) return false;
+    HANDLE file = CreateFileW(wide.c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const auto ticks = static_cast<std::uint64_t>(time / 100);
+    FILETIME when{static_cast<DWORD>(ticks & 0xffffffffu), static_cast<DWORD>(ticks >> 32)};
+    const bool set = SetFileTime(file, nullptr, nullptr, &when) != 0;
+    return CloseHandle(file) != 0 && set;
+}
+
 bool RenameReplace(const std::string& from, const std::string& to) {
     const std::wstring source = WideFromUtf8(from), target = WideFromUtf8(to);
     return !source.empty() && !target.empty() &&

@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsPictures,
                                            LocaleCase{"'day' dd-MM-yyyy", "HH:mm", "a dd-mm-yyyy", '-', ':'},
                                            LocaleCase{"", "", "dd.mm.yyyy", '.', ':'}));
 
-TEST(SystemUserDateFormat, ShowsDayMonthAndYear) {
-    const UserDateFormat format = SystemUserDateFormat();
+TEST(UserDateFormatFromSystemSettings, ShowsDayMonthAndYear) {
+    const UserDateFormat format = UserDateFormatFromSystemSettings();
     const std::string shown = FormatDate(Date{2026, 11, 23}, format);
     EXPECT_NE(shown.find("23"), std::string::npos) << format.shortDateFormat;
     EXPECT_NE(shown.find("11"), std::string::npos) << format.shortDateFormat;

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const auto stamp = *LastWriteTime(p);
                      const std::string other = d.write("other.ini", "[S]\nk=new\n");
                      SetLastWriteTime(other, stamp);
-                     std::rename(other.c_str(), p.c_str());
+                     ASSERT_TRUE(RenameReplace(other, p));
                  },
                  "new"},
         EditCase{"Removed", true, [](const TempDir&, const std::string& p) { std::remove(p.c_str()); }, ""}),

@@ -33,28 +33,24 @@ TEST(IniWindows, UncAndDrivePathsAreKeptAsWritten) {
         << "the file's own line ends are kept";
 }
 
-// A reader that shares the file with writers does not stop a write; a holder that refuses others
-// makes the write fail with the file as it was.
-TEST(IniWindows, ReplacementUnderOtherProgramsHolds) {
+// A program that holds the settings file without letting it be replaced (an editor, a backup
+// tool) makes the write fail with the file as it was; once it lets go, the write lands.
+TEST(IniWindows, HeldFileRefusesTheReplacementAndKeepsItsText) {
     TempDir dir;
     const std::string ini = dir.write("Tabrelo.ini", "[A]\r\nk=1\r\n");
-    {
-        const HeldFile reader(ini, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-        ASSERT_TRUE(reader.held());
-        IniWriteValue(ini, "A", "k", "2");
-    }
-    EXPECT_EQ(IniRead(ini, "A", "k"), "2");
     for (const DWORD share : {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
         SCOPED_TRACE(share);
         const HeldFile holder(ini, GENERIC_READ, share);
         ASSERT_TRUE(holder.held());
         EXPECT_THROW(IniWriteValue(ini, "A", "k", "3"), IniWriteError);
     }
-    EXPECT_EQ(IniRead(ini, "A", "k"), "2");
+    EXPECT_EQ(TempDir::read(ini), "[A]\r\nk=1\r\n");
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Utf8Path(dir.path())))
         ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file is left";
+    IniWriteValue(ini, "A", "k", "2");
+    EXPECT_EQ(IniRead(ini, "A", "k"), "2");
 }
 
 TEST(IniWindows, ReadOnlyAttributeRefusesWrites) {

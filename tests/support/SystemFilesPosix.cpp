@@ -12,6 +12,10 @@ bool MakeSymbolicLink(const std::string& target, const std::string& link) {
     return ::symlink(target.c_str(), link.c_str()) == 0;
 }
 
+bool MakeFolderLink(const std::string& target, const std::string& link) {
+    return MakeSymbolicLink(target, link);
+}
+
 bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
 
 bool PermissionBitsBind() { return ::geteuid() != 0; }
@@ -28,6 +32,8 @@ unsigned PermissionBitsOf(const std::string& path) {
     return static_cast<unsigned>(info.st_mode & 07777);
 }
 
+std::int64_t FileTimeStepNs() { return 1; }
+
 std::string ProgramFileName(const std::string& stem) { return stem; }
 
 std::string ShellProgram(const std::string& folder, const std::string& stem) {
@@ -39,6 +45,8 @@ std::string ShellQuoted(const std::string& text) {
     for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
+
+std::string InFixedLocale(const std::string& program) { return "LC_ALL=C " + program; }
 
 const char* NullDevice() { return "/dev/null"; }
 

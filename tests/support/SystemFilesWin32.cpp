@@ -10,6 +10,8 @@ namespace tabrelo {
 // Links need a privilege ordinary accounts lack, and pipes live in a namespace of their own.
 bool MakeSymbolicLink(const std::string&, const std::string&) { return false; }
 
+bool MakeFolderLink(const std::string&, const std::string&) { return false; }
+
 bool MakeFifo(const std::string&) { return false; }
 
 bool PermissionBitsBind() { return false; }
@@ -33,6 +35,8 @@ unsigned PermissionBitsOf(const std::string& path) {
     return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444u : 0666u;
 }
 
+std::int64_t FileTimeStepNs() { return 100; }
+
 std::string ProgramFileName(const std::string& stem) { return stem + ".exe"; }
 
 // The shell reads "/" as the start of a switch.
@@ -44,6 +48,8 @@ std::string ShellProgram(const std::string& folder, const std::string& stem) {
 }
 
 std::string ShellQuoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string InFixedLocale(const std::string& program) { return program; }
 
 const char* NullDevice() { return "NUL"; }
 
