@@ -151,10 +151,11 @@ void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& fil
     run_.SetPanel(kPanelFile, "Repair: " + path);
     run_.Pump();
     run_.passes_.StartRDBF(path);
-    // A repair that did not happen (no backup folder, a source that could not be read) is neither
-    // counted nor marked as done, and names no output.
+    // A repair that did not happen (no backup folder, a source that could not be read, a table left
+    // as it was) is neither counted nor marked as done, and names no output but its reason.
     if (!s.GrpRepairRan) {
         ++run_.result_.repairsNotDone;
+        if (!s.GrpRepairReason.empty()) file.repairSuffix = " (<^r>" + s.GrpRepairReason + "^>)";
         return;
     }
     file.repairedMark = folders_.back().yes;

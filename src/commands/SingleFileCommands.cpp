@@ -183,9 +183,10 @@ bool SingleFileCommands::WriteTable3FromRecodingTable() {
 
 // The repair names its output in the backup folder (the saved source with IndCreCopy on, the
 // repaired copy with it off). A repair that failed after the backup copy was made leaves that copy
-// behind with the table as it was, so the copy alone does not mean the repair was done.
+// behind with the table as it was, so the copy alone does not mean the repair was done; nor does a
+// repair in place whose result was kept as a copy beside the backup.
 bool SingleFileCommands::RepairOutputExists() const {
-    return !engine_.RepairFailed && !engine_.TargetShortName.empty() &&
+    return !engine_.RepairFailed && !engine_.TableLeftAsItWas && !engine_.TargetShortName.empty() &&
            FileExists(AddSlsh(state_.BackupDir) + engine_.TargetShortName);
 }
 
@@ -236,8 +237,11 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
     const std::string remembered = state_.CurDbfPath;
     state_.CurDbfPath = path;
     state_.GrpRepairRan = false;
+    state_.GrpRepairReason.clear();
     lastRepairOutput_ = false;
-    if (BackupFolderExists()) {
+    if (!BackupFolderExists()) {
+        state_.GrpRepairReason = GetValoareIni(state_.IniPath, "Other", "NoBackupDir");
+    } else {
         PrepareAndOpen(path);
         AttachOutputs(out_.fcStBarP, out_.RzProgressBarG);
         ColourProgress(out_.RzProgressBarG, ProgressColour::Green);
@@ -247,6 +251,8 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
         if (lastRepairOutput_) {
             state_.LastRepName = engine_.TargetShortName;
             state_.GrpRepairRan = true;
+        } else {
+            state_.GrpRepairReason = engine_.RepairNotDoneReason;
         }
         if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
     }

@@ -55,6 +55,8 @@ struct WindowState {
     // Ours: the last StartRDBF really ran a repair and it left its output (false when the backup
     // folder was missing, or the repair could not start or failed on the way).
     bool GrpRepairRan = false;
+    // Ours: why it did not (a text of the settings file's "Other" section); empty when it did.
+    std::string GrpRepairReason;
 
     UserDateFormat UserFormat() const { return UserDateFormat{SavedDateFormat, SavedDateSep, SavedTimeSep}; }
 };

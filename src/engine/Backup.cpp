@@ -1,18 +1,18 @@
 #include "engine/Backup.h"
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/RepairNames.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
 namespace {
 
 constexpr std::size_t CopyBlockSize = 1 << 20;
+constexpr int CounterAttempts = 1000;
 
 // Every byte of `in` into `out`, block by block; the copy is as long as the source said it was.
 bool CopyContent(ByteStream& in, ByteStream& out) {
@@ -29,40 +29,60 @@ bool CopyContent(ByteStream& in, ByteStream& out) {
     return out.size() == size || out.size() < 0;
 }
 
-// `created` tells whether `to` is ours: only a file this copy created may be removed again.
-bool CopyIntoNew(FileOpener& opener, const std::string& from, const std::string& to, bool& created) {
+bool CopyInto(FileOpener& opener, const std::string& from, ByteStream& out) {
     std::unique_ptr<ByteStream> in = opener.open(from, OpenMode::ReadShared);
-    if (in == nullptr) return false;
-    std::unique_ptr<ByteStream> out = opener.open(to, OpenMode::CreateNew);
-    created = out != nullptr;
-    return created && CopyContent(*in, *out) && out->flush();
+    return in != nullptr && CopyContent(*in, out) && out.flush();
 }
 
 }  // namespace
 
-bool CopyForBackup(FileOpener& opener, const std::string& from, const std::string& to) {
-    bool created = false;
+bool IsTemporaryName(const std::string& fileName) {
+    const std::string suffix = TemporarySuffix;
+    return fileName.size() > suffix.size() + 1 && fileName.front() == '.' &&
+           fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+TPlacedFile PlaceUnderFreeName(FileOpener& opener, const std::string& temporary,
+                               const NameForCounter& nameFor, int firstCounter) {
+    for (int counter = firstCounter; counter < firstCounter + CounterAttempts; ++counter) {
+        const std::string name = nameFor(counter);
+        const RenameOutcome outcome = opener.renameNew(temporary, name);
+        if (outcome == RenameOutcome::Done) return {name, counter};
+        if (outcome == RenameOutcome::Failed) break;
+    }
+    return {};
+}
+
+TPlacedFile CopyUnderFreeName(FileOpener& opener, const std::string& from, const std::string& folder,
+                              const NameForCounter& nameFor, int firstCounter, std::uint32_t permissions) {
+    TCreatedFile temporary = CreateTemporaryBeside(opener, folder + FileNameOf(nameFor(firstCounter)));
+    if (temporary.Stream == nullptr) return {};
     bool copied = false;
     try {
-        copied = CopyIntoNew(opener, from, to, created);
+        copied = CopyInto(opener, from, *temporary.Stream);
     } catch (const std::exception&) {
         copied = false;
     }
-    if (!copied) {
-        if (created) RemoveFile(to);
-        return false;
+    TPlacedFile placed;
+    if (copied) {
+        if (const auto source = opener.facts(from)) opener.setLastWrite(temporary.Path, source->LastWrite);
+        opener.setPermissions(temporary.Path, permissions);
+        // Placed while the stream still holds the file, so no other run takes it for a leftover.
+        placed = PlaceUnderFreeName(opener, temporary.Path, nameFor, firstCounter);
     }
-    if (const auto when = LastWriteTime(from)) SetLastWriteTime(to, *when);
-    return true;
+    temporary.Stream.reset();
+    if (placed.Path.empty()) opener.remove(temporary.Path);
+    return placed;
 }
 
-bool LandOverTarget(const std::string& temporary, const std::string& target) {
-    std::error_code ec;
-    const auto permissions = std::filesystem::status(Utf8Path(target), ec).permissions();
-    if (!ec)
-        std::filesystem::permissions(Utf8Path(temporary), permissions, std::filesystem::perm_options::replace,
-                                     ec);
-    return RenameReplace(temporary, target);
+int RemoveStaleTemporaries(FileOpener& opener, const std::string& folder) {
+    int removed = 0;
+    for (const std::string& name : opener.fileNames(folder)) {
+        if (!IsTemporaryName(name)) continue;
+        const std::string path = folder + name;
+        if (!opener.inUse(path) && opener.remove(path)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace tabrelo

@@ -2,14 +2,23 @@
 // records over the accepted error code moved to a rejected-records file, deleted records kept,
 // restored or left out, and a rebuilt header.
 //
-//   IndCreCopy on   the table is first copied to the stamped name in the backup folder (complete
-//                   and flushed, or the repair stops there); the records are read from that copy
-//                   and the repaired file is written to a temporary file beside the table, which
-//                   takes the table's place only when it is complete.
-//   IndCreCopy off  the table is only read; the repaired file is the stamped name.
+//   IndCreCopy on   the table (a link followed to the real file) is first copied to the stamped
+//                   name in the backup folder (complete and flushed, or the repair stops there);
+//                   the records are read from that copy and the repaired file is written to a
+//                   temporary file beside the real table, which takes the table's place only when
+//                   it covers every record (no stop, no error limit, no skip or load count leaving
+//                   records out), the table is as the pass found it (same file, size and
+//                   last-written time), has one name only, may be written, and its owner and group
+//                   can be kept. Otherwise the table stays as it was, the repaired file is kept in
+//                   the backup folder (the name it would have had with IndCreCopy off) and one
+//                   line says why.
+//   IndCreCopy off  the table is only read; the repaired file gets the stamped name when complete.
 //
-// A failure in the walk (a read, a write) leaves no repaired or rejected-records file behind, so
-// nothing half-written can pass for a result; a stop request completes both files.
+// Every file is written under a private temporary name, with the table's permission bits
+// at most, and gets its final name by a rename that never replaces anything: a name another run
+// took meanwhile moves on to the next counter. A failure in the walk (a read, a write) leaves no
+// repaired or rejected-records file behind, so nothing half-written can pass for a result; a stop
+// request completes both files.
 //
 // Order of one record, as in the data check, with writing added:
 //   stop request -> fault limit -> display limit -> output flush -> progress -> deletion flag
@@ -17,7 +26,9 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Backup.h"
 #include "engine/NumberValues.h"
@@ -132,8 +143,11 @@ public:
 
 private:
     void Begin();
+    void LearnTable();
     bool ChooseNames();
+    void RemoveLeftovers();
     bool MakeBackup();
+    NameForCounter StampedNamer() const;
     void GuardedWalk();
     void Walk();
     void OpenTarget();
@@ -150,7 +164,11 @@ private:
     void CompleteTarget();
     void CompleteReject();
     void LandTarget();
-    void Fail(const std::string& line);
+    void PlaceRepairedCopy();
+    std::string ReasonToKeepTable();
+    bool OwnerKept(const FileFacts& table);
+    void KeepResult(const std::string& reasonKey);
+    void Fail(const std::string& line, const std::string& reasonKey);
     void Discard();
     void CloseLines();
     void Finish();
@@ -168,7 +186,11 @@ private:
     std::string stamp_;
     int counter_ = 0;
     std::string rejectPath_;
-    std::string targetTemporary_;  // with IndCreCopy on: where the repaired file is written first
+    std::string realTable_;                   // the current file, links followed
+    std::optional<FileFacts> startFacts_;     // the table as the pass found it
+    std::uint32_t permissions_ = 0600;        // the table's permission bits, for every file written
+    std::string keptLine_;                    // the line telling that the table was left as it was
+    std::vector<std::string> leftoverLines_;  // said at the end: the header check starts a fresh pane
 
     OutputFile target_;
     OutputFile reject_;
@@ -195,7 +217,7 @@ private:
 
 void RepairPass::Run() {
     Begin();
-    if (!FileExists(e_.CurFileName)) {
+    if (!e_.Opener().isFile(e_.CurFileName)) {
         if (e_.Hdr.HdrFatal) {
             e_.CloseDbf();
         } else {
@@ -204,7 +226,8 @@ void RepairPass::Run() {
         e_.CurFileName = remembered_;
         return;
     }
-    if (ChooseNames() && MakeBackup()) {
+    LearnTable();
+    if (ChooseNames() && (RemoveLeftovers(), MakeBackup())) {
         e_.OpenDbf(e_.SourceName);
         e_.CheckHeader(OpRepair);
         if (e_.FileOpen && !e_.Hdr.HdrFatal) {
@@ -222,11 +245,36 @@ void RepairPass::Begin() {
     e_.ShowingErrors = true;
     e_.RepairFailed = false;
     e_.RejectName.clear();
+    e_.TableLeftAsItWas = false;
+    e_.KeptCopyName.clear();
+    e_.RepairNotDoneReason.clear();
     e_.RepRecsWritten = 0;
     e_.RepRecsRejected = 0;
     remembered_ = e_.CurFileName;
     e_.StartTime = LocalNow();
     if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
+}
+
+void RepairPass::LearnTable() {
+    realTable_ = e_.Opener().realPath(e_.CurFileName);
+    if (realTable_.empty()) realTable_ = e_.CurFileName;
+    startFacts_ = e_.Opener().facts(realTable_);
+    if (startFacts_) permissions_ = startFacts_->Permissions;
+}
+
+// Temporary files of runs that ended early (killed, power lost) beside the table and in the
+// backup folder; a file a live run still holds is left alone.
+void RepairPass::RemoveLeftovers() {
+    std::vector<std::string> folders = {FolderOf(realTable_), folder_};
+    if (folders[0] == folders[1]) folders.pop_back();
+    for (const std::string& folder : folders) {
+        const int removed = RemoveStaleTemporaries(e_.Opener(), folder);
+        if (removed > 0) leftoverLines_.push_back(e_.OtherMsg2("TmpGone", "Other", Num(removed), folder));
+    }
+}
+
+NameForCounter RepairPass::StampedNamer() const {
+    return [this](int counter) { return StampedNames(folder_, fileName_, stamp_, counter).Stamped; };
 }
 
 // The stamped names, with the first counter under which neither the stamped nor the rejected
@@ -235,7 +283,7 @@ bool RepairPass::ChooseNames() {
     folder_ = TCmpDbfG::DirSlash(e_.BackupDir);
     fileName_ = TrimBlanks(FileNameOf(e_.CurFileName));
     stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
-    counter_ = FirstFreeCounter(folder_, fileName_, stamp_);
+    counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_);
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
     e_.TargetShortName = FileNameOf(names.Stamped);
     rejectPath_ = names.Rejected;
@@ -248,6 +296,7 @@ bool RepairPass::ChooseNames() {
     }
     if (counter_ >= 0) return true;
     e_.RepairFailed = true;
+    e_.RepairNotDoneReason = e_.IniText("Other", "NoRepair");
     e_.AddLine(e_.OtherMsg("WriteErr", "Other", names.Stamped));
     return false;
 }
@@ -255,8 +304,16 @@ bool RepairPass::ChooseNames() {
 // The table is touched only after its copy is complete and on the device.
 bool RepairPass::MakeBackup() {
     if (!s_.IndCreCopy) return true;
-    if (CopyForBackup(e_.Opener(), e_.CurFileName, e_.SourceName)) return true;
+    const TPlacedFile backup =
+        CopyUnderFreeName(e_.Opener(), realTable_, folder_, StampedNamer(), counter_, permissions_);
+    if (!backup.Path.empty()) {
+        counter_ = backup.Counter;
+        e_.SourceName = backup.Path;
+        e_.TargetShortName = FileNameOf(backup.Path);
+        return true;
+    }
     e_.RepairFailed = true;
+    e_.RepairNotDoneReason = e_.IniText("Other", "NoBackup");
     e_.AddLine(e_.OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
     return false;
 }
@@ -267,20 +324,21 @@ void RepairPass::GuardedWalk() {
         CompleteFiles();
         return;
     } catch (const TInputFailure& failure) {
-        Fail(e_.ReadFailureLine(failure.record));
+        Fail(e_.ReadFailureLine(failure.record), "NoRepair");
     } catch (const TOutputFailure&) {
-        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName));
+        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
     } catch (const TLayoutFailure&) {
-        Fail(e_.OtherMsg("LayoutErr", "Other", e_.TargetName));
+        Fail(e_.OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair");
     } catch (const std::exception&) {
-        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName));
+        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
     }
     Discard();
 }
 
-void RepairPass::Fail(const std::string& line) {
+void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
     end_ = WalkEnd::Failed;
     e_.RepairFailed = true;
+    e_.RepairNotDoneReason = e_.IniText("Other", reasonKey);
     e_.AddLine(line);
     if (e_.DialogsP != nullptr) e_.DialogsP->messageBox("Error", "File " + e_.SourceName + " Error");
 }
@@ -303,17 +361,11 @@ void RepairPass::Walk() {
 
 void RepairPass::OpenTarget() {
     targetRecLen_ = e_.RepairedRecordLength();
-    if (s_.IndCreCopy) {
-        TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), e_.TargetName);
-        if (temporary.Stream == nullptr) throw TOutputFailure{};
-        targetTemporary_ = temporary.Path;
-        target_ =
-            OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
-    } else {
-        std::unique_ptr<ByteStream> stream = e_.Opener().open(e_.TargetName, OpenMode::CreateNew);
-        if (stream == nullptr) throw TOutputFailure{};
-        target_ = OutputFile(e_.TargetName, std::move(stream), static_cast<std::size_t>(targetRecLen_));
-    }
+    // In place: beside the real table, so the rename stays on its device.
+    TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), s_.IndCreCopy ? realTable_ : e_.TargetName);
+    if (temporary.Stream == nullptr) throw TOutputFailure{};
+    target_ =
+        OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
     targetHdrLen_ = e_.BuildRepairedHeader(target_.Stream());
     if (targetHdrLen_ < 0) throw TLayoutFailure{};
     if (targetHdrLen_ == 0) throw TOutputFailure{};
@@ -477,18 +529,9 @@ void RepairPass::RejectRecord() {
 
 void RepairPass::OpenRejectFile() {
     rejectRecLen_ = e_.RejectRecordLength();
-    // Never over an existing file: a name taken since the pass began moves on to the next counter.
-    for (int counter = std::max(counter_, 0); counter < std::max(counter_, 0) + 100; ++counter) {
-        const std::string path = StampedNames(folder_, fileName_, stamp_, counter).Rejected;
-        std::unique_ptr<ByteStream> stream = e_.Opener().open(path, OpenMode::CreateNew);
-        if (stream != nullptr) {
-            rejectPath_ = path;
-            reject_ = OutputFile(path, std::move(stream), static_cast<std::size_t>(rejectRecLen_));
-            break;
-        }
-        if (!PathTaken(path)) break;
-    }
-    if (!reject_.IsOpen()) throw TOutputFailure{};
+    TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
+    if (temporary.Stream == nullptr) throw TOutputFailure{};
+    reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
     rejectHdrLen_ = e_.BuildRejectHeader(reject_.Stream());
     if (rejectHdrLen_ < 0) throw TLayoutFailure{};
     if (rejectHdrLen_ == 0) throw TOutputFailure{};
@@ -519,12 +562,14 @@ void RepairPass::CompleteTarget() {
     const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepRecsWritten, INT32_MAX));
     if (!e_.FinishHeader(target_.Stream(), e_.RepairedHdrCopy, written, targetHdrLen_, targetRecLen_))
         throw TOutputFailure{};
-    // A repair in place must be on the device before it replaces the table.
-    if (s_.IndCreCopy && !target_.Stream().flush()) throw TOutputFailure{};
-    target_.Close();
+    // On the device before it gets its final name. The stream stays open until then: it marks the
+    // temporary file as in use.
+    if (!target_.Stream().flush()) throw TOutputFailure{};
+    FileOpener& fs = e_.Opener();
     if (!s_.SetLastUpdW) {
-        if (const auto when = LastWriteTime(e_.SourceName)) SetLastWriteTime(target_.Path(), *when);
+        if (const auto source = fs.facts(e_.SourceName)) fs.setLastWrite(target_.Path(), source->LastWrite);
     }
+    fs.setPermissions(target_.Path(), permissions_);
 }
 
 void RepairPass::CompleteReject() {
@@ -533,15 +578,93 @@ void RepairPass::CompleteReject() {
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepRecsRejected, INT32_MAX));
     if (!e_.FinishHeader(reject_.Stream(), e_.RejectHdrCopy, count, rejectHdrLen_, rejectRecLen_))
         throw TOutputFailure{};
+    FileOpener& fs = e_.Opener();
+    fs.setPermissions(reject_.Path(), permissions_);
+    // Never over an existing file: a name taken since the pass began moves on to the next counter.
+    const NameForCounter rejectedName = [this](int counter) {
+        return StampedNames(folder_, fileName_, stamp_, counter).Rejected;
+    };
+    const TPlacedFile placed = PlaceUnderFreeName(fs, reject_.Path(), rejectedName, std::max(counter_, 0));
+    if (placed.Path.empty()) throw TOutputFailure{};
     reject_.Close();
+    rejectPath_ = placed.Path;
     rejectCompleted_ = true;
     e_.RejectName = rejectPath_;
 }
 
 void RepairPass::LandTarget() {
-    if (targetTemporary_.empty()) return;
-    if (!LandOverTarget(targetTemporary_, e_.TargetName)) throw TOutputFailure{};
-    targetTemporary_.clear();
+    if (!s_.IndCreCopy) {
+        PlaceRepairedCopy();
+        return;
+    }
+    FileOpener& fs = e_.Opener();
+    const std::string reason = ReasonToKeepTable();
+    if (!reason.empty()) {
+        KeepResult(reason);
+    } else if (fs.rename(target_.Path(), realTable_)) {
+        target_.Close();
+    } else {
+        KeepResult("KeepReplace");
+    }
+}
+
+void RepairPass::PlaceRepairedCopy() {
+    const TPlacedFile placed =
+        PlaceUnderFreeName(e_.Opener(), target_.Path(), StampedNamer(), std::max(counter_, 0));
+    if (placed.Path.empty()) throw TOutputFailure{};
+    target_.Close();
+    e_.TargetName = placed.Path;
+    e_.TargetShortName = FileNameOf(placed.Path);
+}
+
+// Why the repaired file may not take the table's place; empty when it may. The catalogue key of
+// the reason.
+std::string RepairPass::ReasonToKeepTable() {
+    if (end_ == WalkEnd::Stopped) return "KeepStop";
+    if (end_ == WalkEnd::TooManyFaults) return "KeepLimit";
+    if (range_.First > 1 || range_.RecsNotDone > 0) return "KeepRange";
+    FileOpener& fs = e_.Opener();
+    const std::optional<FileFacts> now = fs.facts(realTable_);
+    if (!now || !startFacts_ || now->Device != startFacts_->Device || now->Inode != startFacts_->Inode ||
+        now->Size != startFacts_->Size || now->LastWrite != startFacts_->LastWrite)
+        return "KeepChanged";
+    if (now->Links > 1) return "KeepLinks";
+    // A table without any write bit is read-only by intent, also for an administrator, whom the
+    // system's own access test lets write everything.
+    if ((now->Permissions & 0222) == 0 || !fs.mayWrite(realTable_)) return "KeepReadOnly";
+    if (!OwnerKept(*now)) return "KeepOwner";
+    fs.setPermissions(target_.Path(), now->Permissions);
+    return {};
+}
+
+// The repaired file gets the table's owner and group before it takes the table's place.
+bool RepairPass::OwnerKept(const FileFacts& table) {
+    FileOpener& fs = e_.Opener();
+    const std::optional<FileFacts> ours = fs.facts(target_.Path());
+    if (!ours) return false;
+    if (ours->Owner == table.Owner && ours->Group == table.Group) return true;
+    return fs.setOwner(target_.Path(), table.Owner, table.Group);
+}
+
+// The table stays as it was; the repaired file goes to the backup folder under the next free
+// stamped name (after the backup's), copied there when the folder is on another device.
+void RepairPass::KeepResult(const std::string& reasonKey) {
+    FileOpener& fs = e_.Opener();
+    const std::string temporary = target_.Path();
+    const int next = std::max(counter_, 0) + 1;
+    TPlacedFile kept = PlaceUnderFreeName(fs, temporary, StampedNamer(), next);
+    if (kept.Path.empty()) {
+        kept = CopyUnderFreeName(fs, temporary, folder_, StampedNamer(), next, permissions_);
+        if (kept.Path.empty()) throw TOutputFailure{};
+        target_.Close();
+        fs.remove(temporary);
+    }
+    target_.Close();  // the copy has its final name: the temporary file needs no holding any more
+    e_.TableLeftAsItWas = true;
+    e_.KeptCopyName = kept.Path;
+    e_.RepairNotDoneReason = e_.IniText("Other", reasonKey);
+    keptLine_ = TCmpDbfG::ReplFirst(e_.OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairNotDoneReason),
+                                    "<#3#>", kept.Path);
 }
 
 // Whatever was written is taken away again: the temporary file of a repair in place, or the
@@ -550,9 +673,12 @@ void RepairPass::Discard() {
     const bool targetWasOpen = target_.IsOpen() || !target_.Path().empty();
     target_.Close();
     reject_.Close();
-    if (targetWasOpen) RemoveFile(target_.Path());
-    if (!reject_.Path().empty()) RemoveFile(reject_.Path());
-    targetTemporary_.clear();
+    if (targetWasOpen) e_.Opener().remove(target_.Path());
+    if (rejectCompleted_) {
+        e_.Opener().remove(rejectPath_);
+    } else if (!reject_.Path().empty()) {
+        e_.Opener().remove(reject_.Path());
+    }
     rejectCompleted_ = false;
     e_.RejectName.clear();
 }
@@ -564,6 +690,10 @@ void RepairPass::CloseLines() {
         Panel(e_.PanelState, EndStateText);
     }
     Panel(e_.PanelCurrent, Num(std::max<long long>(range_.First + processed_ - 1, 0)));
+    // Records of the range the walk did not reach (a stop, the error limit, a failure) were not
+    // processed either.
+    const long long inRange = std::max<long long>(static_cast<long long>(range_.Last) - range_.First + 1, 0);
+    e_.RecsNotDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
     e_.AddLine(e_.IniText("File Header", "18"));
     const bool empty = range_.Last < range_.First;
     const std::string first = empty ? "0" : Num(range_.First);
@@ -582,6 +712,8 @@ void RepairPass::CloseLines() {
 void RepairPass::Finish() {
     e_.CloseDbf();
     if (e_.RecsOverMax > 0 && rejectCompleted_) e_.AddLine(e_.TitleLine("25", e_.RejectName));
+    for (const std::string& line : leftoverLines_) e_.AddLine(line);
+    if (!keptLine_.empty()) e_.AddLine(keptLine_);
     if (s_.AfisParMemo) e_.ShowParams();
     if (s_.IndToCrLogR) e_.SaveLog('R');
 }

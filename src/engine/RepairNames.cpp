@@ -1,11 +1,10 @@
 #include "engine/RepairNames.h"
 
-#include <filesystem>
 #include <memory>
 
+#include "engine/Backup.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
-#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
@@ -38,32 +37,24 @@ TStampedNames StampedNames(const std::string& folderWithSeparator, const std::st
     return {head + count + extension, head + "_BAD" + count + extension};
 }
 
-bool PathTaken(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(Utf8Path(path), ec);
-    // A name whose state cannot be learned is treated as taken: never risk writing over it.
-    if (ec && ec != std::errc::no_such_file_or_directory) return true;
-    return std::filesystem::exists(status);
-}
-
-int FirstFreeCounter(const std::string& folderWithSeparator, const std::string& fileName,
+int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator, const std::string& fileName,
                      const std::string& stamp) {
     for (int counter = 0; counter < CounterLimit; ++counter) {
         const TStampedNames names = StampedNames(folderWithSeparator, fileName, stamp, counter);
-        if (!PathTaken(names.Stamped) && !PathTaken(names.Rejected)) return counter;
+        if (!opener.exists(names.Stamped) && !opener.exists(names.Rejected)) return counter;
     }
     return -1;
 }
 
 TCreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target) {
-    const std::string stem = FolderOf(target) + "." + FileNameOf(target) + ".repair";
+    const std::string stem = FolderOf(target) + "." + FileNameOf(target) + ".";
     for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-        std::string candidate = stem + std::to_string(attempt) + ".tmp";
-        if (PathTaken(candidate)) continue;
-        std::unique_ptr<ByteStream> stream = opener.open(candidate, OpenMode::CreateNew);
+        std::string candidate = stem + std::to_string(attempt) + TemporarySuffix;
+        if (opener.exists(candidate)) continue;
+        std::unique_ptr<ByteStream> stream = opener.open(candidate, OpenMode::CreatePrivate);
         if (stream != nullptr) return {std::move(candidate), std::move(stream)};
         // Taken between the test and the open: try the next name; otherwise the folder refuses.
-        if (!PathTaken(candidate)) break;
+        if (!opener.exists(candidate)) break;
     }
     return {};
 }

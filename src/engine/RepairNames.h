@@ -28,16 +28,16 @@ struct TStampedNames {
 TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
                            const std::string& stamp, int counter);
 
-// True when anything (file, folder, link, even a dangling one) already has this name.
-bool PathTaken(const std::string& path);
-
 // The smallest counter whose stamped and rejected names are both free; -1 when none of the first
-// ten thousand is (the folder is then no place to write into anyway).
-int FirstFreeCounter(const std::string& folderWithSeparator, const std::string& fileName,
+// ten thousand is (the folder is then no place to write into anyway). Only a first guess: the
+// files themselves are created (or renamed into place) so that a name taken meanwhile by another
+// run moves on to the next counter.
+int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator, const std::string& fileName,
                      const std::string& stamp);
 
-// A hidden file beside `target`, created empty and new (never an existing one), for output that
-// lands over the target by rename when it is complete. Empty name and null stream on failure.
+// A hidden private file beside `target`, created empty and new (never an existing one) and held as
+// in use while its stream lives, for output that gets its final name by rename when it is
+// complete. Empty name and null stream on failure.
 struct TCreatedFile {
     std::string Path;
     std::unique_ptr<ByteStream> Stream;

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "platform/ChoiceList.h"
-#include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -73,7 +72,7 @@ bool TCmpDbfG::OpenDbf(const std::string& path) {
     }
     CurFileName = WithoutDoubleQuotes(path);
     // A folder is not a file: it answers "no such file" like a missing path.
-    if (!FileExists(CurFileName)) {
+    if (!opener_.isFile(CurFileName)) {
         OpenResult = 1;
         return false;
     }

@@ -291,6 +291,12 @@ public:
     // and with IndCreCopy on the table is as it was.
     bool RepairFailed = false;
     std::string RejectName;  // rejected-records file of the last repair; empty when none was written
+    // With IndCreCopy on: the repaired file could not take the table's place (see
+    // RepairNotDoneReason); the table is as it was and the repaired file is kept as KeptCopyName.
+    bool TableLeftAsItWas = false;
+    std::string KeptCopyName;
+    // Why the last repair left the table or wrote nothing (a catalogue text); empty when it did its job.
+    std::string RepairNotDoneReason;
     // Header copies of the two outputs: the source's 32 bytes, completed by FinishHeader.
     std::uint8_t RepairedHdrCopy[32] = {};
     std::uint8_t RejectHdrCopy[32] = {};

@@ -1,6 +1,7 @@
 // The real file system behind ByteStream: POSIX descriptors with positioned reads and writes, so a
 // stream has no shared file position to get wrong.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,8 @@ int OpenFlags(OpenMode mode) {
             return O_RDWR | O_CREAT | O_TRUNC;
         case OpenMode::ReadWrite:
             return O_RDWR;
+        case OpenMode::CreatePrivate:
+            return O_RDWR | O_CREAT | O_EXCL;
     }
     return O_RDONLY;
 }
@@ -84,13 +87,16 @@ int OpenFlags(OpenMode mode) {
 // the open; it is cleared again because it means nothing for regular files.
 int OpenRegularFile(const std::string& path, OpenMode mode) {
     if (path.empty()) return -1;
-    const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+    const bool isPrivate = mode == OpenMode::CreatePrivate;
+    const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, isPrivate ? 0600 : 0666);
     if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return -1;
     }
+    // Held until the stream closes: tells a later run that this file's run is alive.
+    if (isPrivate) ::flock(fd, LOCK_EX | LOCK_NB);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;

@@ -92,6 +92,8 @@ OpenFlags FlagsFor(OpenMode mode) {
             return {GENERIC_READ | GENERIC_WRITE, WriterShare, CREATE_ALWAYS};
         case OpenMode::ReadWrite:
             return {GENERIC_READ | GENERIC_WRITE, WriterShare, OPEN_EXISTING};
+        case OpenMode::CreatePrivate:
+            return {GENERIC_READ | GENERIC_WRITE, WriterShare, CREATE_NEW};
     }
     return {};
 }

@@ -21,8 +21,6 @@ std::string ExtensionOf(const std::string& path);  // with its dot; empty when n
 std::string ExeFolder();                           // folder of the running program, trailing separator
 // Copies; with overwrite false an existing target is a failure. The copy is flushed before return.
 bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
-bool RenameReplace(const std::string& from, const std::string& to);
-bool RemoveFile(const std::string& path);
 // Last-written time as nanoseconds since the epoch of the file clock.
 std::optional<std::int64_t> LastWriteTime(const std::string& path);
 bool SetLastWriteTime(const std::string& path, std::int64_t time);

@@ -122,14 +122,4 @@ bool SetLastWriteTime(const std::string& path, std::int64_t time) {
     return !ec;
 }
 
-bool RenameReplace(const std::string& from, const std::string& to) {
-    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-std::FILE* OpenFileStream(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
-}
-
-bool RemoveFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
-
 }  // namespace tabrelo

@@ -99,6 +99,18 @@ TEST_F(CliGolden, GroupPrintsTheGroupPane) {
     }
 }
 
+// A repair in place that leaves the table as it was could not do its job: status 2, one line why.
+TEST_F(CliGolden, RepairInPlaceThatLeavesTheTableExitsWithTwo) {
+    const std::string damaged = dir_.write("tree/damaged.dbf", DamagedTable());
+    IniWriteValue(ini_, "SETUP", "IndCreCopy", "Y");
+    IniWriteValue(ini_, "SETUP", "NrLogRecSkip", "1");
+    const CliResult run = Cli("--settings " + Quoted(ini_) + " --format plain repair " + Quoted(damaged));
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_EQ(TempDir::read(damaged), DamagedTable());
+    EXPECT_NE(run.out.find("The table was left as it was: " + damaged), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(IniRead(ini_, "Other", "KeepRange")), std::string::npos) << run.out;
+}
+
 TEST_F(CliGolden, ExitStatusesFollowTheContract) {
     const std::string sound =
         dir_.write("tree/sound.dbf", DbfBuilder().field("NAME", 'C', 10).record({"Ana"}).build());

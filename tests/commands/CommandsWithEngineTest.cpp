@@ -384,5 +384,38 @@ TEST_F(CommandsWithEngine, SameNamedTablesRepairedInOneSecondKeepBothBackups) {
     EXPECT_EQ(backups, 2u);
 }
 
+// A repair in place that may not replace the table (here: no write bit) is not done: the command
+// says so in its outcome, and the group listing names the reason instead of the output.
+TEST_F(CommandsWithEngine, TableLeftAsItWasIsNoRepairAndTheGroupLineSaysWhy) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root);
+    const std::string table = dir_.write("tree/damaged.dbf", DamagedTable());
+    fs::permissions(table, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
+    state_.IndCreCopy = true;
+    state_.CurDbfPath = table;
+    SingleFileCommands commands(state_, engine_, Outputs());
+    ASSERT_EQ(commands.StartRBtnClick(), CommandResult::Done);
+    EXPECT_TRUE(engine_.TableLeftAsItWas);
+    EXPECT_FALSE(commands.LastOutcome().repairOutput);
+
+    state_.GroupDir = root;
+    state_.Group.indGRepair = true;
+    GroupOutputs out;
+    out.ParsLogG = &parsG_;
+    GroupRun run(state_, commands, out);
+    const GroupRunResult result = run.RzBitBtn5Click();
+    EXPECT_EQ(result.counters.repaired, 0);
+    EXPECT_EQ(result.repairsNotDone, 1);
+    const auto lines = Lines(paneG_);
+    const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("damaged.dbf") != std::string::npos;
+    });
+    ASSERT_NE(line, lines.end());
+    const std::string reason = IniRead(state_.IniPath, "Other", "KeepReadOnly");
+    EXPECT_EQ(line->substr(line->size() - reason.size() - 3), " (" + reason + ")") << *line;
+    EXPECT_EQ(TempDir::read(table), DamagedTable());
+}
+
 }  // namespace
 }  // namespace tabrelo

@@ -89,7 +89,19 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("ReadErr", "READ FAILED <#1#>")
         .key("CopyErr", "COPY FAILED <#1#> AS <#2#>")
         .key("WriteErr", "WRITE FAILED <#1#>")
-        .key("LayoutErr", "TOO LONG <#1#>");
+        .key("LayoutErr", "TOO LONG <#1#>")
+        .key("KeptCopy", "LEFT <#1#>: <#2#>, KEPT <#3#>")
+        .key("KeepStop", "stopped")
+        .key("KeepLimit", "limit")
+        .key("KeepRange", "range")
+        .key("KeepChanged", "changed")
+        .key("KeepLinks", "links")
+        .key("KeepReadOnly", "read-only")
+        .key("KeepOwner", "owner")
+        .key("KeepReplace", "not replaced")
+        .key("NoBackup", "no backup")
+        .key("NoRepair", "no repair")
+        .key("TmpGone", "REMOVED <#1#> FROM <#2#>");
     return ini;
 }
 

@@ -211,9 +211,10 @@ TEST(RepairPass, StopCompletesTheFilesWithTheRecordsDone) {
     EXPECT_EQ(out.endByte(), 0x1A);
     EXPECT_EQ(out.record(10), PeopleTable().makeRecord(' ', {"N10", "20240101", "T"}));
     EXPECT_EQ(r.status.panelText(r.engine.PanelState), "11  Stop of Repair");
+    // The 90 records the stop left unread are counted as not processed.
     const Lines tail(lines.end() - 8, lines.end());
     EXPECT_EQ(tail, (Lines{"STOPPED", "END", "WRITTEN 10 FROM 1 TO 100 ", "WITH FAULTS 0", "FAULTS 0",
-                           "NOT DONE 0 SKIP 0 LOAD All ", "REJECTED 0", "LEFT OUT 0"}));
+                           "NOT DONE 90 SKIP 0 LOAD All ", "REJECTED 0", "LEFT OUT 0"}));
 }
 
 TEST(RepairPass, ErrorLimitStopsTheWalkAndStillCompletesTheFiles) {

@@ -93,20 +93,6 @@ TEST(CopyFile, OverwriteRulesAndFailuresLeaveTargetsAlone) {
     EXPECT_EQ(entries, 3) << "no temporary or half-written file is left behind";
 }
 
-TEST(RenameAndRemove, ReplaceTargetsAndRefuseFolders) {
-    TempDir dir;
-    const std::string a = dir.write("a", "A");
-    const std::string b = dir.write("b", "B");
-    EXPECT_TRUE(RenameReplace(a, b));
-    EXPECT_EQ(TempDir::read(b), "A");
-    EXPECT_FALSE(FileExists(a));
-    EXPECT_FALSE(RenameReplace(a, b));
-    EXPECT_TRUE(RemoveFile(b));
-    EXPECT_FALSE(RemoveFile(b));
-    EXPECT_FALSE(RemoveFile(dir.path()));
-    EXPECT_TRUE(FolderExists(dir.path()));
-}
-
 TEST(LastWriteTime, RoundTripsToTheNanosecond) {
     TempDir dir;
     const std::string file = dir.write("t.dbf", "x");

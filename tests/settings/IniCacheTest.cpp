@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 #include "support/TempDir.h"
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const auto stamp = *LastWriteTime(p);
                      const std::string other = d.write("other.ini", "[S]\nk=new\n");
                      SetLastWriteTime(other, stamp);
-                     ASSERT_TRUE(RenameReplace(other, p));
+                     ASSERT_TRUE(DefaultFileOpener().rename(other, p));
                  },
                  "new"},
         EditCase{"Removed", true, [](const TempDir&, const std::string& p) { std::remove(p.c_str()); }, ""}),

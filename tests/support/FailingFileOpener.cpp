@@ -28,6 +28,7 @@ public:
         if (budget < 0 || owner_.bytesWritten_ + wanted <= budget) {
             if (!inner_->writeAt(offset, buffer, n)) return false;
             owner_.bytesWritten_ += wanted;
+            if (owner_.afterWrite_) owner_.afterWrite_(owner_.bytesWritten_);
             return true;
         }
         const std::int64_t fits = budget > owner_.bytesWritten_ ? budget - owner_.bytesWritten_ : 0;
@@ -49,6 +50,16 @@ std::unique_ptr<ByteStream> FailingFileOpener::open(const std::string& path, Ope
     auto stream = inner_.open(path, mode);
     if (!stream) return nullptr;
     return std::make_unique<FailingByteStream>(std::move(stream), *this);
+}
+
+bool FailingFileOpener::rename(const std::string& from, const std::string& to) {
+    if (beforeRename_ && !beforeRename_(from, to)) return false;
+    return inner_.rename(from, to);
+}
+
+RenameOutcome FailingFileOpener::renameNew(const std::string& from, const std::string& to) {
+    if (beforeRename_ && !beforeRename_(from, to)) return RenameOutcome::Failed;
+    return inner_.renameNew(from, to);
 }
 
 }  // namespace tabrelo
