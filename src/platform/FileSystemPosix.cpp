@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -120,6 +121,10 @@ bool SetLastWriteTime(const std::string& path, std::int64_t time) {
         std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::nanoseconds(time));
     fs::last_write_time(path, fs::file_time_type(since), ec);
     return !ec;
+}
+
+std::FILE* OpenFileStream(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
 }
 
 }  // namespace tabrelo
