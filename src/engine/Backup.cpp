@@ -75,6 +75,26 @@ TPlacedFile CopyUnderFreeName(FileOpener& opener, const std::string& from, const
     return placed;
 }
 
+bool CopyUnderName(FileOpener& opener, const std::string& from, const std::string& to, std::uint32_t permissions) {
+    TCreatedFile temporary = CreateTemporaryBeside(opener, to);
+    if (temporary.Stream == nullptr) return false;
+    bool copied = false;
+    try {
+        copied = CopyInto(opener, from, *temporary.Stream);
+    } catch (const std::exception&) {
+        copied = false;
+    }
+    bool placed = false;
+    if (copied) {
+        if (const auto source = opener.facts(from)) opener.setLastWrite(temporary.Path, source->LastWrite);
+        opener.setPermissions(temporary.Path, permissions);
+        placed = opener.renameNew(temporary.Path, to) == RenameOutcome::Done;
+    }
+    temporary.Stream.reset();
+    if (!placed) opener.remove(temporary.Path);
+    return placed;
+}
+
 int RemoveStaleTemporaries(FileOpener& opener, const std::string& folder) {
     int removed = 0;
     for (const std::string& name : opener.fileNames(folder)) {

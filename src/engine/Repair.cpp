@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/Backup.h"
+#include "engine/MemoFile.h"
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
@@ -165,6 +166,8 @@ private:
     void CompleteReject();
     void LandTarget();
     void PlaceRepairedCopy();
+    void CopyMemoBeside(const std::string& tableFile);
+    void SayMissingMemo();
     std::string ReasonToKeepTable();
     bool OwnerKept(const FileFacts& table);
     void KeepResult(const std::string& reasonKey);
@@ -191,6 +194,10 @@ private:
     std::uint32_t permissions_ = 0600;        // the table's permission bits, for every file written
     std::string keptLine_;                    // the line telling that the table was left as it was
     std::vector<std::string> leftoverLines_;  // said at the end: the header check starts a fresh pane
+    // The table's memo file, copied beside every table file the pass writes under its own name.
+    std::string memoSource_;
+    std::string backupMemo_;
+    std::vector<std::string> memoCopies_;  // of the repaired and rejected-records files
 
     OutputFile target_;
     OutputFile reject_;
@@ -227,6 +234,7 @@ void RepairPass::Run() {
         return;
     }
     LearnTable();
+    memoSource_ = FindMemoPath(e_.Opener(), remembered_);
     if (ChooseNames() && (RemoveLeftovers(), MakeBackup())) {
         e_.OpenDbf(e_.SourceName);
         // The records may come from the backup copy; their memo pointers lead into the table's memo file.
@@ -234,6 +242,7 @@ void RepairPass::Run() {
         e_.CheckHeader(OpRepair);
         e_.MemoTableName.clear();
         if (e_.FileOpen && !e_.Hdr.HdrFatal) {
+            SayMissingMemo();
             GuardedWalk();
             CloseLines();
         }
@@ -313,7 +322,16 @@ bool RepairPass::MakeBackup() {
         counter_ = backup.Counter;
         e_.SourceName = backup.Path;
         e_.TargetShortName = FileNameOf(backup.Path);
-        return true;
+        // A backup is a whole table only with its memo file; the original's stays where it is, the
+        // repaired table points into it.
+        if (memoSource_.empty()) return true;
+        backupMemo_ = MemoPathBeside(backup.Path, memoSource_);
+        if (CopyUnderName(e_.Opener(), memoSource_, backupMemo_, permissions_)) return true;
+        e_.RepairFailed = true;
+        e_.RepairNotDoneReason = e_.IniText("Other", "NoBackup");
+        e_.AddLine(e_.OtherMsg2("CopyErr", "Other", memoSource_, backupMemo_));
+        backupMemo_.clear();
+        return false;
     }
     e_.RepairFailed = true;
     e_.RepairNotDoneReason = e_.IniText("Other", "NoBackup");
@@ -597,6 +615,7 @@ void RepairPass::CompleteReject() {
     rejectPath_ = placed.Path;
     rejectCompleted_ = true;
     e_.RejectName = rejectPath_;
+    CopyMemoBeside(rejectPath_);
 }
 
 void RepairPass::LandTarget() {
@@ -622,6 +641,7 @@ void RepairPass::PlaceRepairedCopy() {
     target_.Close();
     e_.TargetName = placed.Path;
     e_.TargetShortName = FileNameOf(placed.Path);
+    CopyMemoBeside(placed.Path);
 }
 
 // Why the repaired file may not take the table's place; empty when it may. The catalogue key of
@@ -672,6 +692,7 @@ void RepairPass::KeepResult(const std::string& reasonKey) {
     e_.RepairNotDoneReason = e_.IniText("Other", reasonKey);
     keptLine_ = TCmpDbfG::ReplFirst(e_.OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairNotDoneReason),
                                     "<#3#>", kept.Path);
+    CopyMemoBeside(kept.Path);
 }
 
 // Whatever was written is taken away again: the temporary file of a repair in place, or the
@@ -688,6 +709,8 @@ void RepairPass::Discard() {
     }
     rejectCompleted_ = false;
     e_.RejectName.clear();
+    for (const std::string& memo : memoCopies_) e_.Opener().remove(memo);
+    memoCopies_.clear();
 }
 
 // A failure inside the walk is no stop: its closing lines are those of an ended walk.
@@ -716,9 +739,32 @@ void RepairPass::CloseLines() {
     e_.AddLine(e_.OtherMsgInt("76", "Other", e_.DelRecsCount));
 }
 
+// The memo file beside a table file the pass wrote, under that file's name (never over anything).
+// A copy that fails is said; the table file stays, its records are repaired all the same.
+void RepairPass::CopyMemoBeside(const std::string& tableFile) {
+    if (memoSource_.empty()) return;
+    const std::string memo = MemoPathBeside(tableFile, memoSource_);
+    if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
+        memoCopies_.push_back(memo);
+    } else {
+        e_.AddLine(e_.OtherMsg2("CopyErr", "Other", memoSource_, memo));
+    }
+}
+
+// A table with memo fields and no memo file: said once; the table part is repaired all the same.
+void RepairPass::SayMissingMemo() {
+    if (!memoSource_.empty()) return;
+    const bool memoField = std::any_of(e_.Fields.begin(), e_.Fields.end(), [this](const TFldEntry& f) {
+        return IsMemoType(f.Type) || (e_.Hdr.IsVfp && f.Type == 'W');
+    });
+    if (memoField) e_.AddLine(e_.OtherMsg("MemoMissing"));
+}
+
 void RepairPass::Finish() {
     e_.CloseDbf();
     if (e_.RecsOverMax > 0 && rejectCompleted_) e_.AddLine(e_.TitleLine("25", e_.RejectName));
+    if (!backupMemo_.empty()) e_.AddLine(e_.TitleLine("MemoWritten", backupMemo_));
+    for (const std::string& memo : memoCopies_) e_.AddLine(e_.TitleLine("MemoWritten", memo));
     for (const std::string& line : leftoverLines_) e_.AddLine(line);
     if (!keptLine_.empty()) e_.AddLine(keptLine_);
     if (s_.AfisParMemo) e_.ShowParams();

@@ -176,29 +176,37 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
 }
 
 // Tables another writer made with memo files (dBASE III with .DBT, Visual FoxPro with nullable
-// fields and .FPT) pass the checks, memo pointers included, and read the same after a repair in
-// place: every memo text as before.
+// fields and .FPT) pass the checks, memo pointers included, and read the same after a repair, in
+// place or as a copy: every memo text as before.
 TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair) {
     if (ReaderPython().empty() || WriterPython().empty()) {
         GTEST_SKIP() << "python3 with dbfread and dbf is not installed (Debian packages python3-dbfread, "
                         "python3-dbf; scripts/test installs them)";
     }
-    const SetupKeys checks = {{"ChkMemoEr", "Y"}, {"ErInMemo", "3"},  {"ChkNmErr", "Y"},  {"ChkChrEr", "Y"},
-                              {"ChkChrEr2", "Y"}, {"ChkFrstEr", "Y"}, {"IndCreCopy", "Y"}};
-    for (const char* name : {"DB3", "VFP"}) {
-        SCOPED_TRACE(name);
-        RepairRun r;
-        r.tableName = std::string(name) + ".DBF";
-        ASSERT_EQ(WriteMemoTables(r.dataDir), "");
-        const std::string before = ReadWithDbfread(r.table(), false);
-        ASSERT_NE(before.find("line 039 of a long memo"), std::string::npos) << before;
-        r.writeSettings(checks);
-        r.repair();
-        ASSERT_FALSE(r.engine.RepairFailed);
-        EXPECT_FALSE(r.engine.Hdr.HdrFatal);
-        EXPECT_EQ(r.engine.NameErrCount + r.engine.TypeErrCount, 0);
-        EXPECT_EQ(r.engine.ErrTotal, 0);
-        EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
+    for (const char* inPlace : {"Y", "N"}) {
+        const SetupKeys checks = {{"ChkMemoEr", "Y"},  {"ErInMemo", "3"},  {"ChkNmErr", "Y"},     {"ChkChrEr", "Y"},
+                                  {"ChkChrEr2", "Y"}, {"ChkFrstEr", "Y"}, {"IndCreCopy", inPlace}};
+        for (const char* name : {"DB3", "VFP"}) {
+            SCOPED_TRACE(std::string(name) + " IndCreCopy " + inPlace);
+            RepairRun r;
+            r.tableName = std::string(name) + ".DBF";
+            ASSERT_EQ(WriteMemoTables(r.dataDir), "");
+            const std::string before = ReadWithDbfread(r.table(), false);
+            ASSERT_NE(before.find("line 039 of a long memo"), std::string::npos) << before;
+            r.writeSettings(checks);
+            r.repair();
+            ASSERT_FALSE(r.engine.RepairFailed);
+            EXPECT_FALSE(r.engine.Hdr.HdrFatal);
+            EXPECT_EQ(r.engine.NameErrCount + r.engine.TypeErrCount, 0);
+            EXPECT_EQ(r.engine.ErrTotal, 0);
+            // In place the table takes the repaired data and keeps its memo file, and the backup has a
+            // copy of it; otherwise the repaired copy in the backup folder has one. Every memo text
+            // reads as before in each.
+            EXPECT_EQ(ReadWithDbfread(r.engine.TargetName, false), before);
+            if (std::string(inPlace) == "Y") {
+                EXPECT_EQ(ReadWithDbfread(r.engine.SourceName, false), before) << "the backup is a whole table";
+            }
+        }
     }
 }
 
