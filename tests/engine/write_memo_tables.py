@@ -18,8 +18,8 @@ import dbf
 LONG = "".join("line %03d of a long memo\r\n" % i for i in range(40))
 
 
-def write(path, specs, kind, rows):
-    table = dbf.Table(path, specs, dbf_type=kind)
+def write(path, fields, kind, rows):
+    table = dbf.Table(path, fields, dbf_type=kind)
     table.open(dbf.READ_WRITE)
     for row in rows:
         table.append(row)
