@@ -1,13 +1,12 @@
 #include "cli/CliApp.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "cli/CliOptions.h"
 #include "cli/CliSink.h"
+#include "cli/Console.h"
 #include "cli/JsonReports.h"
 #include "cli/StopSignal.h"
 #include "cli/TerminalStatus.h"
@@ -24,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
+#include "platform/Utf8Path.h"
 #include "platform/Version.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsUsable.h"
@@ -54,8 +54,8 @@ struct Page {
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-    return ec ? path : absolute.lexically_normal().string();
+    const auto absolute = std::filesystem::absolute(Utf8Path(path), ec);
+    return ec ? path : Utf8Of(absolute.lexically_normal());
 }
 
 // A settings file that cannot be read or holds no settings would run every check switched off
@@ -79,8 +79,8 @@ SettingsLocation LocateSettings(const CliOptions& options) {
 
 OutputFormat ChosenFormat(const CliOptions& options) {
     if (options.format) return *options.format;
-    return AnsiByDefault(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR")) ? OutputFormat::Ansi
-                                                                              : OutputFormat::Plain;
+    return AnsiByDefault(IsColourTerminal(stdout), std::getenv("NO_COLOR")) ? OutputFormat::Ansi
+                                                                            : OutputFormat::Plain;
 }
 
 class CliRun {
@@ -90,8 +90,8 @@ public:
           out_(out),
           err_(err),
           format_(ChosenFormat(options)),
-          outputIsTerminal_(isatty(fileno(out)) == 1),
-          status_(err, isatty(fileno(err)) == 1),
+          outputIsTerminal_(IsTerminal(out)),
+          status_(err, IsTerminal(err)),
           dialogs_(err),
           engine_(ExeFolder()) {}
 
@@ -198,7 +198,7 @@ bool CliRun::LoadState() {
     if (!SettingsUsable(state_.IniPath, err_)) return false;
     LoadWindowState(state_);
     CreateDataFolders();
-    const UserDateFormat format = UserDateFormatFromCLocale();
+    const UserDateFormat format = UserDateFormatFromSystemSettings();
     state_.SavedDateFormat = format.shortDateFormat;
     state_.SavedDateSep = format.dateSeparator;
     state_.SavedTimeSep = format.timeSeparator;

@@ -1,25 +1,22 @@
 #include "cli/StopSignal.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace tabrelo {
 
 namespace {
 
-volatile std::sig_atomic_t stopSignalled = 0;
-
-extern "C" void OnInterrupt(int) {
-    stopSignalled = 1;
-    std::signal(SIGINT, SIG_DFL);
-}
+// Lock-free, so that a signal handler may set it.
+std::atomic<bool> stopSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
-void InstallStopSignal() { std::signal(SIGINT, OnInterrupt); }
+void MarkStopSignalled() { stopSignalled.store(true); }
 
-bool StopSignalled() { return stopSignalled != 0; }
+bool StopSignalled() { return stopSignalled.load(); }
 
-void ClearStopSignal() { stopSignalled = 0; }
+void ClearStopSignal() { stopSignalled.store(false); }
 
 void StopSignalPump::processPending() {
     if (!StopSignalled()) return;

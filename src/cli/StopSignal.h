@@ -9,6 +9,8 @@
 namespace tabrelo {
 
 void InstallStopSignal();
+// What the handler does: safe to call from a signal handler or another thread.
+void MarkStopSignalled();
 bool StopSignalled();
 void ClearStopSignal();
 

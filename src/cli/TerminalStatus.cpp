@@ -1,7 +1,6 @@
 #include "cli/TerminalStatus.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "cli/Console.h"
 
 #include "colouring/AnsiRenderer.h"
 
@@ -28,10 +27,10 @@ void CutToWidth(std::string& text, std::size_t width, TerminalCharset charset) {
     }
 }
 
+// One column short of the width, so that the line never wraps.
 std::size_t TerminalWidth(std::FILE* out) {
-    winsize size{};
-    if (ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col - 1;
-    return 79;
+    const std::size_t columns = TerminalColumns(out);
+    return columns > 1 ? columns - 1 : 79;
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "cli/CliApp.h"
+#include "cli/Console.h"
 
 int main(int argc, char** argv) {
     // Dates are shown in the user's own format, which the C library takes from the locale.
     std::setlocale(LC_ALL, "");
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return tabrelo::RunCli(args, stdout, stderr);
+    tabrelo::PrepareConsole();
+    return tabrelo::RunCli(tabrelo::Utf8Arguments(argc, argv), stdout, stderr);
 }

@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/SystemNames.h"
 #include "platform/Utf8Text.h"
-#if __has_include(<langinfo.h>)
-#include <langinfo.h>
-#endif
 
 namespace tabrelo {
 
@@ -159,13 +157,7 @@ TerminalCharset CharsetOfCodeset(const char* codeset) {
     return name == "utf8" ? TerminalCharset::Utf8 : TerminalCharset::EightBit;
 }
 
-TerminalCharset LocaleCharset() {
-#if __has_include(<langinfo.h>)
-    return CharsetOfCodeset(nl_langinfo(CODESET));
-#else
-    return TerminalCharset::EightBit;
-#endif
-}
+TerminalCharset LocaleCharset() { return CharsetOfCodeset(OutputCharset().c_str()); }
 
 std::string RenderAnsi(const MemoryLogPane& pane, std::size_t line) {
     return RenderAnsi(pane, line, LocaleCharset());

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "colouring/ColourLetters.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
@@ -110,12 +112,12 @@ void ApplyColourFileText(std::string_view contents, ColourClasses& classes,
 ColourFileRead ReadColourFile(const std::string& path) {
     ColourFileRead result;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(Utf8Path(path), ec)) {
         result.error = "cannot read colour file " + path + ": it is a folder";
         return result;
     }
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenFileStream(path, "rb"));
     if (!file) {
         result.error = "cannot open colour file " + path + ": " + std::strerror(errno);
         return result;

@@ -106,7 +106,8 @@ std::string AddSlsh(const std::string& path) {
     const std::string trimmed = TrimBlanks(path);
     const char separator = PathSeparator();
     if (trimmed.empty()) return std::string(1, separator);
-    if (trimmed.back() == separator) return trimmed;
+    // Windows takes "/" as well as "\\": "C:/Daten/" already ends with a separator.
+    if (std::string_view(PathSeparators()).find(trimmed.back()) != std::string_view::npos) return trimmed;
     return trimmed + separator;
 }
 

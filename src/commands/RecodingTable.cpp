@@ -1,7 +1,5 @@
 #include "commands/RecodingTable.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <utility>
 

@@ -2,8 +2,6 @@
 // "dd.mm.yyyy" form of dates stored in the settings file.
 #include "platform/DateTime.h"
 
-#include <langinfo.h>
-
 #include <chrono>
 #include <clocale>
 #include <cstring>
@@ -117,30 +115,7 @@ char TimeSeparatorOf(const std::string& timeFormat) {
     return ':';
 }
 
-bool IsBareCLocale(const char* name) {
-    if (name == nullptr) return true;
-    for (const char* bare : {"C", "POSIX", "C.UTF-8", "C.utf8"})
-        if (std::strcmp(name, bare) == 0) return true;
-    return false;
-}
-
 }  // namespace
-
-DateTime LocalNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto seconds = floor<std::chrono::seconds>(now);
-    const std::time_t whole = system_clock::to_time_t(seconds);
-    std::tm local{};
-    localtime_r(&whole, &local);
-    DateTime result;
-    result.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    result.hour = local.tm_hour;
-    result.minute = local.tm_min;
-    result.second = local.tm_sec;
-    result.millisecond = static_cast<int>(duration_cast<milliseconds>(now - seconds).count());
-    return result;
-}
 
 double ToSeconds(const DateTime& t) {
     const long long days = DaysFromCivil(t.date.year, t.date.month, t.date.day);
@@ -223,9 +198,62 @@ UserDateFormat UserDateFormatFromCFormats(const std::string& dateFormat, const s
     return result;
 }
 
-UserDateFormat UserDateFormatFromCLocale() {
-    if (IsBareCLocale(std::setlocale(LC_TIME, nullptr))) return UserDateFormat{};
-    return UserDateFormatFromCFormats(nl_langinfo(D_FMT), nl_langinfo(T_FMT));
+namespace {
+
+// A run of one letter of a Windows date or time picture as the C-library conversion that means the
+// same; names of days, months and eras become conversions the date translation leaves out.
+std::string WindowsRunAsConversion(char letter, std::size_t run) {
+    switch (letter) {
+        case 'd':
+            return run == 1 ? "%-d" : run == 2 ? "%d" : "%a";
+        case 'M':
+            return run == 1 ? "%-m" : run == 2 ? "%m" : "%b";
+        case 'y':
+            return run <= 2 ? "%y" : "%Y";
+        case 'H':
+        case 'h':
+            return "%H";
+        case 'm':
+            return "%M";
+        case 's':
+            return "%S";
+        case 't':
+            return "%p";
+        case 'g':  // era
+            return {};
+        default:
+            return std::string(run, letter);
+    }
+}
+
+// "dd/MM/yyyy", "h:mm:ss tt", with text in single quotes taken literally, as C-library formats.
+std::string WindowsPictureAsCFormat(const std::string& picture) {
+    std::string format;
+    bool quoted = false;
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        if (c == '\'') {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        if (quoted || std::strchr("dMyHhmstg", c) == nullptr) {
+            format += c == '%' ? std::string("%%") : std::string(1, c);
+            ++i;
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < picture.size() && picture[i + run] == c) ++run;
+        format += WindowsRunAsConversion(c, run);
+        i += run;
+    }
+    return format;
+}
+
+}  // namespace
+
+UserDateFormat UserDateFormatFromWindowsPictures(const std::string& shortDate, const std::string& time) {
+    return UserDateFormatFromCFormats(WindowsPictureAsCFormat(shortDate), WindowsPictureAsCFormat(time));
 }
 
 }  // namespace tabrelo

@@ -40,10 +40,17 @@ std::string FormatTime(const DateTime& t, const UserDateFormat& format);
 bool ParseFixedDate(const std::string& text, Date& out);
 int DaysInMonth(int year, int month);
 bool IsLeapYear(int year);
-// The format of the C library's current LC_TIME locale; the fixed "dd.mm.yyyy" in the C/POSIX locales.
+// The user's format as the system keeps it: on Windows the user's regional settings, elsewhere the
+// C library's locale (see below).
+UserDateFormat UserDateFormatFromSystemSettings();
+// The format of the C library's current LC_TIME locale (POSIX systems); the fixed "dd.mm.yyyy" in the C/POSIX
+// locales.
 UserDateFormat UserDateFormatFromCLocale();
 // Translates C-library date and time formats (as nl_langinfo(D_FMT) and T_FMT give them, e.g.
 // "%d.%m.%Y" and "%H:%M:%S") into the pattern above; the fixed format when nothing usable is left.
 UserDateFormat UserDateFormatFromCFormats(const std::string& dateFormat, const std::string& timeFormat);
+// The same for the pictures of Windows' regional settings (short date "dd/MM/yyyy", time
+// "HH:mm:ss"; text in single quotes is literal).
+UserDateFormat UserDateFormatFromWindowsPictures(const std::string& shortDate, const std::string& time);
 
 }  // namespace tabrelo

@@ -2,6 +2,7 @@
 // File-system helpers on std::filesystem; every function reports failure by its result, never by
 // an exception.
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@ namespace tabrelo {
 
 // The native separator ("/" here, "\\" on Windows).
 char PathSeparator();
+// Every character that ends a folder name in a path ("/"; on Windows "\\" and "/").
+const char* PathSeparators();
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool FolderExists(const std::string& path);
 std::string FolderOf(const std::string& path);  // with its trailing separator; empty when none
@@ -25,5 +28,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool overwrite);
 // Last-written time as nanoseconds since the epoch of the file clock.
 std::optional<std::int64_t> LastWriteTime(const std::string& path);
 bool SetLastWriteTime(const std::string& path, std::int64_t time);
+// std::fopen for a UTF-8 file name; null (errno set) on failure.
+std::FILE* OpenFileStream(const std::string& path, const char* mode);
 
 }  // namespace tabrelo

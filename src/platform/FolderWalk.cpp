@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
@@ -44,12 +45,13 @@ bool ClassifyEntry(const fs::directory_entry& entry, Entry& out) {
 // False when the folder cannot be listed at all.
 bool ListFolder(const std::string& folder, std::vector<Entry>& out) {
     std::error_code ec;
-    fs::directory_iterator it(fs::path(folder), ec);
+    fs::directory_iterator it(Utf8Path(folder), ec);
     if (ec) return false;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         Entry entry;
-        entry.name = it->path().filename().string();
-        if (ClassifyEntry(*it, entry)) out.push_back(std::move(entry));
+        entry.name = Utf8Of(it->path().filename());
+        // A name the system cannot give as UTF-8 could not be opened again by that name.
+        if (!entry.name.empty() && ClassifyEntry(*it, entry)) out.push_back(std::move(entry));
         if (ec) break;
     }
     return true;
@@ -59,7 +61,7 @@ bool ListFolder(const std::string& folder, std::vector<Entry>& out) {
 
 void WalkFolderTree(const std::string& root, FolderWalkVisitor& visitor) {
     std::error_code ec;
-    if (!fs::is_directory(fs::path(root), ec) || !visitor.Enters(root)) return;
+    if (!fs::is_directory(Utf8Path(root), ec) || !visitor.Enters(root)) return;
     std::vector<Frame> stack(1);
     stack.back().folder = root;
     if (!ListFolder(root, stack.back().entries)) {

@@ -1,11 +1,5 @@
 #include "settings/IniStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
 #include <mutex>
 #include <unordered_map>
 
@@ -18,16 +12,8 @@ namespace {
 constexpr long long RacyWindowNs = 2'000'000'000LL;
 constexpr std::size_t MaxCachedFiles = 32;
 
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long mtimeNs = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
 struct CachedDocument {
-    FileIdentity identity;
+    FileStamp identity;
     std::shared_ptr<const IniDocument> document;
     bool trusted = false;  // the file was already older than the racy window when it was read
 };
@@ -46,38 +32,8 @@ std::unordered_map<std::string, std::shared_ptr<const IniDocument>>& StandIns() 
     return standIns;
 }
 
-long long ToNs(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
-
-long long NowNs() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return ToNs(now);
-}
-
-bool IdentityOf(int fd, FileIdentity& out, bool& regular) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return false;
-    regular = S_ISREG(info.st_mode);
-    out = {info.st_dev, info.st_ino, info.st_size, ToNs(info.st_mtim)};
-    return true;
-}
-
-// Reads the whole file; false on a read error or when it grows past the size limit.
-bool ReadAll(int fd, std::string& out) {
-    out.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(out.size()));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        out.append(buffer, static_cast<std::size_t>(got));
-        if (static_cast<long long>(out.size()) > IniMaxFileSize) return false;
-    }
-}
-
-bool OldEnough(const FileIdentity& identity, long long readStartNs) {
-    return readStartNs - identity.mtimeNs > RacyWindowNs;
+bool OldEnough(const FileStamp& identity, long long readStartNs) {
+    return readStartNs - identity.modifiedNs > RacyWindowNs;
 }
 
 void Remember(const std::string& path, const CachedDocument& entry) {
@@ -85,31 +41,16 @@ void Remember(const std::string& path, const CachedDocument& entry) {
     Cache()[path] = entry;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 IniLoad LoadLocked(const std::string& path) {
-    // O_NONBLOCK: a FIFO named as the settings file must not stall the program.
-    FileDescriptor file(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
+    const WholeFileReader file(path);
+    if (file.status() != WholeFileStatus::Open) {
         Cache().erase(path);
-        return {missing ? IniLoadStatus::Missing : IniLoadStatus::Unreadable, nullptr};
+        return {
+            file.status() == WholeFileStatus::Missing ? IniLoadStatus::Missing : IniLoadStatus::Unreadable,
+            nullptr};
     }
-    FileIdentity before;
-    bool regular = false;
-    if (!IdentityOf(file.get(), before, regular) || !regular || before.size > IniMaxFileSize) {
+    FileStamp before;
+    if (!file.stamp(before) || before.size > IniMaxFileSize) {
         Cache().erase(path);
         return {IniLoadStatus::Unreadable, nullptr};
     }
@@ -117,14 +58,14 @@ IniLoad LoadLocked(const std::string& path) {
     const bool sameFile = cached != Cache().end() && cached->second.identity == before;
     if (sameFile && cached->second.trusted) return {IniLoadStatus::Loaded, cached->second.document};
 
-    const long long readStart = NowNs();
+    const long long readStart = WallClockNs();
     std::string text;
-    if (!ReadAll(file.get(), text)) {
+    if (!file.readAll(text, IniMaxFileSize)) {
         Cache().erase(path);
         return {IniLoadStatus::Unreadable, nullptr};
     }
-    FileIdentity after;
-    const bool stable = IdentityOf(file.get(), after, regular) && after == before;
+    FileStamp after;
+    const bool stable = file.stamp(after) && after == before;
     if (sameFile && stable && text == cached->second.document->text()) {
         cached->second.trusted = OldEnough(before, readStart);
         return {IniLoadStatus::Loaded, cached->second.document};
@@ -146,17 +87,11 @@ IniLoad LoadIniDocument(const std::string& path) {
     return LoadLocked(path);
 }
 
-void RememberWrittenIniDocument(const std::string& path, int fd,
+void RememberWrittenIniDocument(const std::string& path, const FileStamp& written,
                                 std::shared_ptr<const IniDocument> document) {
     std::lock_guard<std::mutex> lock(CacheMutex());
-    FileIdentity identity;
-    bool regular = false;
-    if (!IdentityOf(fd, identity, regular)) {
-        Cache().erase(path);
-        return;
-    }
     // Just written, so never trusted yet: the next load compares the bytes once more.
-    Remember(path, {identity, std::move(document), false});
+    Remember(path, {written, std::move(document), false});
 }
 
 void ForgetIniDocument(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/WholeFile.h"
 #include "settings/IniDocument.h"
 
 namespace tabrelo {
@@ -25,8 +26,9 @@ struct IniLoad {
 };
 
 IniLoad LoadIniDocument(const std::string& path);
-// Keeps `document` as the parsed copy of the file just written through `fd` (still open).
-void RememberWrittenIniDocument(const std::string& path, int fd, std::shared_ptr<const IniDocument> document);
+// Keeps `document` as the parsed copy of the file just written, whose stamp is `written`.
+void RememberWrittenIniDocument(const std::string& path, const FileStamp& written,
+                                std::shared_ptr<const IniDocument> document);
 void ForgetIniDocument(const std::string& path);
 
 // Stands `text` in for the file at `path` for the rest of the process: lookups read the text, and

@@ -1,13 +1,10 @@
 #include "ui/QtStatusBar.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QLabel>
-#include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/SystemNames.h"
 #include "ui/ShownText.h"
 
 namespace tabrelo {
@@ -17,15 +14,6 @@ namespace {
 constexpr int ComputerPanel = 0;
 constexpr int UserPanel = 1;
 constexpr int ClockPanel = 2;
-
-// The account the program runs as; the environment only when the account has no entry.
-QString UserName() {
-    if (const passwd* account = getpwuid(geteuid()); account != nullptr && account->pw_name != nullptr)
-        return QString::fromLocal8Bit(account->pw_name);
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty()) name = qEnvironmentVariable("USERNAME");
-    return name;
-}
 
 // Room for the widest date and time in the user's format, with the panel's frame and margins.
 int ClockTextWidth(const QLabel& label, const UserDateFormat& format) {
@@ -67,8 +55,8 @@ QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& f
     }
     stored_.resize(panels_.size());
     if (panels_.size() > UserPanel) {
-        stored_[ComputerPanel] = QSysInfo::machineHostName();
-        stored_[UserPanel] = UserName();
+        stored_[ComputerPanel] = QString::fromStdString(ComputerName());
+        stored_[UserPanel] = QString::fromStdString(UserName());
         showStoredTexts();
     }
     if (panels_.size() > ClockPanel) {
@@ -92,8 +80,7 @@ QLabel* QtStatusBar::panel(int index) const {
 
 void QtStatusBar::setPanelText(int index, const std::string& text) {
     if (panel(index) == nullptr) return;
-    stored_[static_cast<std::size_t>(index)] =
-        ShownText(text);
+    stored_[static_cast<std::size_t>(index)] = ShownText(text);
     throttle_->request();
 }
 

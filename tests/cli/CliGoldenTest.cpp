@@ -10,6 +10,7 @@
 #include "GoldenFiles.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -22,7 +23,7 @@ struct CliResult {
     std::string out, err;
 };
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) { return ShellQuoted(s); }
 
 class CliGolden : public ::testing::Test {
 protected:
@@ -61,10 +62,9 @@ protected:
     CliResult Cli(const std::string& args) {
         CliResult run;
         const std::string out = dir_.file("stdout"), err = dir_.file("stderr");
-        const std::string command = Quoted(std::string(TABRELO_BIN_DIR) + "/tabrelo-cli") + " " + args +
-                                    " >" + Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const std::string command = ShellProgram(TABRELO_BIN_DIR, "tabrelo-cli") + " " + args + " >" +
+                                    Quoted(out) + " 2>" + Quoted(err) + " <" + NullDevice();
+        run.status = RunCommandLine(command);
         run.out = TempDir::read(out);
         run.err = TempDir::read(err);
         return run;

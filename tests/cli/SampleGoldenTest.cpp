@@ -26,6 +26,7 @@
 
 #include "GoldenFiles.h"
 #include "settings/IniFile.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -33,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) { return ShellQuoted(s); }
 
 std::vector<std::string> SampleTables() {
     std::vector<std::string> names;
@@ -69,12 +70,11 @@ public:
     // The normalised report followed by a line with the exit status.
     std::string Report(const std::string& command, const std::string& format) {
         const std::string out = dir_.file("stdout"), err = dir_.file("stderr");
-        const std::string line = "LC_ALL=C " + Quoted(std::string(TABRELO_BIN_DIR) + "/tabrelo-cli") +
+        const std::string line = InFixedLocale(ShellProgram(TABRELO_BIN_DIR, "tabrelo-cli")) +
                                  " --settings " + Quoted(dir_.file("Tabrelo.ini")) + " --format " + format +
                                  " " + command + " " + Quoted(dir_.file("tree/" + table_)) + " >" +
-                                 Quoted(out) + " 2>" + Quoted(err) + " </dev/null";
-        const int raw = std::system(line.c_str());
-        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                                 Quoted(out) + " 2>" + Quoted(err) + " <" + NullDevice();
+        const int status = RunCommandLine(line);
         const std::string report = TempDir::read(out);
         errors_ = TempDir::read(err);
         fs::remove(out);

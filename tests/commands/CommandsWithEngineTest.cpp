@@ -1,6 +1,5 @@
 // The commands and the group run over the real engine, with the installed settings texts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "support/FailingFileOpener.h"
 #include "support/MemoryProgressBar.h"
 #include "support/MemoryStatusBar.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -318,7 +318,7 @@ TEST_F(CommandsWithEngine, GroupCheckOfATreeCountsEachFileOnce) {
     const GroupRunResult result = run.RzBitBtn5Click();
     fs::permissions(root + "locked", fs::perms::owner_all);
 
-    const bool locked = geteuid() != 0;
+    const bool locked = PermissionBitsBind();
     EXPECT_EQ(result.counters.processed, locked ? 4 : 5);
     EXPECT_EQ(result.counters.listed, result.counters.processed);
     EXPECT_EQ(result.counters.fatal, 1);
@@ -337,7 +337,7 @@ TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) 
     fs::create_directories(root);
     dir_.write("tree/damaged.dbf", DamagedTable());
     // Unreadable for an ordinary user; for root, whom permissions do not stop, a table that vanished.
-    if (geteuid() == 0) {
+    if (!PermissionBitsBind()) {
         fs::create_symlink(root + "vanished.dbf", root + "locked.dbf");
     } else {
         dir_.write("tree/locked.dbf", DamagedTable());
@@ -350,7 +350,7 @@ TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) 
     out.ParsLogG = &parsG_;
     GroupRun run(state_, commands, out);
     const GroupRunResult result = run.RzBitBtn5Click();
-    if (geteuid() != 0) fs::permissions(root + "locked.dbf", fs::perms::owner_all);
+    if (PermissionBitsBind()) fs::permissions(root + "locked.dbf", fs::perms::owner_all);
     EXPECT_EQ(result.notExamined, 1);
     EXPECT_EQ(result.counters.withErrors, 2);
     EXPECT_EQ(result.counters.repaired, 1);  // the readable damaged table only

@@ -1,12 +1,14 @@
 // The folder walk of the group run: order, links, unreadable folders, deep trees.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/FileSystem.h"
 #include "platform/FolderWalk.h"
+#include "platform/Utf8Path.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -34,6 +36,14 @@ public:
     void UnreadableFolder(const std::string& f) override { events.push_back("!" + f); }
 };
 
+// The walk gives folders with the system's own separator.
+const std::string Sep(1, PathSeparator());
+std::string Native(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = PathSeparator();
+    return path;
+}
+
 // What the walk must give for `folder`, from the file system's own listing order.
 void Expected(const std::string& folder, std::vector<std::string>& out) {
     out.push_back("+" + folder);
@@ -41,7 +51,7 @@ void Expected(const std::string& folder, std::vector<std::string>& out) {
         const std::string name = entry.path().filename().string();
         if (entry.is_symlink() && fs::is_directory(entry.status())) continue;
         if (entry.is_directory())
-            Expected(folder + name + "/", out);
+            Expected(folder + name + Sep, out);
         else
             out.push_back(folder + name);
     }
@@ -50,25 +60,30 @@ void Expected(const std::string& folder, std::vector<std::string>& out) {
 
 TEST(FolderWalk, EntersEachSubfolderWhereTheListingMeetsIt) {
     TempDir dir;
-    const std::string root = dir.path() + "/";
+    const std::string root = dir.path() + Sep;
     for (const char* f : {"a.dbf", "z.dbf", "S/b.dbf", "S/T/c.dbf", "U/d.txt", "m.dbf"}) {
         fs::create_directories(fs::path(root + f).parent_path());
         dir.write(f, "x");
     }
-    fs::create_directory_symlink(root + "S", root + "S/T/loop");  // a loop
-    fs::create_symlink(root + "a.dbf", root + "U/link.dbf");      // a link to a file is a file
-    fs::create_symlink(root + "gone", root + "U/dangling.dbf");
+    const bool links = MakeFolderLink(root + "S", Native(root + "S/T/loop"));  // a loop
+    if (links) {
+        MakeSymbolicLink(root + "a.dbf", Native(root + "U/link.dbf"));  // a link to a file is a file
+        MakeSymbolicLink(root + "gone", Native(root + "U/dangling.dbf"));
+    }
     Recorder walk;
     WalkFolderTree(root, walk);
     std::vector<std::string> expected;
     Expected(root, expected);
     EXPECT_EQ(walk.events, expected);
-    EXPECT_NE(std::find(walk.events.begin(), walk.events.end(), root + "U/dangling.dbf"), walk.events.end());
+    if (links) {
+        EXPECT_NE(std::find(walk.events.begin(), walk.events.end(), Native(root + "U/dangling.dbf")),
+                  walk.events.end());
+    }
 }
 
 TEST(FolderWalk, StopEndsEveryEnclosingFolder) {
     TempDir dir;
-    const std::string root = dir.path() + "/";
+    const std::string root = dir.path() + Sep;
     fs::create_directories(root + "S/T");
     dir.write("S/T/stop.dbf", "x");
     dir.write("S/T/after.dbf", "x");
@@ -77,15 +92,15 @@ TEST(FolderWalk, StopEndsEveryEnclosingFolder) {
     Recorder walk;
     walk.stopAt = "stop.dbf";
     WalkFolderTree(root, walk);
-    const auto stopAt = std::find(walk.events.begin(), walk.events.end(), root + "S/T/stop.dbf");
+    const auto stopAt = std::find(walk.events.begin(), walk.events.end(), root + Native("S/T/stop.dbf"));
     ASSERT_NE(stopAt, walk.events.end());
     for (auto it = stopAt + 1; it != walk.events.end(); ++it) EXPECT_EQ((*it)[0], '-') << *it;
 }
 
 TEST(FolderWalk, UnreadableFolderIsReportedAndPassedOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    if (!PermissionBitsBind()) GTEST_SKIP() << "permission bits do not bind here";
     TempDir dir;
-    const std::string root = dir.path() + "/";
+    const std::string root = dir.path() + Sep;
     fs::create_directories(root + "locked");
     dir.write("locked/x.dbf", "x");
     dir.write("open.dbf", "x");
@@ -93,7 +108,8 @@ TEST(FolderWalk, UnreadableFolderIsReportedAndPassedOver) {
     Recorder walk;
     WalkFolderTree(root, walk);
     fs::permissions(root + "locked", fs::perms::owner_all);
-    EXPECT_NE(std::find(walk.events.begin(), walk.events.end(), "!" + root + "locked/"), walk.events.end());
+    EXPECT_NE(std::find(walk.events.begin(), walk.events.end(), "!" + root + "locked" + Sep),
+              walk.events.end());
     EXPECT_NE(std::find(walk.events.begin(), walk.events.end(), root + "open.dbf"), walk.events.end());
     EXPECT_EQ(std::find(walk.events.begin(), walk.events.end(), root + "locked/x.dbf"), walk.events.end());
 }
@@ -102,14 +118,15 @@ TEST(FolderWalk, DeepTreeIsWalkedToTheBottom) {
     TempDir dir;
     std::string deepest = dir.path();
     for (int i = 0; i < 1500; ++i) {
-        deepest += "/d";
+        deepest += Sep + "d";
         std::error_code ec;
         ASSERT_TRUE(fs::create_directory(deepest, ec)) << i << ": " << ec.message();
     }
-    std::ofstream(deepest + "/bottom.dbf") << "x";
+    std::ofstream(Utf8Path(deepest + Sep + "bottom.dbf")) << "x";
     Recorder walk;
-    WalkFolderTree(dir.path() + "/", walk);
-    EXPECT_NE(std::find(walk.events.begin(), walk.events.end(), deepest + "/bottom.dbf"), walk.events.end());
+    WalkFolderTree(dir.path() + Sep, walk);
+    EXPECT_NE(std::find(walk.events.begin(), walk.events.end(), deepest + Sep + "bottom.dbf"),
+              walk.events.end());
     EXPECT_EQ(
         std::count_if(walk.events.begin(), walk.events.end(), [](const auto& e) { return e[0] == '+'; }),
         1501);
@@ -118,7 +135,7 @@ TEST(FolderWalk, DeepTreeIsWalkedToTheBottom) {
 TEST(FolderWalk, MissingRootGivesNothing) {
     TempDir dir;
     Recorder walk;
-    WalkFolderTree(dir.file("absent") + "/", walk);
+    WalkFolderTree(dir.file("absent") + Sep, walk);
     EXPECT_TRUE(walk.events.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "colouring/TCmpParsG.h"
 #include "commands/GroupRun.h"
 #include "commands/SingleFileCommands.h"
+#include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
 #include "support/CallbackEventPump.h"
@@ -394,7 +395,7 @@ TEST_F(GroupRunTest, NameColumnIsSetByTheFirstListedFileOfEachFolder) {
     std::map<std::string, std::size_t> widthOfFolder;
     for (const auto& line : Listing()) {
         const std::string path = line.substr(line.find('|') + 1, line.rfind('|') - line.find('|') - 1);
-        const std::string folder = path.substr(0, path.rfind('/', path.find(".dbf")) + 1);
+        const std::string folder = path.substr(0, path.find_last_of(PathSeparators(), path.find(".dbf")) + 1);
         const std::string column = path.substr(folder.size());
         const std::string name = column.substr(0, column.find(' '));
         if (!widthOfFolder.count(folder)) widthOfFolder[folder] = name.size() + 3;

@@ -77,11 +77,14 @@ TEST(FrmTmLg, ChoosesTheTemplateAndDropsLeadingZerosOfHoursAndMinutes) {
 }
 
 TEST(AddSlsh, OneTrailingSeparator) {
+    const std::string sep(1, PathSeparator());
     struct Case {
-        const char* path;
-        const char* expected;
-    } cases[] = {
-        {"/data/x", "/data/x/"}, {"  /data/x/ ", "/data/x/"}, {"", "/"}, {"   ", "/"}, {"rel", "rel/"}};
+        std::string path, expected;
+    } cases[] = {{"/data/x", "/data/x" + sep},
+                 {"  /data/x/ ", "/data/x/"},
+                 {"", sep},
+                 {"   ", sep},
+                 {"rel", "rel" + sep}};
     for (const auto& c : cases) EXPECT_EQ(AddSlsh(c.path), c.expected) << '"' << c.path << '"';
 }
 

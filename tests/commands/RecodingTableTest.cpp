@@ -1,6 +1,5 @@
 // The recoding table file: its preparation, the correction before a row is stored, Table3.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +10,7 @@
 #include "support/DbfBuilder.h"
 #include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -105,7 +105,7 @@ TEST(PrepareRecodingTable, RefusesATableItCannotUse) {
     DbfDataSet table;
     const std::string noFields = dir.write("a.dbf", DbfBuilder().field("NAME", 'C', 5).record({"x"}).build());
     EXPECT_EQ(PrepareRecodingTable(table, noFields), RecodingTableStatus::Unusable);
-    if (::geteuid() != 0) {  // permissions do not stop a privileged user
+    if (PermissionBitsBind()) {  // permissions do not stop a privileged user, nor Windows
         const std::string locked = dir.write("b.dbf", "locked away");
         fs::permissions(locked, fs::perms::none);
         EXPECT_EQ(PrepareRecodingTable(table, locked), RecodingTableStatus::Unusable);

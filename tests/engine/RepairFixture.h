@@ -22,6 +22,14 @@
 
 namespace tabrelo::repair_test {
 
+// People with a faulty date in every seventh record.
+inline DbfBuilder People(int count) {
+    DbfBuilder b = data_test::PeopleTable();
+    for (int k = 1; k <= count; ++k)
+        b.record({"N" + std::to_string(k), k % 7 == 1 ? "20230230" : "20240101", "T"});
+    return b;
+}
+
 using SetupKeys = std::vector<std::pair<std::string, std::string>>;
 using Lines = std::vector<std::string>;
 

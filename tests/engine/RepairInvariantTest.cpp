@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -176,8 +177,17 @@ SetupKeys KeysOf(const Settings& s, int maxCode) {
             {"NrToShowErr", "3"}};
 }
 
+// 250 tables; TABRELO_RANDOM_TABLES asks for fewer (or more) where each repair is slow, as under an
+// emulator.
+unsigned RandomTableCount() {
+    const char* asked = std::getenv("TABRELO_RANDOM_TABLES");
+    const long count = asked != nullptr ? std::strtol(asked, nullptr, 10) : 0;
+    return count > 0 ? static_cast<unsigned>(count) : 250u;
+}
+
 TEST(RepairInvariant, EveryRecordAndEverySourceByteIsAccountedFor) {
-    for (unsigned seed = 1; seed <= 250; ++seed) {
+    const unsigned tables = RandomTableCount();
+    for (unsigned seed = 1; seed <= tables; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         RandomTable g(seed);
         const std::vector<FieldSpec> fields = g.fields();

@@ -2,7 +2,6 @@
 // for the record rules of the pass (rejection, deleted records, fillers, stop, recoding, value
 // rewrites), the stamped names and the repair in place.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "RepairFixture.h"
 #include "engine/RepairNames.h"
 #include "platform/FileSystem.h"
+#include "support/SystemFiles.h"
 
 namespace tabrelo {
 namespace {
@@ -376,7 +376,7 @@ std::vector<std::string> StampsFromNow(int seconds) {
     for (int s = 0; s < seconds; ++s) {
         const std::time_t t = now + s;
         std::tm local{};
-        localtime_r(&t, &local);
+        local = *std::localtime(&t);  // one thread: the shared result is safe
         DateTime moment;
         moment.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
         moment.hour = local.tm_hour;
@@ -426,7 +426,7 @@ TEST(RepairPass, InPlaceRepairKeepsABackupAndTheTablesPermissionsAndTime) {
     source.record({"Ann", "20230230", "T"});
     r.writeSettings({{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
     r.writeTable(source.build());
-    ASSERT_EQ(::chmod(r.table().c_str(), 0640), 0);
+    ASSERT_TRUE(SetPermissionBits(r.table(), 0640));
     const std::int64_t oldTime = 1'600'000'000'000'000'000;
     ASSERT_TRUE(SetLastWriteTime(r.table(), oldTime));
     r.repair();
@@ -437,9 +437,9 @@ TEST(RepairPass, InPlaceRepairKeepsABackupAndTheTablesPermissionsAndTime) {
     EXPECT_EQ(TempDir::read(r.stamped()), source.build());
     EXPECT_EQ(r.engine.SourceName, r.stamped());
     EXPECT_EQ(r.engine.TargetName, r.table());
-    struct stat info {};
-    ASSERT_EQ(::stat(r.table().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    if (HasPermissionBits()) {
+        EXPECT_EQ(PermissionBitsOf(r.table()), 0640u);
+    }
     EXPECT_EQ(LastWriteTime(r.table()), oldTime);
     EXPECT_EQ(LastWriteTime(r.stamped()), oldTime);
     EXPECT_EQ(r.dataFiles(), (std::vector<std::string>{"T.DBF"})) << "no temporary file is left";

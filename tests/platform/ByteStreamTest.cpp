@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "platform/ByteStream.h"
 #include "support/FailingFileOpener.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -59,8 +59,9 @@ TEST(ByteStream, OpenModes) {
 
 TEST(ByteStream, OnlyRegularFilesOpen) {
     TempDir dir;
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
-    for (const std::string& path : {dir.path(), dir.file("fifo"), dir.file("missing"), std::string()}) {
+    std::vector<std::string> paths = {dir.path(), dir.file("missing"), std::string()};
+    if (MakeFifo(dir.file("fifo"))) paths.push_back(dir.file("fifo"));
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(DefaultFileOpener().open(path, OpenMode::ReadShared));
         EXPECT_FALSE(DefaultFileOpener().open(path, OpenMode::ReadWrite));

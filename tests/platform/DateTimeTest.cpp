@@ -156,6 +156,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, CLibraryFormats,
                                            LocaleCase{"", "", "dd.mm.yyyy", '.', ':'},
                                            LocaleCase{"%", "%", "dd.mm.yyyy", '.', ':'}));
 
+class WindowsPictures : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(WindowsPictures, TranslateToThePattern) {
+    const LocaleCase& c = GetParam();
+    const UserDateFormat format = UserDateFormatFromWindowsPictures(c.dateFormat, c.timeFormat);
+    EXPECT_EQ(format.shortDateFormat, c.pattern);
+    EXPECT_EQ(format.dateSeparator, c.dateSeparator);
+    EXPECT_EQ(format.timeSeparator, c.timeSeparator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsPictures,
+                         ::testing::Values(LocaleCase{"dd.MM.yyyy", "HH:mm:ss", "dd.mm.yyyy", '.', ':'},
+                                           LocaleCase{"M/d/yyyy", "h:mm:ss tt", "m/d/yyyy", '/', ':'},
+                                           LocaleCase{"dd/MM/yy", "H.mm.ss", "dd/mm/yy", '/', '.'},
+                                           LocaleCase{"yyyy-MM-dd", "HH:mm", "yyyy-mm-dd", '-', ':'},
+                                           LocaleCase{"d. M. yyyy", "H:mm:ss", "d. m. yyyy", '.', ':'},
+                                           LocaleCase{"dddd, d MMMM yyyy", "HH:mm", ", d  yyyy", '.', ':'},
+                                           LocaleCase{"yyyy'å¹´'M'æ'd'æ¥'", "H:mm",
+                                                      "yyyyå¹´mæ"
+                                                      "dæ¥",
+                                                      '.', ':'},
+                                           LocaleCase{"gg yyyy/MM/dd", "HH:mm", " yyyy/mm/dd", '/', ':'},
+                                           LocaleCase{"'day' dd-MM-yyyy", "HH:mm", "a dd-mm-yyyy", '-', ':'},
+                                           LocaleCase{"", "", "dd.mm.yyyy", '.', ':'}));
+
+TEST(UserDateFormatFromSystemSettings, ShowsDayMonthAndYear) {
+    const UserDateFormat format = UserDateFormatFromSystemSettings();
+    const std::string shown = FormatDate(Date{2026, 11, 23}, format);
+    EXPECT_NE(shown.find("23"), std::string::npos) << format.shortDateFormat;
+    EXPECT_NE(shown.find("11"), std::string::npos) << format.shortDateFormat;
+    EXPECT_NE(shown.find("26"), std::string::npos) << format.shortDateFormat;
+}
+
+#ifndef _WIN32  // the C library's locale gives the user's format only on POSIX systems
 TEST(UserDateFormatFromCLocale, BareCLocaleGivesTheFixedFormat) {
     const std::string saved = std::setlocale(LC_TIME, nullptr);
     for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
@@ -167,6 +201,7 @@ TEST(UserDateFormatFromCLocale, BareCLocaleGivesTheFixedFormat) {
     }
     std::setlocale(LC_TIME, saved.c_str());
 }
+#endif
 
 }  // namespace
 }  // namespace tabrelo

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -26,22 +25,23 @@ TEST(PathParts, FolderNameAndExtension) {
         EXPECT_EQ(FileNameOf(c.path), c.name);
         EXPECT_EQ(ExtensionOf(c.path), c.extension);
     }
+#ifndef _WIN32
     EXPECT_EQ(PathSeparator(), '/');
+#endif
 }
 
 TEST(Existence, TellsFilesFromFolders) {
     TempDir dir;
     const std::string file = dir.write("t.dbf", "x");
-    const std::string link = dir.file("link.dbf");
-    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
-    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
     struct Case {
         std::string path;
         bool file, folder;
     };
-    for (const Case& c : {Case{file, true, false}, Case{link, true, false}, Case{dir.path(), false, true},
-                          Case{dir.file("missing"), false, false}, Case{dir.file("fifo"), false, false},
-                          Case{"", false, false}}) {
+    std::vector<Case> cases = {Case{file, true, false}, Case{dir.path(), false, true},
+                               Case{dir.file("missing"), false, false}, Case{"", false, false}};
+    if (MakeSymbolicLink(file, dir.file("link.dbf"))) cases.push_back({dir.file("link.dbf"), true, false});
+    if (MakeFifo(dir.file("fifo"))) cases.push_back({dir.file("fifo"), false, false});
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(FileExists(c.path), c.file);
         EXPECT_EQ(FolderExists(c.path), c.folder);
@@ -51,9 +51,9 @@ TEST(Existence, TellsFilesFromFolders) {
 TEST(ExeFolder, IsTheFolderOfThisTestProgram) {
     const std::string folder = ExeFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder.back(), PathSeparator());
     EXPECT_TRUE(FolderExists(folder));
-    EXPECT_TRUE(FileExists(folder + "test_platform"));
+    EXPECT_TRUE(FileExists(folder + ProgramFileName("test_platform")));
 }
 
 TEST(CopyFile, CopiesBytesAndPermissions) {
@@ -61,19 +61,19 @@ TEST(CopyFile, CopiesBytesAndPermissions) {
     std::string bytes(300000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
     const std::string from = dir.write("from.dbf", bytes);
-    ASSERT_EQ(::chmod(from.c_str(), 0640), 0);
+    ASSERT_TRUE(SetPermissionBits(from, 0640));
     ASSERT_TRUE(CopyFile(from, dir.file("to.dbf"), false));
     EXPECT_EQ(TempDir::read(dir.file("to.dbf")), bytes);
-    struct stat info {};
-    ASSERT_EQ(::stat(dir.file("to.dbf").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    if (HasPermissionBits()) {
+        EXPECT_EQ(PermissionBitsOf(dir.file("to.dbf")), 0640u);
+    }
 }
 
 TEST(CopyFile, OverwriteRulesAndFailuresLeaveTargetsAlone) {
     TempDir dir;
     const std::string from = dir.write("from.dbf", "new bytes");
     const std::string target = dir.write("to.dbf", "old");
-    ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("folder")));
 
     EXPECT_FALSE(CopyFile(from, target, false));
     EXPECT_EQ(TempDir::read(target), "old");
@@ -100,7 +100,7 @@ TEST(LastWriteTime, RoundTripsToTheNanosecond) {
     ASSERT_TRUE(original.has_value());
     const std::int64_t earlier = *original - 86'400'000'000'123LL;
     ASSERT_TRUE(SetLastWriteTime(file, earlier));
-    EXPECT_EQ(LastWriteTime(file), earlier);
+    EXPECT_EQ(LastWriteTime(file), earlier - earlier % FileTimeStepNs());
     EXPECT_FALSE(LastWriteTime(dir.file("missing")).has_value());
     EXPECT_FALSE(SetLastWriteTime(dir.file("missing"), earlier));
 }

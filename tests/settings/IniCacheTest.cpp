@@ -1,7 +1,6 @@
 // The parsed copy kept between lookups must never hide an edit made by another program: every
 // kind of edit is seen at the very next lookup.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 #include "support/TempDir.h"
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const auto stamp = *LastWriteTime(p);
                      const std::string other = d.write("other.ini", "[S]\nk=new\n");
                      SetLastWriteTime(other, stamp);
-                     std::rename(other.c_str(), p.c_str());
+                     ASSERT_TRUE(DefaultFileOpener().rename(other, p));
                  },
                  "new"},
         EditCase{"Removed", true, [](const TempDir&, const std::string& p) { std::remove(p.c_str()); }, ""}),

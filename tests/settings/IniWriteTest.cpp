@@ -1,14 +1,13 @@
 // How a write changes the file: one line replaced or added, every other byte kept, the file's own
 // line ends, atomic replacement that keeps permissions, and errors that name the file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "settings/IniFile.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -78,11 +77,11 @@ TEST(IniWrite, WrittenValueReadsBackUnderAnySpelling) {
 TEST(IniWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
     TempDir dir;
     const std::string path = dir.write("Tabrelo.ini", "[A]\nk=1\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(SetPermissionBits(path, 0640));
     IniWriteValue(path, "A", "k", "2");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (HasPermissionBits()) {
+        EXPECT_EQ(PermissionBitsOf(path), 0640u);
+    }
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().filename(), "Tabrelo.ini");
@@ -95,7 +94,7 @@ TEST(IniWrite, WritesThroughASymbolicLink) {
     TempDir dir;
     const std::string real = dir.write("real.ini", "[A]\nk=1\n");
     const std::string link = dir.file("link.ini");
-    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    if (!MakeSymbolicLink(real, link)) GTEST_SKIP() << "no symbolic links here";
     IniWriteValue(link, "A", "k", "2");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(TempDir::read(real), "[A]\nk=2\n");
@@ -105,14 +104,16 @@ TEST(IniWrite, WritesThroughASymbolicLink) {
 TEST(IniWrite, RefusedWriteNamesTheFileAndChangesNothing) {
     TempDir dir;
     const std::string readOnly = dir.write("ro.ini", "[A]\nk=1\n");
-    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-    ASSERT_EQ(::mkdir(dir.file("folder.ini").c_str(), 0755), 0);
-    ASSERT_EQ(::mkfifo(dir.file("fifo.ini").c_str(), 0644), 0);
+    ASSERT_TRUE(SetPermissionBits(readOnly, 0444));
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("folder.ini")));
+    const bool hasFifo = MakeFifo(dir.file("fifo.ini"));
     const std::string huge = dir.write("huge.ini", "[A]\nk=1\n");
     std::filesystem::resize_file(huge, 65 * 1024 * 1024);  // sparse, beyond the size limit
 
-    for (const std::string& path :
-         {readOnly, dir.file("missing/Tabrelo.ini"), dir.file("folder.ini"), dir.file("fifo.ini"), huge}) {
+    std::vector<std::string> refused = {readOnly, dir.file("missing/Tabrelo.ini"), dir.file("folder.ini"),
+                                        huge};
+    if (hasFifo) refused.push_back(dir.file("fifo.ini"));
+    for (const std::string& path : refused) {
         SCOPED_TRACE(path);
         try {
             IniWriteValue(path, "A", "k", "2");
@@ -129,10 +130,10 @@ TEST(IniWrite, RefusedWriteNamesTheFileAndChangesNothing) {
 }
 
 TEST(IniWrite, ReadOnlyFolderRefusesWrite) {
-    if (::geteuid() == 0) GTEST_SKIP() << "a privileged user may write into any folder";
+    if (!PermissionBitsBind()) GTEST_SKIP() << "permission bits do not bind here";
     TempDir dir;
     const std::string path = dir.write("Tabrelo.ini", "[A]\nk=1\n");
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    ASSERT_TRUE(SetPermissionBits(dir.path(), 0555));
     EXPECT_THROW(IniWriteValue(path, "A", "k", "2"), IniWriteError);
     EXPECT_EQ(IniRead(path, "A", "k"), "1");
 }

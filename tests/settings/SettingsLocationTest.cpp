@@ -1,7 +1,6 @@
 // Which settings file a run uses (a table of situations over a scripted environment), and what the
 // first start of a per-user installation does with real files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -13,6 +12,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsLocation.h"
 #include "settings/UserSettingsFile.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -205,7 +205,7 @@ TEST(SettingsLocationFiles, ReadOnlyProgramFolderFileIsNotPortable) {
     TempDir dir;
     const std::string ini = dir.write("Tabrelo.ini", "[SETUP]\nChkDtErr=Y\n");
     EXPECT_TRUE(SettingsFileWritable(ini));
-    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    ASSERT_TRUE(SetPermissionBits(ini, 0444));
     EXPECT_FALSE(SettingsFileWritable(ini));
     EXPECT_FALSE(SettingsFileWritable(dir.file("missing.ini")));
     EXPECT_FALSE(SettingsFileWritable(dir.path()));

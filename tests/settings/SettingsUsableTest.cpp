@@ -1,8 +1,6 @@
 // A settings file the programs cannot work with is told apart from one they can, and the window's
 // stand-in for it keeps the file as the user left it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -10,6 +8,7 @@
 #include "settings/IniStore.h"
 #include "settings/InstalledDefaults.h"
 #include "settings/SettingsUsable.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -51,9 +50,9 @@ TEST(SettingsUsable, FilesThatCannotBeReadAreUnusable) {
     const std::string huge = dir.write("huge.ini", "[SETUP]\nChkDtErr=Y\n");
     std::filesystem::resize_file(huge, 64ull * 1024 * 1024 + 1);
     EXPECT_EQ(JudgeSettingsFile(huge), SettingsFault::Unreadable);
-    if (::geteuid() != 0) {  // a privileged user reads it anyway
+    if (PermissionBitsBind()) {  // a privileged user reads it anyway, and Windows has no such bits
         const std::string locked = dir.write("locked.ini", "[SETUP]\nChkDtErr=Y\n");
-        ::chmod(locked.c_str(), 0);
+        ASSERT_TRUE(SetPermissionBits(locked, 0));
         EXPECT_EQ(JudgeSettingsFile(locked), SettingsFault::Unreadable);
     }
 }

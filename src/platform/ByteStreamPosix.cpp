@@ -1,7 +1,5 @@
 // The real file system behind ByteStream: POSIX descriptors with positioned reads and writes, so a
 // stream has no shared file position to get wrong.
-#include "platform/ByteStream.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+
+#include "platform/ByteStream.h"
 
 namespace tabrelo {
 
