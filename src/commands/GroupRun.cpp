@@ -1,13 +1,14 @@
 #include "commands/GroupRun.h"
 
 #include <exception>
-#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "commands/CommandScope.h"
 #include "commands/GroupTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/ByteStream.h"
 #include "platform/EventPump.h"
 #include "platform/FolderWalk.h"
 #include "platform/MaskMatch.h"
@@ -41,8 +42,9 @@ std::string TrimBlanks(const std::string& text) {
 
 // The same folder, however it is spelt (a link, a trailing separator, "..").
 bool SameFolder(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec) && !ec;
+    FileOpener& disk = DefaultFileOpener();
+    const std::optional<FileFacts> first = disk.facts(a), second = disk.facts(b);
+    return first && second && first->Device == second->Device && first->Inode == second->Inode;
 }
 
 std::string PadLeft(const std::string& text, std::size_t width) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/FileSystem.h"
+#include "platform/Utf8Path.h"
 
 namespace tabrelo {
 
@@ -60,8 +61,10 @@ std::optional<UserFolders> UserFoldersOf(const SettingsProbe& probe) {
 // share/tabrelo beside bin when the program is installed, else the program folder.
 std::string ContentFolderOf(const std::string& programFolder, const SettingsProbe& probe) {
     if (probe.windowsRules) return programFolder;
-    const std::string installed =
-        std::filesystem::path(programFolder + InstalledContentBelowBin).lexically_normal().string();
+    // The POSIX layout: "/" separators whatever the system the rules are worked out on.
+    const std::u8string normal =
+        Utf8Path(programFolder + InstalledContentBelowBin).lexically_normal().generic_u8string();
+    const std::string installed(normal.begin(), normal.end());
     return probe.fileExists(installed + SettingsFileName) ? installed : programFolder;
 }
 

@@ -307,7 +307,7 @@ TEST_F(CommandsWithEngine, GroupCheckOfATreeCountsEachFileOnce) {
     dir_.write("tree/sub/sound.dbf", SoundTable());
     dir_.write("tree/readme.txt", "not a table");
     dir_.write("tree/locked/hidden.dbf", SoundTable());
-    fs::create_directory_symlink(root, root + "sub/loop");
+    MakeFolderLink(root, root + "sub/loop");  // a loop, where the system makes links
     fs::permissions(root + "locked", fs::perms::none);
     state_.GroupDir = root;
 
@@ -338,7 +338,8 @@ TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) 
     dir_.write("tree/damaged.dbf", DamagedTable());
     // Unreadable for an ordinary user; for root, whom permissions do not stop, a table that vanished.
     if (!PermissionBitsBind()) {
-        fs::create_symlink(root + "vanished.dbf", root + "locked.dbf");
+        if (!MakeSymbolicLink(root + "vanished.dbf", root + "locked.dbf"))
+            GTEST_SKIP() << "neither permission bits nor symbolic links on this system";
     } else {
         dir_.write("tree/locked.dbf", DamagedTable());
         fs::permissions(root + "locked.dbf", fs::perms::none);
@@ -386,6 +387,7 @@ TEST_F(CommandsWithEngine, SameNamedTablesRepairedInOneSecondKeepBothBackups) {
 
 // A double quote is a character of a name here: q"u.dbf is its own table, never qu.dbf.
 TEST_F(CommandsWithEngine, QuoteInsideANameIsPartOfItInRepairAndGroup) {
+    if (PathSeparator() == '\\') GTEST_SKIP() << "no Windows name holds a double quote";
     const std::string root = dir_.path() + "/tree/";
     fs::create_directories(root);
     const std::string quoted = dir_.write("tree/q\"u.dbf", DamagedTable());
@@ -487,9 +489,11 @@ TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
     for (const auto& line : Lines(paneG_))
         if (line.find("could not be written in full") != std::string::npos) failures.push_back(line);
     ASSERT_EQ(failures.size(), 2u);
-    EXPECT_NE(failures[0].find(dir_.file("logs") + "/damaged_"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find(dir_.file("logs") + PathSeparator() + "damaged_"), std::string::npos)
+        << failures[0];
     EXPECT_NE(failures[0].find("D.Log"), std::string::npos) << failures[0];
-    EXPECT_NE(failures[1].find(dir_.file("logs") + "/ListDBF_"), std::string::npos) << failures[1];
+    EXPECT_NE(failures[1].find(dir_.file("logs") + PathSeparator() + "ListDBF_"), std::string::npos)
+        << failures[1];
     EXPECT_TRUE(fs::is_empty(dir_.file("logs")));
 }
 

@@ -117,7 +117,9 @@ TEST(FolderWalk, UnreadableFolderIsReportedAndPassedOver) {
 TEST(FolderWalk, DeepTreeIsWalkedToTheBottom) {
     TempDir dir;
     std::string deepest = dir.path();
-    for (int i = 0; i < 1500; ++i) {
+    // Windows paths end at MAX_PATH (260 characters) without the long form the walk does not use.
+    const int depth = PathSeparator() == '\\' ? 90 : 1500;
+    for (int i = 0; i < depth; ++i) {
         deepest += Sep + "d";
         std::error_code ec;
         ASSERT_TRUE(fs::create_directory(deepest, ec)) << i << ": " << ec.message();
@@ -129,7 +131,7 @@ TEST(FolderWalk, DeepTreeIsWalkedToTheBottom) {
               walk.events.end());
     EXPECT_EQ(
         std::count_if(walk.events.begin(), walk.events.end(), [](const auto& e) { return e[0] == '+'; }),
-        1501);
+        depth + 1);
 }
 
 TEST(FolderWalk, MissingRootGivesNothing) {
@@ -141,17 +143,18 @@ TEST(FolderWalk, MissingRootGivesNothing) {
 
 TEST(FolderWalk, FolderTheVisitorRefusesIsPassedOverWithEverythingInIt) {
     TempDir dir;
-    const std::string root = dir.path() + "/";
+    const std::string root = dir.path() + Sep;
     for (const char* f : {"a.dbf", "backup/a.dbf", "backup/old/b.dbf"}) {
         fs::create_directories(fs::path(root + f).parent_path());
         dir.write(f, "x");
     }
     Recorder walk;
-    walk.passOver = {root + "backup/"};
+    walk.passOver = {root + "backup" + Sep};
     WalkFolderTree(root, walk);
     std::vector<std::string> expected = {"+" + root, "-" + root};
     for (const auto& entry : fs::directory_iterator(root))
-        expected.insert(expected.end() - 1, entry.is_directory() ? "~" + root + "backup/" : root + "a.dbf");
+        expected.insert(expected.end() - 1,
+                        entry.is_directory() ? "~" + root + "backup" + Sep : root + "a.dbf");
     EXPECT_EQ(walk.events, expected);
 
     Recorder refusesRoot;

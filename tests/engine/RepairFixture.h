@@ -12,6 +12,7 @@
 
 #include "DataFixture.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/FileSystem.h"
 #include "support/CallbackEventPump.h"
 #include "support/DbfBuilder.h"
 #include "support/FailingFileOpener.h"
@@ -150,13 +151,15 @@ struct TableView {
     std::size_t expectedSize() const { return hdrLen() + static_cast<std::size_t>(count()) * recLen() + 1; }
 };
 
-// One repair in a temporary folder: data/T.DBF and the backup folder bak/.
+// One repair in a temporary folder: data/T.DBF and the backup folder bak/. Paths are spelt with
+// the system's separator, as the engine spells the names it makes.
 struct RepairRun {
     TempDir dir;
-    std::string dataDir = dir.path() + "/data";
-    std::string backupDir = dir.path() + "/bak";
+    std::string sep = std::string(1, PathSeparator());
+    std::string dataDir = dir.path() + sep + "data";
+    std::string backupDir = dir.path() + sep + "bak";
     FailingFileOpener opener;
-    TCmpDbfG engine{dir.path() + "/", opener};
+    TCmpDbfG engine{dir.path() + sep, opener};
     LineSink sink;
     MemoryStatusBar status;
     MemoryDialogs dialogs;
@@ -168,7 +171,7 @@ struct RepairRun {
         std::filesystem::create_directories(backupDir);
     }
 
-    std::string table() const { return dataDir + "/" + tableName; }
+    std::string table() const { return dataDir + sep + tableName; }
 
     void writeSettings(const SetupKeys& setup) {
         RepairSettings(setup, backupDir).writeTo(dir.file("Tabrelo.ini"));
@@ -209,10 +212,10 @@ struct RepairRun {
     std::string stamp() const { return TCmpDbfG::FileTimeStamp(engine.StartTime); }
     // Names in the backup folder for this run's stamp.
     std::string stamped(const std::string& counter = "") const {
-        return backupDir + "/T" + stamp() + counter + ".DBF";
+        return backupDir + sep + "T" + stamp() + counter + ".DBF";
     }
     std::string rejected(const std::string& counter = "") const {
-        return backupDir + "/T" + stamp() + "_BAD" + counter + ".DBF";
+        return backupDir + sep + "T" + stamp() + "_BAD" + counter + ".DBF";
     }
     std::vector<std::string> backupFiles() const {
         std::vector<std::string> names;

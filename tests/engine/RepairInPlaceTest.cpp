@@ -296,7 +296,7 @@ TEST(RepairInPlace, StampedNameTakenMeanwhileMovesToTheNextCounter) {
         bool taken = false;
         std::string other;
         r.opener.beforeRename([&](const std::string&, const std::string& to) {
-            if (!taken && to.find("/bak/") != std::string::npos) {
+            if (!taken && to.find(r.sep + "bak" + r.sep) != std::string::npos) {
                 taken = true;
                 other = to;
                 RepairRun::WriteFile(to, "other run");

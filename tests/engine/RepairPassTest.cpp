@@ -403,8 +403,8 @@ TEST(RepairPass, ExistingOutputsAreNeverReplaced) {
         RepairRun r;
         std::vector<std::string> earlier;
         for (const std::string& stamp : StampsFromNow(5)) {
-            if (c.takeStamped) earlier.push_back(r.backupDir + "/T" + stamp + ".DBF");
-            if (c.takeRejected) earlier.push_back(r.backupDir + "/T" + stamp + "_BAD.DBF");
+            if (c.takeStamped) earlier.push_back(r.backupDir + r.sep + "T" + stamp + ".DBF");
+            if (c.takeRejected) earlier.push_back(r.backupDir + r.sep + "T" + stamp + "_BAD.DBF");
         }
         for (const std::string& path : earlier) RepairRun::WriteFile(path, "earlier " + path);
         DbfBuilder source = PeopleTable();

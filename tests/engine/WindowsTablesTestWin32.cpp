@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/RepairNames.h"
-#include "platform/ByteStream.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/ByteStream.h"
 #include "platform/Utf8Path.h"
 #include "support/DbfBuilder.h"
 #include "support/TempDir.h"

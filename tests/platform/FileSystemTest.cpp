@@ -105,21 +105,28 @@ TEST(LastWriteTime, RoundTripsToTheNanosecond) {
     EXPECT_FALSE(SetLastWriteTime(dir.file("missing"), earlier));
 }
 
-// Only the pair around the whole path goes; a quote inside is a character of the name here.
+// Only the pair around the whole path goes where a quote inside is a character of a name (POSIX
+// systems); on Windows no name holds one, and every quote goes.
 TEST(FileSystem, UnquotedPathRemovesOnlyTheEnclosingPair) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/data/t.dbf", "/data/t.dbf"},
-        {"\"/data/t.dbf\"", "/data/t.dbf"},
-        {"/data/q\"u.dbf", "/data/q\"u.dbf"},
-        {"\"/data/q\"u.dbf\"", "/data/q\"u.dbf"},
-        {"\"\"/x\"\"", "\"/x\""},
-        {"\"/data/open.dbf", "\"/data/open.dbf"},
-        {"/data/close.dbf\"", "/data/close.dbf\""},
-        {"\"", "\""},
-        {"\"\"", ""},
-        {"", ""},
+    struct Case {
+        const char* given;
+        const char* posix;
+        const char* windows;
     };
-    for (const auto& [given, meant] : cases) EXPECT_EQ(UnquotedPath(given), meant) << given;
+    const Case cases[] = {
+        {"/data/t.dbf", "/data/t.dbf", "/data/t.dbf"},
+        {"\"/data/t.dbf\"", "/data/t.dbf", "/data/t.dbf"},
+        {"/data/q\"u.dbf", "/data/q\"u.dbf", "/data/qu.dbf"},
+        {"\"/data/q\"u.dbf\"", "/data/q\"u.dbf", "/data/qu.dbf"},
+        {"\"\"/x\"\"", "\"/x\"", "/x"},
+        {"\"/data/open.dbf", "\"/data/open.dbf", "/data/open.dbf"},
+        {"/data/close.dbf\"", "/data/close.dbf\"", "/data/close.dbf"},
+        {"\"", "\"", ""},
+        {"\"\"", "", ""},
+        {"", "", ""},
+    };
+    const bool windows = PathSeparator() == '\\';
+    for (const Case& c : cases) EXPECT_EQ(UnquotedPath(c.given), windows ? c.windows : c.posix) << c.given;
 }
 
 }  // namespace

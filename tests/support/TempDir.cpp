@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/FileSystem.h"
 #include "platform/Utf8Path.h"
 
 namespace tabrelo {
@@ -41,7 +42,7 @@ TempDir::~TempDir() {
     fs::remove_all(Utf8Path(path_), ec);
 }
 
-std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
+std::string TempDir::file(const std::string& name) const { return path_ + PathSeparator() + name; }
 
 std::string TempDir::write(const std::string& name, const std::string& bytes) const {
     std::string target = file(name);

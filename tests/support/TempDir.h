@@ -14,7 +14,7 @@ public:
 
     // The folder, without a trailing separator.
     const std::string& path() const { return path_; }
-    // path() + "/" + name.
+    // path() + the system's separator + name.
     std::string file(const std::string& name) const;
     // Writes `bytes` to file(name) and returns its path.
     std::string write(const std::string& name, const std::string& bytes) const;
