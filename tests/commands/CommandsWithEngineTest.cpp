@@ -11,6 +11,7 @@
 #include "commands/SingleFileCommands.h"
 #include "commands/VectorChoiceList.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
