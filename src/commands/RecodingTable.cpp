@@ -12,7 +12,7 @@ namespace tabrelo {
 
 namespace {
 
-constexpr int kByteValues = 256;
+constexpr int ByteValues = 256;
 
 std::string Hex2(int n) {
     static const char* digits = "0123456789ABCDEF";
@@ -57,11 +57,11 @@ bool FillRow(DbfDataSet& table, int n, const std::string& newValue) {
 // a row could not be stored.
 bool CompleteRows(DbfDataSet& table) {
     int n = 0;
-    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n) {
+    for (bool has = table.First(); has && n < ByteValues; has = table.Next(), ++n) {
         table.Edit();
         if (!FillRow(table, n, table.FieldByName("NEW_VAL"))) return false;
     }
-    for (; n < kByteValues; ++n) {
+    for (; n < ByteValues; ++n) {
         table.Append();
         if (!FillRow(table, n, Hex2(n))) return false;
     }
@@ -168,7 +168,7 @@ std::string RecodingTableStatusLine(RecodingTableStatus status, const std::strin
 std::string JoinNewValues(DbfDataSet& table) {
     std::string joined;
     int n = 0;
-    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n)
+    for (bool has = table.First(); has && n < ByteValues; has = table.Next(), ++n)
         joined += table.FieldByName("NEW_VAL");
     table.First();
     return joined;

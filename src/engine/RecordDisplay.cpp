@@ -15,17 +15,17 @@ namespace {
 class ListingChecksOn {
 public:
     explicit ListingChecksOn(TSettingsSnapshot& s) : s_(s), saved_(s) {
-        for (bool TSettingsSnapshot::*flag : kFlags) s_.*flag = true;
+        for (bool TSettingsSnapshot::*flag : Flags) s_.*flag = true;
     }
     ~ListingChecksOn() {
-        for (bool TSettingsSnapshot::*flag : kFlags) s_.*flag = saved_.*flag;
+        for (bool TSettingsSnapshot::*flag : Flags) s_.*flag = saved_.*flag;
     }
     ListingChecksOn(const ListingChecksOn&) = delete;
     ListingChecksOn& operator=(const ListingChecksOn&) = delete;
 
 private:
     // ChkDtLess and ChkDtMore keep their settings: a range is the user's choice, not a fault kind.
-    static constexpr bool TSettingsSnapshot::*kFlags[] = {
+    static constexpr bool TSettingsSnapshot::*Flags[] = {
         &TSettingsSnapshot::ChkDtNull, &TSettingsSnapshot::ChkDtErr,  &TSettingsSnapshot::ChkNmErr,
         &TSettingsSnapshot::ChkDcErr,  &TSettingsSnapshot::ChkNmErr2, &TSettingsSnapshot::ChkChrEr,
         &TSettingsSnapshot::ChkChrEr2, &TSettingsSnapshot::ChkLgcEr,  &TSettingsSnapshot::ChkFrstEr,

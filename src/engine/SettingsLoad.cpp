@@ -286,14 +286,6 @@ CodeTable TCmpDbfG::LoadCodeTable(const std::string& section) const {
     return table;
 }
 
-std::string TCmpDbfG::IntToBytes4(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
 void TCmpDbfG::LoadSettings(const std::string& iniPath) {
     IniFileName = iniPath;
     S = TSettingsSnapshot{};

@@ -47,7 +47,7 @@ namespace {
 
 constexpr int HintMilliseconds = 10000;
 
-const GroupToggleControl kToggleControls[] = {
+const GroupToggleControl ToggleControls[] = {
     {GroupToggleId::indGRepair, "indGRepair", &GroupToggles::indGRepair, 0,
      "DBF repair:", "Files found faulty are repaired"},
     {GroupToggleId::indExRep, "indExRep", &GroupToggles::indExRep, 0, "Except header warnings:",
@@ -66,7 +66,7 @@ const GroupToggleControl kToggleControls[] = {
      "Check:", "Every data check saves its report as a log file"},
 };
 
-constexpr const char* kBoxTitles[] = {"Group run", "Listing", "Log files"};
+constexpr const char* BoxTitles[] = {"Group run", "Listing", "Log files"};
 
 QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -130,15 +130,15 @@ QWidget* GroupPage::buildToggles() {
     auto* row = new QWidget(this);
     // The three boxes wrap below each other in a narrow window.
     auto* boxes = new FlowLayout(row, 0, 6, 4);
-    QFormLayout* forms[std::size(kBoxTitles)] = {};
-    for (std::size_t i = 0; i < std::size(kBoxTitles); ++i) {
-        auto* box = new QGroupBox(kBoxTitles[i], row);
+    QFormLayout* forms[std::size(BoxTitles)] = {};
+    for (std::size_t i = 0; i < std::size(BoxTitles); ++i) {
+        auto* box = new QGroupBox(BoxTitles[i], row);
         forms[i] = new QFormLayout(box);
         forms[i]->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         forms[i]->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
         boxes->addWidget(box);
     }
-    for (const GroupToggleControl& control : kToggleControls) {
+    for (const GroupToggleControl& control : ToggleControls) {
         QPushButton* toggle = makeToggle(control, row);
         auto* label = new QLabel(control.label, row);
         BindCaption(*label, *toggle);
@@ -245,16 +245,16 @@ void GroupPage::showToggleStates() {
 void GroupPage::RzBitBtn5Click() {
     if (passes_ == nullptr || parsLogG_ == nullptr || passRunning_) return;
     GroupOutputs outputs;
-    outputs.ParsLogG = parsLogG_;
-    outputs.fcStatusBar1 = statusBar_;
-    outputs.Pump = pump_;
-    outputs.Now = now_;
-    outputs.RecodingSwitchedOff = [this] { emit recodingSwitchedOff(); };
+    outputs.groupPane = parsLogG_;
+    outputs.groupStatus = statusBar_;
+    outputs.pump = pump_;
+    outputs.now = now_;
+    outputs.recodingSwitchedOff = [this] { emit recodingSwitchedOff(); };
     emit passStarting();
     CommandScope ended;
     ended.onExit([this] { emit passEnded(); });
     try {
-        GroupRunResult result = GroupRun(state_, *passes_, outputs).RzBitBtn5Click();
+        GroupRunResult result = GroupRun(state_, *passes_, outputs).RunGroup();
         if (result.ran) lastRun_ = result;
     } catch (const std::exception& e) {
         // Nothing may leave a handler through the event loop; the run has put back what it changed.
@@ -278,7 +278,7 @@ void GroupPage::setPassRunning(bool running, bool groupRun) {
 }
 
 void GroupPage::RzBtnStopGClick() {
-    if (passes_ != nullptr) passes_->RzBtnStopGClick();
+    if (passes_ != nullptr) passes_->StopGroup();
 }
 
 void GroupPage::tell(const std::string& text) {

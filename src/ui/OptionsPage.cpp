@@ -328,7 +328,7 @@ void OptionsPage::ListC_FldChange() {
 }
 
 void OptionsPage::fcShapeBtn1Click() {
-    if (commands_ != nullptr) commands_->fcShapeBtn1Click();
+    if (commands_ != nullptr) commands_->ListCharacterFields();
 }
 
 void OptionsPage::showRecodingState(bool on) {

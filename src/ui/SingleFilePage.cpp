@@ -291,23 +291,23 @@ void SingleFilePage::runCommand(Command command) {
 }
 
 void SingleFilePage::ChkStruBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.ChkStruBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.CheckStructure(); });
 }
 
 void SingleFilePage::ChkDataBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.ChkDataBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.CheckData(); });
 }
 
 void SingleFilePage::StartRBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.StartRBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.Repair(); });
 }
 
 void SingleFilePage::ShowRecBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.ShowRecBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.ShowRecord(); });
 }
 
 void SingleFilePage::RzBtnStopClick() {
-    if (commands_ != nullptr) commands_->RzBtnStopClick();
+    if (commands_ != nullptr) commands_->Stop();
 }
 
 void SingleFilePage::setPassRunning(bool running) {
