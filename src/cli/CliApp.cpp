@@ -15,12 +15,13 @@
 #include "colouring/TCmpParsG.h"
 #include "commands/DbfDataSet.h"
 #include "commands/GroupRun.h"
-#include "commands/GroupTexts.h"
 #include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
+#include "commands/ReportTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
@@ -184,7 +185,7 @@ void CliRun::PrepareSettingsFile() {
 // The per-user backup and log folders are made when a run may need them.
 void CliRun::CreateDataFolders() {
     for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
-        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+        if (!CreateDefaultDataFolder(location_, TrimSpaces(folder)))
             std::fprintf(err_, "tabrelo-cli: the folder %s cannot be made\n", folder.c_str());
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "commands/CommandScope.h"
-#include "commands/GroupTexts.h"
+#include "commands/ListLog.h"
+#include "commands/ReportTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/EventPump.h"
@@ -13,6 +15,7 @@
 #include "platform/MaskMatch.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
+#include "platform/Text.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
@@ -32,12 +35,6 @@ constexpr const char* KeyRunFailed = "GrpRunFail";           // <#1#> what went 
 constexpr const char* KeyOwnFolder = "GrpOwnDir";            // <#1#> the folder passed over
 // For a settings file older than the key: the line must be there, whatever the file holds.
 constexpr const char* OwnFolderFallback = "The run's own backup or log folder is passed over: <#1#>";
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // The same folder, however it is spelt (a link, a trailing separator, "..").
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -63,7 +60,7 @@ class GroupRun::Walk final : public FolderWalkVisitor {
 public:
     Walk(GroupRun& run, const FileMask& mask) : run_(run), mask_(mask) {
         for (const std::string& own : {run.state_.BackupDir, run.state_.LogFilesDir})
-            if (!TrimBlanks(own).empty()) ownFolders_.push_back(TrimBlanks(own));
+            if (!TrimSpaces(own).empty()) ownFolders_.push_back(TrimSpaces(own));
     }
 
     // The run's own output folders inside the tree: walking them would check, and repair in place,
@@ -397,7 +394,7 @@ GroupRunResult GroupRun::RunGroup() {
     WriteOpeningLines();
     SetPanel(PanelStart, "Start:" + FormatTime(groupStart_, state_.UserFormat()));
 
-    std::string maskText = TrimBlanks(state_.MaskDbf);
+    std::string maskText = TrimSpaces(state_.MaskDbf);
     if (maskText.empty()) maskText = "*.Dbf";
     const auto mask = FileMask::Compile(maskText);
     if (!mask) {

@@ -1,6 +1,6 @@
 #include "commands/GroupToggleRules.h"
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {

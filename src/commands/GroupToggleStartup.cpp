@@ -1,7 +1,7 @@
 #include "commands/GroupToggleStartup.h"
 
-#include "commands/GroupTexts.h"
 #include "commands/GroupToggleRules.h"
+#include "commands/SettingsAccess.h"
 
 namespace tabrelo {
 

@@ -5,19 +5,15 @@
 #include <cctype>
 #include <utility>
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
 namespace {
 
 constexpr int ByteValues = 256;
-
-std::string Hex2(int n) {
-    static const char* digits = "0123456789ABCDEF";
-    return {digits[(n >> 4) & 15], digits[n & 15]};
-}
 
 std::string CharacterOf(int code) {
     return code <= 31 ? std::string(" ") : std::string(1, static_cast<char>(code));
@@ -45,7 +41,7 @@ bool HasRecodingFields(const DbfDataSet& table) {
 }
 
 bool FillRow(DbfDataSet& table, int n, const std::string& newValue) {
-    const std::string old = Hex2(n);
+    const std::string old = HexByte(n);
     table.SetFieldByName("OLD_VAL", old);
     table.SetFieldByName("S1", CharacterOf(n));
     table.SetFieldByName("NEW_VAL", TstFrm_Hex(newValue, old));
@@ -63,7 +59,7 @@ bool CompleteRows(DbfDataSet& table) {
     }
     for (; n < ByteValues; ++n) {
         table.Append();
-        if (!FillRow(table, n, Hex2(n))) return false;
+        if (!FillRow(table, n, HexByte(n))) return false;
     }
     return true;
 }

@@ -1,24 +1,20 @@
 #include "commands/SingleFileCommands.h"
 
 #include "commands/CommandScope.h"
-#include "commands/GroupTexts.h"
 #include "commands/RecodingTable.h"
+#include "commands/ReportTexts.h"
+#include "commands/SettingsAccess.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgressBar.h"
 #include "platform/ReportSink.h"
+#include "platform/Text.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
 
 namespace {
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void ResetProgress(ProgressBar* bar) {
     if (bar != nullptr) bar->setPosition(0);
@@ -174,7 +170,7 @@ void SingleFileCommands::StopGroup() {
 }
 
 bool SingleFileCommands::BackupFolderExists() {
-    const std::string folder = TrimBlanks(state_.BackupDir);
+    const std::string folder = TrimSpaces(state_.BackupDir);
     if (FolderExists(folder)) return true;
     if (out_.singlePane != nullptr)
         out_.singlePane->AddLine(

@@ -134,7 +134,7 @@ TFormattedNumber FormatNumber(std::string_view value, int decimals, int numberCl
     const int width = static_cast<int>(value.size());
     const int d = std::max(decimals, 0);
     TFormattedNumber out;
-    const std::string t = StripLeadZeros(TrimBlanks(value));
+    const std::string t = StripLeadZeros(TrimSpacesView(value));
     std::string r;
     if (d > 0 && t.find('.') != std::string::npos) {
         r = FormatWithPoint(t, width, d, out);
@@ -145,7 +145,7 @@ TFormattedNumber FormatNumber(std::string_view value, int decimals, int numberCl
     } else {
         r = t.empty() ? std::string("0") : t;
     }
-    const std::string_view trimmed = TrimBlanks(r);
+    const std::string_view trimmed = TrimSpacesView(r);
     if (trimmed.empty() || trimmed == "." || trimmed == "-") r.assign(1, '0');
     out.Value = PrintFixed(r, width, d);
     return out;
@@ -165,10 +165,10 @@ std::size_t AllowedPoint(std::string_view t, int decimals) {
 }  // namespace
 
 std::string CleanNumber(std::string_view value, int decimals, bool formatToDecimals) {
-    std::string_view t = TrimBlanks(value);
+    std::string_view t = TrimSpacesView(value);
     const bool negative = !t.empty() && t[0] == '-';
     if (negative) t.remove_prefix(1);
-    t = TrimBlanks(t);
+    t = TrimSpacesView(t);
     t = t.substr(0, std::min(t.find(' '), t.size()));
 
     const std::size_t point = AllowedPoint(t, decimals);

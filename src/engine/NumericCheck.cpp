@@ -88,7 +88,7 @@ std::string BlankNumberReplacement(std::string_view value, int decimals) {
 }
 
 std::string RightAlignedTrim(std::string_view value) {
-    const std::string_view t = TrimBlanks(value);
+    const std::string_view t = TrimSpacesView(value);
     return std::string(value.size() - t.size(), ' ') + std::string(t);
 }
 

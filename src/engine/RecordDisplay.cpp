@@ -173,7 +173,7 @@ std::string RecordListing::Judged(const TCheckResult& result) {
 // Types without a check show their value as it stands (trimmed), never translated.
 std::string RecordListing::UncheckedLine(int i) const {
     std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
-                       e_.Values(PadRight(std::string(TrimBlanks(e_.CurValue)), 10)) + "^>";
+                       e_.Values(PadRight(std::string(TrimSpacesView(e_.CurValue)), 10)) + "^>";
     if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue) + "^>)";
     return line;
 }

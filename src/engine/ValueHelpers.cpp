@@ -73,12 +73,6 @@ bool IsAllDigits(std::string_view value) {
     return !value.empty() && std::all_of(value.begin(), value.end(), IsDigit);
 }
 
-std::string_view TrimBlanks(std::string_view value) {
-    const std::size_t first = value.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return value.substr(first, value.find_last_not_of(' ') - first + 1);
-}
-
 int ScanDateDigits(std::string_view value) {
     const std::size_t firstNonBlank = value.find_first_not_of(' ');
     if (firstNonBlank == std::string_view::npos) return -1;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,15 +15,16 @@
 #include <iterator>
 
 #include "commands/CommandScope.h"
-#include "commands/GroupTexts.h"
 #include "commands/GroupToggleRules.h"
 #include "commands/GroupToggleStartup.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
 #include "ui/CaptionBuddy.h"
 #include "ui/FlowLayout.h"
+#include "ui/PageHelpers.h"
 #include "ui/PathBox.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
@@ -44,8 +44,6 @@ struct GroupToggleControl {
 };
 
 namespace {
-
-constexpr int HintMilliseconds = 10000;
 
 const GroupToggleControl ToggleControls[] = {
     {GroupToggleId::indGRepair, "indGRepair", &GroupToggles::indGRepair, 0,
@@ -67,23 +65,6 @@ const GroupToggleControl ToggleControls[] = {
 };
 
 constexpr const char* BoxTitles[] = {"Group run", "Listing", "Log files"};
-
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-void SetHint(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setToolTipDuration(HintMilliseconds);
-}
-
-QPushButton* CommandButton(const char* name, const char* caption, QStyle::StandardPixmap icon,
-                           QWidget* parent) {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 void ShowToggleText(QPushButton* toggle) { toggle->setText(toggle->isChecked() ? "On" : "Off"); }
 
@@ -207,12 +188,12 @@ void GroupPage::showFolderInBox(const std::string& path) {
 }
 
 void GroupPage::PthGrpDbfFiButtonClick() {
-    QFileDialog dialog(this, "Select the folder of the DBF files");
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(ShownPath(state_.GroupDir));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    takeChosenFolder(NativePath(dialog.selectedFiles().first()));
+    PathQuestion question;
+    question.title = "Select the folder of the DBF files";
+    question.folder = true;
+    question.directory = ShownPath(state_.GroupDir);
+    const QString chosen = AskForPath(this, question);
+    if (!chosen.isEmpty()) takeChosenFolder(NativePath(chosen));
 }
 
 // Only the folder button changes the group folder (the box itself is read-only).

@@ -14,11 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "commands/GroupTexts.h"
 #include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Version.h"
 #include "settings/IniStore.h"
@@ -122,7 +123,7 @@ void MainWindow::prepareSettingsFile() {
 // The per-user backup and log folders, made before a command may need them.
 void MainWindow::createDataFolders() {
     for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
-        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+        if (!CreateDefaultDataFolder(location_, TrimSpaces(folder)))
             startupNotes_.push_back("The folder " + folder + " cannot be made.");
 }
 

@@ -7,7 +7,7 @@
 
 #include "commands/CommandScope.h"
 #include "commands/GroupRun.h"
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "settings/IniFile.h"

@@ -12,6 +12,7 @@
 #include "WindowTestSupport.h"
 #include "colouring/TCmpParsG.h"
 #include "commands/GroupRun.h"
+#include "commands/ReportTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/MemoryLogPane.h"
