@@ -42,12 +42,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec) && !ec;
 }
 
-std::string PadLeft(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 // Names are padded by the characters they show, so that the column lines up on screen.
-std::string PadRight(const std::string& text, std::size_t width) {
+std::string PadToShownWidth(const std::string& text, std::size_t width) {
     const std::size_t shown = ShownWidth(text);
     return shown >= width ? text : text + std::string(width - shown, ' ');
 }
@@ -275,7 +271,7 @@ std::string GroupRun::Walk::ListingLine(const std::string& folder, const std::st
     line = Repl_Prm(line, mark(s.GrpHdrWarn > 0), 6);
     line = Repl_Prm(line, file.repairedMark, 7);
     line = Repl_Prm(line, NameAsShown(folder), 8);
-    line = Repl_Prm(line, PadRight(shownName, f.nameColumn) + " ", 9);
+    line = Repl_Prm(line, PadToShownWidth(shownName, f.nameColumn) + " ", 9);
     if (unexamined) s.GrpIssue.clear();
     line += file.repairSuffix;
     if (!s.Group.indGRepair) line += run_.Text("Other", "Er_HDR_" + s.GrpIssue);

@@ -16,8 +16,6 @@ constexpr std::size_t ErrorCodeDigits = 6;
 constexpr long HighestErrorCode = 999;
 constexpr std::size_t DateDigits = 8;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -50,7 +48,7 @@ std::string G_INI(const std::string& text, const std::string& fallback) {
 std::string TstErCode(const std::string& text) {
     std::string digits;
     for (char c : TrimBytesUpToBlank(text))
-        if (IsDigit(c) && digits.size() < ErrorCodeDigits) digits += c;
+        if (IsAsciiDigit(c) && digits.size() < ErrorCodeDigits) digits += c;
     long value = 0;
     for (char c : digits) value = value * 10 + (c - '0');
     if (value == 0) return "1";
@@ -60,7 +58,7 @@ std::string TstErCode(const std::string& text) {
 int ChkFormatDT(const std::string& text) {
     if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) return -1;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (!IsDigit(text[i])) return static_cast<int>(i) + 1;
+        if (!IsAsciiDigit(text[i])) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -82,7 +80,7 @@ std::string EmptyDateOnExit(const std::string& text) {
 
 bool RecordsToLoadIsValid(const std::string& text) {
     const std::string trimmed = Upper(TrimBytesUpToBlank(text));
-    return trimmed.empty() || trimmed == "ALL" || std::all_of(trimmed.begin(), trimmed.end(), IsDigit);
+    return trimmed.empty() || trimmed == "ALL" || std::all_of(trimmed.begin(), trimmed.end(), IsAsciiDigit);
 }
 
 std::string RecordsToLoadValue(const std::string& text) {

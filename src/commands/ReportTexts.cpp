@@ -31,10 +31,6 @@ std::int64_t MillisecondsOf(const DateTime& t) { return WholeSecondsOf(t) * 1000
 
 char CharAt(const std::string& text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
-std::string Slice(const std::string& text, std::size_t from, std::size_t count) {
-    return from < text.size() ? text.substr(from, count) : std::string();
-}
-
 }  // namespace
 
 std::string Repl_Prm(const std::string& text, const std::string& value, int n) {

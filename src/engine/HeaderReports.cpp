@@ -29,11 +29,6 @@ enum Issue {
     DataAreaMismatch = 10
 };
 
-std::string HexPair(int value) {
-    static const char digits[] = "0123456789ABCDEF";
-    return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
-}
-
 std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
 }  // namespace
@@ -147,9 +142,9 @@ void TCmpDbfG::ReportTableFlags() {
         AddLine(HdrLabel("08") + CodeText(Hdr.TableFlagsByte, IndexSection));
         return;
     }
-    std::string text = IniText(IndexSection, "0x" + HexPair(bits.index ? 1 : 0));
+    std::string text = IniText(IndexSection, "0x" + HexByte(bits.index ? 1 : 0));
     if (text.empty() || text.rfind("Error in INI-f", 0) == 0) text = IniText(IndexSection, "0xXX");
-    AddLine(HdrLabel("08") + SubstParam(text, HexPair(Hdr.TableFlagsByte), 1));
+    AddLine(HdrLabel("08") + SubstParam(text, HexByte(Hdr.TableFlagsByte), 1));
     AddLine(ValueLine("09", YesNo(bits.memo)));
     AddLine(ValueLine("10", YesNo(bits.database)));
 }

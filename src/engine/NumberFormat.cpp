@@ -5,12 +5,11 @@
 
 #include "engine/NumberValues.h"
 #include "engine/ValueHelpers.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct TDecimalText {
     bool Negative = false;
@@ -26,10 +25,10 @@ TDecimalText ReadDecimal(std::string_view number) {
         d.Negative = true;
         ++k;
     }
-    while (k < number.size() && IsDigit(number[k])) d.Integer += number[k++];
+    while (k < number.size() && IsAsciiDigit(number[k])) d.Integer += number[k++];
     if (k < number.size() && number[k] == '.') {
         ++k;
-        while (k < number.size() && IsDigit(number[k])) d.Fraction += number[k++];
+        while (k < number.size() && IsAsciiDigit(number[k])) d.Fraction += number[k++];
     }
     d.AnyDigit = !d.Integer.empty() || !d.Fraction.empty();
     d.Integer.erase(0, std::min(d.Integer.find_first_not_of('0'), d.Integer.size()));
@@ -174,7 +173,7 @@ std::string CleanNumber(std::string_view value, int decimals, bool formatToDecim
     const std::size_t point = AllowedPoint(t, decimals);
     std::string digits(t);
     for (std::size_t k = 0; k < digits.size(); ++k) {
-        if (k != point && !IsDigit(digits[k])) digits[k] = '0';
+        if (k != point && !IsAsciiDigit(digits[k])) digits[k] = '0';
     }
     std::string integer = StripLeadZeros(point == std::string::npos ? digits : digits.substr(0, point));
     if (integer.empty()) integer.assign(1, '0');

@@ -5,6 +5,7 @@
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -33,15 +34,6 @@ private:
     TSettingsSnapshot& s_;
     TSettingsSnapshot saved_;
 };
-
-std::string PadRight(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string PadLeft(const std::string& text, std::size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
 
 // The field column of a report line (number, name, type, size), for the types no check describes.
 std::string FieldColumn(const TCmpDbfG& e, int i) {

@@ -530,7 +530,8 @@ void RepairPass::OpenRejectFile() {
     rejectRecLen_ = e_.RejectRecordLength();
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
     if (temporary.Stream == nullptr) throw TOutputFailure{};
-    reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
+    reject_ =
+        OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
     rejectHdrLen_ = e_.BuildRejectHeader(reject_.Stream());
     if (rejectHdrLen_ < 0) throw TLayoutFailure{};
     if (rejectHdrLen_ == 0) throw TOutputFailure{};

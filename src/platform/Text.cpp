@@ -46,6 +46,22 @@ std::string ReplacePlaceholder(std::string_view text, std::string_view value, in
 
 std::string Decimal(long long value) { return std::to_string(value); }
 
+std::string PadLeft(std::string_view text, std::size_t width) {
+    std::string padded;
+    if (text.size() < width) padded.assign(width - text.size(), ' ');
+    return padded.append(text);
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+    std::string padded(text);
+    if (padded.size() < width) padded.append(width - padded.size(), ' ');
+    return padded;
+}
+
+std::string Slice(std::string_view text, std::size_t from, std::size_t count) {
+    return from < text.size() ? std::string(text.substr(from, count)) : std::string();
+}
+
 std::string HexByte(int value) {
     const auto byte = static_cast<unsigned>(value) & 0xFFu;
     return {HexDigits[byte >> 4], HexDigits[byte & 0xFu]};

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for 8-bit texts (table bytes, settings values, report lines), one of each, named after
 // what they do. Names the reports and the settings rely on are one-line wrappers elsewhere.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ std::string ReplacePlaceholder(std::string_view text, std::string_view value, in
 
 // The decimal digits of `value` (with "-" when negative).
 std::string Decimal(long long value);
+// `text` with blanks added on the left up to `width` bytes; a longer text stays as it is.
+std::string PadLeft(std::string_view text, std::size_t width);
+// `text` with blanks added on the right up to `width` bytes; a longer text stays as it is.
+std::string PadRight(std::string_view text, std::size_t width);
+// Up to `count` bytes of `text` from `from`; empty when `from` is past the end.
+std::string Slice(std::string_view text, std::size_t from, std::size_t count = std::string_view::npos);
+
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Two upper-case hexadecimal digits of the low byte of `value`.
 std::string HexByte(int value);

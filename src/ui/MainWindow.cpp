@@ -19,8 +19,8 @@
 #include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
-#include "platform/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "platform/Version.h"
 #include "settings/IniStore.h"
 #include "settings/InstalledDefaults.h"
@@ -29,6 +29,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/GroupPage.h"
 #include "ui/OptionsPage.h"
+#include "ui/PageHelpers.h"
 #include "ui/QtChoiceList.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtLogPane.h"
@@ -43,8 +44,6 @@ namespace tabrelo {
 namespace {
 
 constexpr int NoticeMilliseconds = 10000;
-
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 

@@ -47,6 +47,22 @@ TEST(Text, HexadecimalDigits) {
     EXPECT_EQ(Decimal(-42), "-42");
 }
 
+// Padding never shortens, and a slice past the end is empty rather than out of range.
+TEST(Text, PaddingAndSlicesStayInsideTheText) {
+    EXPECT_EQ(PadLeft("7", 3), "  7");
+    EXPECT_EQ(PadRight("ab", 4), "ab  ");
+    EXPECT_EQ(PadLeft("long", 2), "long");
+    EXPECT_EQ(PadRight("long", 0), "long");
+    EXPECT_EQ(PadRight(std::string("\0", 1), 2), std::string("\0 ", 2));
+    EXPECT_EQ(Slice("abcdef", 2, 3), "cde");
+    EXPECT_EQ(Slice("abcdef", 4), "ef");
+    EXPECT_EQ(Slice("abc", 1, 99), "bc");
+    EXPECT_EQ(Slice("abc", 3, 1), "");
+    EXPECT_EQ(Slice("", 7), "");
+    EXPECT_TRUE(IsAsciiDigit('0') && IsAsciiDigit('9'));
+    EXPECT_FALSE(IsAsciiDigit('/') || IsAsciiDigit(':') || IsAsciiDigit('\xB2'));
+}
+
 TEST(Paths, FolderGetsOneTrailingSeparator) {
     EXPECT_EQ(WithTrailingSeparator("/data"), "/data/");
     EXPECT_EQ(WithTrailingSeparator("/data/"), "/data/");
