@@ -22,6 +22,7 @@
 #include "ui/OptionsBindings.h"
 #include "ui/OptionsPage.h"
 #include "ui/PageHelpers.h"
+#include "ui/PathBox.h"
 #include "ui/QtChoiceList.h"
 #include "ui/RecodingGrid.h"
 #include "ui/RecodingTableModel.h"
