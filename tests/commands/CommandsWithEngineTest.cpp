@@ -464,8 +464,9 @@ TEST_F(CommandsWithEngine, GroupRunPassesOverItsOwnBackupAndLogFolders) {
         return std::count_if(passedOver.begin(), passedOver.end(),
                              [&](const std::string& line) { return line.find(folder) != std::string::npos; });
     };
-    EXPECT_EQ(names(root + "backup/"), 1);
-    EXPECT_EQ(names(root + "sub/logs/"), 1);
+    const std::string sep(1, PathSeparator());  // the walk names the folders it enters so
+    EXPECT_EQ(names(root + "backup" + sep), 1);
+    EXPECT_EQ(names(root + "sub" + sep + "logs" + sep), 1);
 }
 
 // A file's own reports are not shown in a group run: a log of them that cannot be written is said in
