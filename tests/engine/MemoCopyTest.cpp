@@ -91,7 +91,9 @@ TEST(MemoCopy, EveryTableFileWrittenGetsTheMemoFile) {
         RepairRun::WriteFile(r.dataDir + "/" + c.memo, memo);
         r.writeSettings({{"ChkLgcEr", "Y"}, {"IndCreCopy", c.inPlace}});
         r.writeTable(c.kind.table({"T", "X"}));
-        if (c.readOnly) ASSERT_TRUE(SetPermissionBits(r.table(), 0444));
+        if (c.readOnly) {
+            ASSERT_TRUE(SetPermissionBits(r.table(), 0444));
+        }
         const Lines lines = r.repair();
         ASSERT_FALSE(r.engine.RepairFailed);
 
