@@ -320,6 +320,48 @@ private slots:
         QVERIFY(!window.passRunning());
     }
 
+    // A colour file or recoding table that is missing, a folder or garbage: one start-up line that
+    // names it (a garbage recoding table is made anew), and the window works on (the passes run,
+    // uncoloured keywords at worst).
+    void unusableColourFileOrRecodingTableIsToldAndTheWindowWorks_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("line");
+        const QString colours = "The colour file %1 cannot be read";
+        const QString recoding = "The recoding table %1 cannot be used";
+        QTest::newRow("colour file missing") << "Pars.txt"
+                                             << "missing" << colours;
+        QTest::newRow("colour file a folder") << "Pars.txt"
+                                              << "folder" << colours;
+        QTest::newRow("recoding table a folder") << "TR_TAB.DBF"
+                                                 << "folder" << recoding;
+        QTest::newRow("recoding table garbage")
+            << "TR_TAB.DBF"
+            << "garbage"
+            << "The recoding table %1 could not be read; it was made anew";
+    }
+    void unusableColourFileOrRecodingTableIsToldAndTheWindowWorks() {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(QString, line);
+        ProgramFolder folder;
+        const std::string path = folder.file(file.toStdString());
+        fs::remove(path);
+        if (damage == "folder") fs::create_directories(path);
+        if (damage == "garbage") folder.write(file.toStdString(), std::string(700, '\x7f'));
+        folder.makeCurrent(folder.copySample("BAD_DATES.DBF"));
+        MainWindow window(folder.exeDir());
+        window.show();
+        const QtLogPane& pane = window.singleFilePage().logPane();
+        const std::string expected = line.arg(QString::fromStdString(path)).toStdString();
+        int told = 0;
+        for (std::size_t i = 0; i < pane.lineCount(); ++i) told += pane.lineText(i).starts_with(expected);
+        QCOMPARE(told, 1);
+        Control<QPushButton>(window, "ChkDataBtn")->click();
+        QVERIFY(pane.lineText(0).starts_with("Data check of "));
+        QCOMPARE(window.singleFilePage().statusBar().panelText(8), std::string("End Check"));
+    }
+
     // Every toggle and every other option: a name for screen readers, and a click on the caption
     // acts on its control.
     void captionsNameAndToggleTheirControls() {
