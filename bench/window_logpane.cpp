@@ -16,6 +16,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,19 @@
 using namespace tabrelo;
 
 namespace {
+
+// The program's processor time (all its threads), which the other loads of a shared machine do not
+// inflate as they do the wall-clock time.
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall = 0;
+    double processor = 0;
+};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -46,13 +60,14 @@ std::vector<std::string> ReadLines(const char* path) {
 }
 
 // Seconds from the first line written until the pane has painted the last one.
-double WriteAndShow(TCmpParsG& pars, QtLogPane& pane, const std::vector<std::string>& source,
+Timing WriteAndShow(TCmpParsG& pars, QtLogPane& pane, const std::vector<std::string>& source,
                     std::size_t lines, bool breathe) {
     pars.ClearPane();
     QCoreApplication::processEvents();
     QtEventPump pump;
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = ProcessorSeconds();
     for (std::size_t i = 0; i < lines; ++i) {
         pars.AddLine(source[i % source.size()]);
         if (breathe) pump.processPending();
@@ -60,7 +75,7 @@ double WriteAndShow(TCmpParsG& pars, QtLogPane& pane, const std::vector<std::str
     QCoreApplication::processEvents();
     pane.showWaitingLines();
     pane.widget().viewport()->repaint();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return Timing{static_cast<double>(timer.nsecsElapsed()) / 1e9, ProcessorSeconds() - processorStart};
 }
 
 }  // namespace
@@ -94,12 +109,16 @@ int main(int argc, char** argv) {
     std::printf("%zu coloured lines, %d runs each (medians), platform %s\n", lines, runs,
                 qPrintable(QGuiApplication::platformName()));
     for (const bool breathe : {true, false}) {
-        std::vector<double> seconds;
-        for (int r = 0; r < runs; ++r) seconds.push_back(WriteAndShow(pars, pane, source, lines, breathe));
-        const double median = Median(seconds);
-        std::printf("%-26s %7.3f s  (%.0f lines/s)\n",
+        std::vector<double> wall, processor;
+        for (int r = 0; r < runs; ++r) {
+            const Timing timing = WriteAndShow(pars, pane, source, lines, breathe);
+            wall.push_back(timing.wall);
+            processor.push_back(timing.processor);
+        }
+        const double median = Median(wall);
+        std::printf("%-26s %7.3f s  (%.0f lines/s)   processor time %.3f s\n",
                     breathe ? "shown as they come" : "all written, then shown", median,
-                    static_cast<double>(lines) / median);
+                    static_cast<double>(lines) / median, Median(processor));
     }
     return 0;
 }
