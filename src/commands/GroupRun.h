@@ -59,20 +59,20 @@ struct GroupFileReport {
 };
 
 struct GroupOutputs {
-    ReportSink* ParsLogG = nullptr;     // the group pane (required)
-    StatusBar* fcStatusBar1 = nullptr;  // the group page's status bar
-    EventPump* Pump = nullptr;
-    std::function<DateTime()> Now = LocalNow;
-    std::function<void()> RecodingSwitchedOff;             // lets a window show the toggle up and its label
-    FileOpener* Files = nullptr;                           // the list log's files; null: the real file system
-    std::function<void(const GroupFileReport&)> FileDone;  // after each table
+    ReportSink* groupPane = nullptr;  // the report of the run (required)
+    StatusBar* groupStatus = nullptr;
+    EventPump* pump = nullptr;
+    std::function<DateTime()> now = LocalNow;
+    std::function<void()> recodingSwitchedOff;             // lets a window show the toggle up and its label
+    FileOpener* files = nullptr;                           // the list log's files; null: the real file system
+    std::function<void(const GroupFileReport&)> fileDone;  // after each table
 };
 
 class GroupRun {
 public:
     GroupRun(WindowState& state, GroupFilePasses& passes, GroupOutputs outputs);
-    // The "Check DBF files group" button.
-    GroupRunResult RzBitBtn5Click();
+    // Runs the group (the "Check DBF files group" button).
+    GroupRunResult RunGroup();
 
 private:
     class Walk;
@@ -91,8 +91,6 @@ private:
     GroupRunResult result_;
     DateTime groupStart_;
     std::string failure_;
-
-    friend class GroupWalkVisitor;
 };
 
 }  // namespace tabrelo

@@ -4,12 +4,11 @@
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int ClassFromShape(std::string_view value, int decimals, int points, bool trailingBlanks) {
     if (points > 1) return NumManyPoints;
@@ -45,7 +44,7 @@ int ClassifyNumber(std::string_view value, int decimals) {
             ++points;
         } else if (c == ' ') {
             trailingBlanks = true;
-        } else if (!IsDigit(c)) {
+        } else if (!IsAsciiDigit(c)) {
             return static_cast<int>(k) + 1;
         }
     }
@@ -88,7 +87,7 @@ std::string BlankNumberReplacement(std::string_view value, int decimals) {
 }
 
 std::string RightAlignedTrim(std::string_view value) {
-    const std::string_view t = TrimBlanks(value);
+    const std::string_view t = TrimSpacesView(value);
     return std::string(value.size() - t.size(), ' ') + std::string(t);
 }
 
