@@ -62,7 +62,6 @@ private:
     void Walk();
     bool RecordMayStart(std::int32_t k);
     void CheckRecord(std::int32_t k);
-    bool IsPlainlySoundDate(const std::string& value) const;
     void CheckDeletionFlag(std::int32_t k);
     void CheckField(int i, std::int32_t k);
     void SummariseRecord();
@@ -76,7 +75,6 @@ private:
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
     DataWalk w_;
-    std::string earliestYmd_, latestYmd_;  // DateLess and DateMore as YYYYMMDD
 };
 
 void DataCheckPass::Run() {
@@ -106,8 +104,6 @@ void DataCheckPass::StartWalk() {
     ShowWalkStart(e_, w_.range.ProgressTotal);
     e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
     e_.RecsNotDone = w_.range.RecsNotDone;
-    earliestYmd_ = DateToYmd(s_.DateLess);
-    latestYmd_ = DateToYmd(s_.DateMore);
 }
 
 void DataCheckPass::Walk() {
@@ -145,26 +141,19 @@ bool DataCheckPass::RecordMayStart(std::int32_t k) {
     return true;
 }
 
-// Two shortcuts keep the clean path cheap without changing any verdict: a record without a byte
-// below 0x20 has nothing a character check looks for, so its character fields are not even read;
-// a date that is a valid calendar date inside the enabled limits is one the date check passes.
+// A record without a byte below 0x20 has nothing a character check looks for (CheckMayChange
+// would let each of its character values pass), so its character fields are not even read.
 void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
-    const bool controlBytes = HoldsControlByte(e_.CurRecord);
+    const bool controlBytes = e_.NoShortcuts || HoldsControlByte(e_.CurRecord);
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
         if (!IsCheckedType(type, s_.ChkMemoEr) || (type == 'C' && !controlBytes)) continue;
         // Field 1 is in CurValue already: the record was read with it.
         if (i > 1) e_.ReadField(i, k);
-        if (type == 'D' && IsPlainlySoundDate(e_.CurValue)) continue;
         CheckField(i, k);
     }
-}
-
-bool DataCheckPass::IsPlainlySoundDate(const std::string& value) const {
-    return value.size() == 8 && IsValidYmdText(value) && (!s_.ChkDtLess || value >= earliestYmd_) &&
-           (!s_.ChkDtMore || value <= latestYmd_);
 }
 
 void DataCheckPass::CheckDeletionFlag(std::int32_t k) {

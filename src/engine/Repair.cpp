@@ -24,6 +24,7 @@
 //   stop request -> fault limit -> display limit -> output flush -> progress -> deletion flag
 //   (a deleted record may be left out here) -> each field checked and written -> rejected or kept
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -149,6 +150,8 @@ private:
     void ShowProgress(std::int32_t k);
     void RepairRecord(std::int32_t k);
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
+    bool RewritesValue(const TFldEntry& field) const;
+    bool SkipAgreesWithCheck(int i, std::int32_t k);
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
     void FinishRecord(std::size_t recordStart);
     void RejectRecord();
@@ -440,7 +443,10 @@ void RepairPass::RepairRecord(std::int32_t k) {
             static_cast<std::size_t>(field.Position - 1) < record.size()) {
             const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
                                                          static_cast<std::size_t>(std::max(field.Length, 0)));
-            if (WritesUnchanged(field, value)) continue;
+            if (WritesUnchanged(field, value)) {
+                assert(SkipAgreesWithCheck(i, k));
+                continue;
+            }
         }
         e_.ReadField(i, k);
         RepairField(i, k, recordStart);
@@ -448,32 +454,29 @@ void RepairPass::RepairRecord(std::int32_t k) {
     FinishRecord(recordStart);
 }
 
-// The gates of the record loop, judged on the record text in place: true when no check is due for
-// the value and nothing rewrites it, so its bytes go out as read without a copy into CurValue.
-// (The value is the field's slice of the record; the last field of records shorter than their
-// fields, which carries padding in front, always takes the full path.)
+// The gates of the record loop, judged on the record text in place: true when no check may change
+// the value (CheckMayChange) and nothing rewrites it, so its bytes go out as read without a copy
+// into CurValue. (The value is the field's slice of the record; the last field of records shorter
+// than their fields, which carries padding in front, always takes the full path.)
 bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
-    switch (field.Type) {
-        case 'C':
-            // Both character checks look for a byte below 0x20 (0x00 among them).
-            if (recoding_ && field.Name == s_.RecodingFld) return false;
-            return (!s_.ChkChrEr && !s_.ChkChrEr2) || !recordHasControlByte_ || FirstCtrlPos(value) == 0;
-        case 'L':
-            return !s_.ChkLgcEr || IsValidLogicValue(value);
-        case 'N':
-            if (!NumberChecksOn(s_)) return true;
-            return !s_.InfFmtNum && !NumberCheckDue(s_, ClassifyNumber(value, field.Decimals));
-        case 'D':
-            // A valid date passes every check but the two range checks.
-            if (!s_.ChkDtNull && !s_.ChkDtErr && !s_.ChkDtLess && !s_.ChkDtMore) return true;
-            return !s_.ChkDtLess && !s_.ChkDtMore && value.size() == 8 && IsValidYmdText(value);
-        case 'M':
-        case 'G':
-        case 'P':
-            return !s_.ChkMemoEr || e_.MemoPointerSound(field, value);
-        default:
-            return true;
-    }
+    if (e_.NoShortcuts || RewritesValue(field)) return false;
+    // Without a byte below 0x20 in the record no character value has one either.
+    if (field.Type == 'C' && !recordHasControlByte_) return true;
+    int numberClass = NumValid;
+    return !e_.CheckMayChange(field, value, numberClass);
+}
+
+// The repair's own rewrites, on top of what the checks change: numbers formatted to their
+// decimals, the recoding field translated.
+bool RepairPass::RewritesValue(const TFldEntry& field) const {
+    if (field.Type == 'N') return s_.InfFmtNum && NumberChecksOn(s_);
+    return field.Type == 'C' && recoding_ && field.Name == s_.RecodingFld;
+}
+
+// Debug builds: a value written as read is one its check passes unchanged.
+bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
+    e_.ReadField(i, k);
+    return e_.ShortcutAgreesWithCheck(i);
 }
 
 void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {

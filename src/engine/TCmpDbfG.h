@@ -99,6 +99,10 @@ struct TFieldFinding {
     std::string ReportLine;  // with its colour marks
 };
 
+// What the gate of a field check says of one value: the check is switched off for it, the check
+// is on but passes the value as it is (the shortcut), or the check may report or change it.
+enum class TValueGate { Off, Sound, Due };
+
 inline constexpr int FieldTableCapacity = 2064;
 inline constexpr int RecordBlockSize = 65568;
 
@@ -267,7 +271,7 @@ public:
     // How a record loop (data check, repair) checks field i of record k:
     //   ReadField(i, k);
     //   int numberClass = 0;
-    //   if (FieldCheckDue(i, numberClass)) {             // all gates; a clean value stops here
+    //   if (FieldCheckDue(i, numberClass)) {             // CheckMayChange; a clean value stops here
     //       TCheckResult r = CheckField(i, numberClass, S.IndRezInHex);
     //       if (r.Finding && ShowingErrors) { RecordHeadLine(k) once per record, then r.ReportLine }
     //       if (r.Code > 0) { RecErrCount, ErrTotal + 1; RecMaxCode = max(RecMaxCode, r.Code) }
@@ -279,7 +283,17 @@ public:
     // The record display calls CheckDateField / CheckCharField / CheckLogicField for every field, and
     // ClassifyNumber + CheckNumberField for every class except 0 and -22 without decimals. Under
     // TipOperS "17" every check builds its report line; otherwise only for a finding or a code.
-    bool FieldCheckDue(int i, int& numberClass) const;
+    // The one rule of every shortcut: may the check of `field` report or change `value`? False for
+    // a switched-off check and for a value the check passes as it is. numberClass: the value's class
+    // for type N (NumValid otherwise).
+    bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
+    // shortcut lets pass and stop if the check would report or change it.
+    bool FieldCheckDue(int i, int& numberClass);
+    // Every value whose check is switched on goes through the check, and the passes take none of
+    // their record-level shortcuts: the plain path the differential tests compare the shortcuts with.
+    bool NoShortcuts = false;
     TCheckResult CheckField(int i, int numberClass, bool hex);
     TCheckResult CheckDateField(int i, bool hex);
     TCheckResult CheckCharField(int i, bool hex);
@@ -295,6 +309,9 @@ public:
     // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
     std::string YmdToUserDate(const std::string& ymd) const;
     bool ReportLineWanted(const TCheckResult& result) const;
+    // True unless the gate lets CurValue pass as sound and the check of field i would still report
+    // or change it (the debug builds' cross-check of every shortcut).
+    bool ShortcutAgreesWithCheck(int i);
     const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
     // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
     std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
