@@ -152,10 +152,13 @@ TEST_F(ValueCheckTest, GatesLetCleanValuesThroughWithoutACheck) {
         bool due;
         int numberClass;
     } cases[] = {
-        {'C', 4, 0, "ab\x01"s, true, 0}, {'C', 4, 0, "abcd", false, 0},    {'L', 1, 0, "T", false, 0},
-        {'L', 1, 0, "x", true, 0},       {'N', 6, 2, "  1.50", false, 0},  {'N', 6, 2, "1.50  ", false, -22},
-        {'N', 6, 2, " 1,50 ", true, 3},  {'N', 6, 2, "      ", true, -1},  {'F', 6, 2, "abc", false, 0},
-        {'M', 10, 0, "\0\0"s, false, 0}, {'D', 8, 0, "20240101", true, 0},
+        {'C', 4, 0, "ab\x01"s, true, 0},   {'C', 4, 0, "abcd", false, 0},
+        {'L', 1, 0, "T", false, 0},        {'L', 1, 0, "x", true, 0},
+        {'N', 6, 2, "  1.50", false, 0},   {'N', 6, 2, "1.50  ", false, -22},
+        {'N', 6, 2, " 1,50 ", true, 3},    {'N', 6, 2, "      ", true, -1},
+        {'F', 6, 2, "abc", false, 0},      {'M', 10, 0, "\0\0"s, false, 0},
+        {'D', 8, 0, "20240101", false, 0}, {'D', 8, 0, "20240230", true, 0},
+        {'D', 8, 0, "        ", true, 0},
     };
     engine.S.ChkChrEr2 = engine.S.ChkLgcEr = engine.S.ChkNmErr = engine.S.ChkNmErr2 = engine.S.ChkDtErr =
         true;
