@@ -214,7 +214,10 @@ void DataCheckPass::Finish() {
 
 }  // namespace
 
-void TCmpDbfG::CheckData() { DataCheckPass(*this).Run(); }
+TPassResult TCmpDbfG::CheckData() {
+    DataCheckPass(*this).Run();
+    return PassResult();
+}
 
 std::string TCmpDbfG::ReadFailureLine(std::int32_t k) const {
     return OtherMsg("ReadErr", "Other", std::to_string(k));

@@ -797,8 +797,9 @@ void RepairPass::Finish() {
 
 }  // namespace
 
-void TCmpDbfG::RepairData() {
+TPassResult TCmpDbfG::RepairData() {
     const std::string current = CurFileName;
+    TargetShortName.clear();  // a repair that ends before naming its output names none
     try {
         RepairPass(*this).Run();
     } catch (const std::exception&) {
@@ -807,6 +808,7 @@ void TCmpDbfG::RepairData() {
         RepairFailed = true;
         CurFileName = current;
     }
+    return PassResult();
 }
 
 }  // namespace tabrelo

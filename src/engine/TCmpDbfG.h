@@ -14,6 +14,7 @@
 
 #include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
+#include "engine/PassResult.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
 #include "platform/DateTime.h"
@@ -163,6 +164,9 @@ public:
     // How table text enters a report line: set with the language-driver byte of each header read.
     ValueText Values;
 
+    // The result value of the pass that just ended (each pass returns it).
+    TPassResult PassResult() const;
+
     // ---- Life cycle, settings, open and close ----
     void ClearFileState();
     void LoadSettings(const std::string& iniPath);
@@ -213,7 +217,7 @@ public:
     void AddLine(const std::string& line);  // to ParsCmpG when attached
 
     // ---- Header check ----
-    void CheckHeader(const std::string& operation);
+    TPassResult CheckHeader(const std::string& operation);
     bool ReadHeaderPass(const std::string& operation, bool classify);
     void ReportStructure();
     void ReportHeaderBrief(const std::string& operation);
@@ -324,7 +328,7 @@ public:
         Failed,   // the input reported a failure; the record text is empty
     };
     void ReadField(int i, std::int32_t k);
-    void CheckData();
+    TPassResult CheckData();
     std::string CurRecord;      // current record text
     std::string CurValue;       // current field value
     std::string FirstByteText;  // current record's first byte as a one-character text
@@ -338,7 +342,7 @@ public:
     std::string ReadFailureLine(std::int32_t k) const;
 
     // ---- Repair ----
-    void RepairData();
+    TPassResult RepairData();
     long long RepRecsWritten = 0, RepRecsRejected = 0;
     // The last repair could not do its job: the backup copy, a read or a write failed, or the
     // repaired layout does not fit the format. No repaired or rejected-records file is left then,
@@ -371,7 +375,7 @@ public:
     int SourceFieldCount() const;
 
     // ---- Record display ----
-    void ShowRecord();
+    TPassResult ShowRecord();
     void ShowRecordFields(std::int32_t r);
     // The last listing showed a fault: a field check gave an error code or the deletion flag is
     // neither blank nor "*". Judged with the listing's own checks, so it agrees with what it shows.
