@@ -66,14 +66,6 @@ enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
 
 std::string Num(long long value) { return std::to_string(value); }
 
-// Whether any byte is below 0x20. Written as a reduction so the compiler can scan many bytes at a
-// time: a record without such a byte needs no character check in any of its fields.
-bool HasByteBelowBlank(std::string_view bytes) {
-    unsigned char lowest = 0xFF;
-    for (const char c : bytes) lowest = std::min(lowest, static_cast<unsigned char>(c));
-    return lowest < 0x20;
-}
-
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -157,8 +149,8 @@ private:
     void RepairRecord(std::int32_t k);
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
-    void FinishRecord(std::size_t recordStart);
-    void RejectRecord();
+    void FinishRecord(std::size_t recordStart, std::string_view record);
+    void RejectRecord(std::string_view record);
     void OpenRejectFile();
     void CompleteFiles();
     void CompleteTarget();
@@ -411,11 +403,17 @@ bool RepairPass::RecordMayStart(std::int32_t k) {
 void RepairPass::ShowProgress(std::int32_t k) { ShowRecordProgress(e_, ++begun_, range_.ProgressStep, k); }
 
 void RepairPass::RepairRecord(std::int32_t k) {
-    e_.ReadField(1, k);
-    // Every record of the range lies inside the data area the header check measured; one that
-    // cannot be read whole means the file failed or changed under the pass.
-    if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
-    const char first = e_.CurRecord.front();
+    // The record's bytes in the reader's block, or (padding, a record the file cuts short) its
+    // record text in CurRecord. The fields a check or a rewrite needs are read into CurValue below.
+    std::string_view record = e_.RecordView(k);
+    if (record.empty()) {
+        e_.ReadField(1, k);
+        // Every record of the range lies inside the data area the header check measured; one that
+        // cannot be read whole means the file failed or changed under the pass.
+        if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
+        record = e_.CurRecord;
+    }
+    const char first = record.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
     if (flag.Effective == '*' && s_.ExclDelRec) {
         ++e_.DelRecsCount;  // left out: neither checked nor written
@@ -424,13 +422,12 @@ void RepairPass::RepairRecord(std::int32_t k) {
     // The record goes out as read, fields at their own positions; the deletion flag and every
     // value a check or a rewrite may change are then put over it.
     const std::size_t recordStart = target_.Pending();
-    target_.AppendExactly(e_.CurRecord, static_cast<std::size_t>(targetRecLen_));
+    target_.AppendExactly(record, static_cast<std::size_t>(targetRecLen_));
     target_.SetByte(recordStart, flag.Effective);
     ReportFaultyDeletionFlag(e_, k, flag, first);
     const int fieldCount = static_cast<int>(e_.Fields.size());
     const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
-    const std::string_view record = e_.CurRecord;
-    recordHasControlByte_ = HasByteBelowBlank(record);
+    recordHasControlByte_ = FirstCtrlPos(record) > 0;
     for (int i = 1; i <= fieldCount; ++i) {
         const TFldEntry& field = e_.Field(i);
         if (!(padsLastField && i == fieldCount) && field.Position >= 1 &&
@@ -442,7 +439,7 @@ void RepairPass::RepairRecord(std::int32_t k) {
         e_.ReadField(i, k);
         RepairField(i, k, recordStart);
     }
-    FinishRecord(recordStart);
+    FinishRecord(recordStart, record);
 }
 
 // The gates of the record loop, judged on the record text in place: true when no check is due for
@@ -497,14 +494,14 @@ void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
 
 // A record over the accepted code goes, as read, to the rejected-records file and is taken back
 // out of the repaired file's buffer; every other record stays written.
-void RepairPass::FinishRecord(std::size_t recordStart) {
+void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
     // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
     // sound records out of the repaired file without writing them anywhere.
     const bool overMax = e_.RecMaxCode > 0 && e_.RecMaxCode > s_.NrMaxAcEr;
     std::string overText;
     if (e_.RecMaxCode > 0) ++e_.RecsWithErr;
     if (overMax) {
-        RejectRecord();
+        RejectRecord(record);
         ++e_.RecsOverMax;
         ++e_.RepRecsRejected;
         overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Num(s_.NrMaxAcEr));
@@ -521,9 +518,9 @@ void RepairPass::FinishRecord(std::size_t recordStart) {
 
 // The record as read (PadAfterRec included). A record shorter than its fields whose padding goes
 // before the last field gets it there, so the rejected record is as long as its header says.
-void RepairPass::RejectRecord() {
+void RepairPass::RejectRecord(std::string_view record) {
     if (!reject_.IsOpen()) OpenRejectFile();
-    rejected_ = e_.CurRecord;
+    rejected_ = record;
     const std::string& padBefore = e_.Hdr.PadBeforeLast;
     const auto length = static_cast<std::size_t>(rejectRecLen_);
     if (!padBefore.empty() && rejected_.size() < length && !e_.Fields.empty()) {
@@ -538,7 +535,8 @@ void RepairPass::OpenRejectFile() {
     rejectRecLen_ = e_.RejectRecordLength();
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
     if (temporary.Stream == nullptr) throw TOutputFailure{};
-    reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
+    reject_ =
+        OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
     rejectHdrLen_ = e_.BuildRejectHeader(reject_.Stream());
     if (rejectHdrLen_ < 0) throw TLayoutFailure{};
     if (rejectHdrLen_ == 0) throw TOutputFailure{};

@@ -30,9 +30,12 @@ bool TCmpDbfG::ReportLineWanted(const TCheckResult& result) const {
 bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) const {
     numberClass = NumValid;
     const TFldEntry* field = FieldAt(i);
-    if (field == nullptr) return false;
-    const std::string_view value = CurValue;
-    switch (field->Type) {
+    return field != nullptr && FieldCheckDue(*field, CurValue, numberClass);
+}
+
+bool TCmpDbfG::FieldCheckDue(const TFldEntry& field, std::string_view value, int& numberClass) const {
+    numberClass = NumValid;
+    switch (field.Type) {
         case 'C':
             return CharCheckDue(S, value);
         case 'D':
@@ -41,12 +44,12 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) const {
             return S.ChkLgcEr && !IsValidLogicValue(value);
         case 'N':
             if (!NumberChecksOn(S)) return false;
-            numberClass = ClassifyNumber(value, field->Decimals);
+            numberClass = ClassifyNumber(value, field.Decimals);
             return NumberCheckDue(S, numberClass);
         case 'M':
         case 'G':
         case 'P':
-            return S.ChkMemoEr && !MemoPointerSound(*field, value);
+            return S.ChkMemoEr && !MemoPointerSound(field, value);
         default:
             return false;
     }
