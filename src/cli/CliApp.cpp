@@ -339,6 +339,7 @@ int CliRun::RunGroup() {
     GroupOutputs outputs;
     outputs.ParsLogG = group_.sink.get();
     outputs.fcStatusBar1 = &status_.GroupBar();
+    outputs.Jobs = options_.jobs.value_or(0);
     outputs.Pump = pump_.get();
     if (format_ == OutputFormat::Json) {
         outputs.FileDone = [this](const GroupFileReport& table) {
