@@ -147,6 +147,7 @@ private:
     bool RecordMayStart(std::int32_t k);
     void ShowProgress(std::int32_t k);
     void RepairRecord(std::int32_t k);
+    void ChooseGatedFields();
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
     void FinishRecord(std::size_t recordStart, std::string_view record);
@@ -198,6 +199,13 @@ private:
     WalkEnd end_ = WalkEnd::Completed;
 
     bool recordHasControlByte_ = false;
+    struct GatedField {
+        int index;
+        bool fullPath;        // read and repaired whatever its value
+        bool charChecksOnly;  // a character field only the character checks look at
+    };
+    std::vector<GatedField> gatedFields_;
+    bool charChecked_ = false;  // some field is in gatedFields_ for the character checks only
     bool recoding_ = false;
     CodeTable table3_{};
     // Scratch texts reused for every field, so the clean path allocates nothing per record.
@@ -381,6 +389,7 @@ void RepairPass::StartRange() {
     e_.RecsNotDone = range_.RecsNotDone;
     recoding_ = s_.Recoding;
     if (recoding_) table3_ = e_.LoadCodeTable("Table3");
+    ChooseGatedFields();
 }
 
 bool RepairPass::RecordMayStart(std::int32_t k) {
@@ -425,21 +434,67 @@ void RepairPass::RepairRecord(std::int32_t k) {
     target_.AppendExactly(record, static_cast<std::size_t>(targetRecLen_));
     target_.SetByte(recordStart, flag.Effective);
     ReportFaultyDeletionFlag(e_, k, flag, first);
-    const int fieldCount = static_cast<int>(e_.Fields.size());
-    const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
-    recordHasControlByte_ = FirstCtrlPos(record) > 0;
-    for (int i = 1; i <= fieldCount; ++i) {
-        const TFldEntry& field = e_.Field(i);
-        if (!(padsLastField && i == fieldCount) && field.Position >= 1 &&
-            static_cast<std::size_t>(field.Position - 1) < record.size()) {
+    recordHasControlByte_ = charChecked_ && FirstCtrlPos(record) > 0;
+    for (const GatedField& gated : gatedFields_) {
+        if (gated.charChecksOnly && !recordHasControlByte_) continue;
+        const TFldEntry& field = e_.Field(gated.index);
+        if (!gated.fullPath) {
             const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
                                                          static_cast<std::size_t>(std::max(field.Length, 0)));
             if (WritesUnchanged(field, value)) continue;
         }
-        e_.ReadField(i, k);
-        RepairField(i, k, recordStart);
+        e_.ReadField(gated.index, k);
+        RepairField(gated.index, k, recordStart);
     }
     FinishRecord(recordStart, record);
+}
+
+// The fields some check or rewrite of this pass may change, in their order; every other field
+// goes out as read, as WritesUnchanged would say of it. A field outside the record text, and the
+// last field of records padded in front of it, always take the full path.
+void RepairPass::ChooseGatedFields() {
+    const std::size_t recordSize =
+        static_cast<std::size_t>(std::max(e_.Hdr.RecLenUsed, 0)) + e_.Hdr.PadAfterRec.size();
+    const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
+    const int fieldCount = static_cast<int>(e_.Fields.size());
+    const bool charChecks = s_.ChkChrEr || s_.ChkChrEr2;
+    const bool dateChecks = s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore;
+    gatedFields_.clear();
+    charChecked_ = false;
+    for (int i = 1; i <= fieldCount; ++i) {
+        const TFldEntry& field = e_.Field(i);
+        GatedField gated{i, false, false};
+        gated.fullPath = (padsLastField && i == fieldCount) || field.Position < 1 ||
+                         static_cast<std::size_t>(field.Position - 1) >= recordSize;
+        bool mayChange = gated.fullPath;
+        switch (field.Type) {
+            case 'C':
+                if (recoding_ && field.Name == s_.RecodingFld) {
+                    mayChange = true;
+                } else if (charChecks && !mayChange) {
+                    mayChange = gated.charChecksOnly = true;
+                    charChecked_ = true;
+                }
+                break;
+            case 'L':
+                mayChange = mayChange || s_.ChkLgcEr;
+                break;
+            case 'N':
+                mayChange = mayChange || NumberChecksOn(s_);
+                break;
+            case 'D':
+                mayChange = mayChange || dateChecks;
+                break;
+            case 'M':
+            case 'G':
+            case 'P':
+                mayChange = mayChange || s_.ChkMemoEr;
+                break;
+            default:
+                break;
+        }
+        if (mayChange) gatedFields_.push_back(gated);
+    }
 }
 
 // The gates of the record loop, judged on the record text in place: true when no check is due for

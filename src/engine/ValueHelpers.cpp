@@ -61,10 +61,19 @@ int FirstCtrlPos(std::string_view value) {
     std::size_t k = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     // Sixteen bytes at a time: max(b, 0x20) == b holds exactly for the bytes at or above 0x20. The
-    // data check asks this of every record.
+    // data check asks this of every record, which mostly holds no such byte: sixty-four bytes are
+    // first judged by their smallest byte together, and only a block with a hit is looked into.
     const __m128i blank = _mm_set1_epi8(0x20);
+    const auto at = [&value](std::size_t offset) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + offset));
+    };
+    for (; k + 64 <= value.size(); k += 64) {
+        const __m128i lowest =
+            _mm_min_epu8(_mm_min_epu8(at(k), at(k + 16)), _mm_min_epu8(at(k + 32), at(k + 48)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lowest, blank), lowest)) != 0xFFFF) break;
+    }
     for (; k + 16 <= value.size(); k += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + k));
+        const __m128i bytes = at(k);
         const auto atOrAbove =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, blank), bytes)));
         if (atOrAbove != 0xFFFFu) return static_cast<int>(k) + 1 + std::countr_one(atOrAbove);
