@@ -1,5 +1,6 @@
 #include "engine/Backup.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,32 @@ bool CopyInto(FileOpener& opener, const std::string& from, ByteStream& out) {
     return in != nullptr && CopyContent(*in, out) && out.flush();
 }
 
+// Copies `from` into a private temporary file beside `besideName`, flushed, with the source's
+// last-written time and the given permission bits, and lets `place` give it its final name while
+// the stream still holds it (so no other run takes it for a leftover). Nothing of a failed copy
+// or placing is left.
+TPlacedFile CopyAndPlace(FileOpener& opener, const std::string& from, const std::string& besideName,
+                         std::uint32_t permissions,
+                         const std::function<TPlacedFile(const std::string&)>& place) {
+    TCreatedFile temporary = CreateTemporaryBeside(opener, besideName);
+    if (temporary.Stream == nullptr) return {};
+    bool copied = false;
+    try {
+        copied = CopyInto(opener, from, *temporary.Stream);
+    } catch (const std::exception&) {
+        copied = false;
+    }
+    TPlacedFile placed;
+    if (copied) {
+        if (const auto source = opener.facts(from)) opener.setLastWrite(temporary.Path, source->LastWrite);
+        opener.setPermissions(temporary.Path, permissions);
+        placed = place(temporary.Path);
+    }
+    temporary.Stream.reset();
+    if (placed.Path.empty()) opener.remove(temporary.Path);
+    return placed;
+}
+
 }  // namespace
 
 bool IsTemporaryName(const std::string& fileName) {
@@ -55,24 +82,18 @@ TPlacedFile PlaceUnderFreeName(FileOpener& opener, const std::string& temporary,
 
 TPlacedFile CopyUnderFreeName(FileOpener& opener, const std::string& from, const std::string& folder,
                               const NameForCounter& nameFor, int firstCounter, std::uint32_t permissions) {
-    TCreatedFile temporary = CreateTemporaryBeside(opener, folder + FileNameOf(nameFor(firstCounter)));
-    if (temporary.Stream == nullptr) return {};
-    bool copied = false;
-    try {
-        copied = CopyInto(opener, from, *temporary.Stream);
-    } catch (const std::exception&) {
-        copied = false;
-    }
-    TPlacedFile placed;
-    if (copied) {
-        if (const auto source = opener.facts(from)) opener.setLastWrite(temporary.Path, source->LastWrite);
-        opener.setPermissions(temporary.Path, permissions);
-        // Placed while the stream still holds the file, so no other run takes it for a leftover.
-        placed = PlaceUnderFreeName(opener, temporary.Path, nameFor, firstCounter);
-    }
-    temporary.Stream.reset();
-    if (placed.Path.empty()) opener.remove(temporary.Path);
-    return placed;
+    return CopyAndPlace(opener, from, folder + FileNameOf(nameFor(firstCounter)), permissions,
+                        [&](const std::string& temporary) {
+                            return PlaceUnderFreeName(opener, temporary, nameFor, firstCounter);
+                        });
+}
+
+bool CopyUnderName(FileOpener& opener, const std::string& from, const std::string& to,
+                   std::uint32_t permissions) {
+    const TPlacedFile placed = CopyAndPlace(opener, from, to, permissions, [&](const std::string& temporary) {
+        return opener.renameNew(temporary, to) == RenameOutcome::Done ? TPlacedFile{to, 0} : TPlacedFile{};
+    });
+    return !placed.Path.empty();
 }
 
 int RemoveStaleTemporaries(FileOpener& opener, const std::string& folder) {

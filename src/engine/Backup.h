@@ -36,6 +36,11 @@ TPlacedFile PlaceUnderFreeName(FileOpener& opener, const std::string& temporary,
 TPlacedFile CopyUnderFreeName(FileOpener& opener, const std::string& from, const std::string& folder,
                               const NameForCounter& nameFor, int firstCounter, std::uint32_t permissions);
 
+// Copies `from` to exactly the name `to` (never over anything), flushed, with the source's
+// last-written time and the given permission bits: complete or not at all. For a file that goes
+// beside another under that one's name, such as the memo file of a table copy.
+bool CopyUnderName(FileOpener& opener, const std::string& from, const std::string& to, std::uint32_t permissions);
+
 // Removes the temporary files in `folder` that no live run holds; returns how many went.
 int RemoveStaleTemporaries(FileOpener& opener, const std::string& folder);
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/Backup.h"
+#include "engine/MemoFile.h"
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
@@ -158,6 +159,10 @@ private:
     void CompleteReject();
     void LandTarget();
     void PlaceRepairedCopy();
+    bool TableHasMemoFields() const;
+    bool BackUpMemoFile();
+    void CopyMemoBeside(const std::string& tableFile);
+    void DropMemoCopyOf(const std::string& tableFile);
     std::string ReasonToKeepTable();
     bool OwnerKept(const FileFacts& table);
     void KeepResult(const std::string& reasonKey);
@@ -184,6 +189,9 @@ private:
     std::uint32_t permissions_ = 0600;        // the table's permission bits, for every file written
     std::string keptLine_;                    // the line telling that the table was left as it was
     std::vector<std::string> leftoverLines_;  // said at the end: the header check starts a fresh pane
+    // The table's memo file, copied beside every table file the pass writes under that file's name.
+    std::string memoSource_;
+    std::vector<std::string> memoCopies_;  // in the order written: backup, rejected, repaired
 
     OutputFile target_;
     OutputFile reject_;
@@ -233,7 +241,7 @@ void RepairPass::Run() {
         e_.MemoTableName = remembered_;
         e_.CheckHeader(OpRepair);
         e_.MemoTableName.clear();
-        if (e_.FileOpen && !e_.Hdr.HdrFatal) {
+        if (e_.FileOpen && !e_.Hdr.HdrFatal && BackUpMemoFile()) {
             GuardedWalk();
             CloseLines();
         }
@@ -263,6 +271,9 @@ void RepairPass::LearnTable() {
     if (realTable_.empty()) realTable_ = e_.CurFileName;
     startFacts_ = e_.Opener().facts(realTable_);
     if (startFacts_) permissions_ = startFacts_->Permissions;
+    // Looked for before the names are chosen, so the stamped names leave room for its copies; it
+    // is dropped again after the header check when the table has no memo field.
+    memoSource_ = FindMemoPath(e_.Opener(), e_.CurFileName);
 }
 
 // Temporary files of runs that ended early (killed, power lost) beside the table and in the
@@ -286,7 +297,7 @@ bool RepairPass::ChooseNames() {
     folder_ = TCmpDbfG::DirSlash(e_.BackupDir);
     fileName_ = TrimBlanks(FileNameOf(e_.CurFileName));
     stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
-    counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_);
+    counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
     e_.TargetShortName = FileNameOf(names.Stamped);
     rejectPath_ = names.Rejected;
@@ -650,6 +661,7 @@ void RepairPass::CompleteReject() {
     rejectPath_ = placed.Path;
     rejectCompleted_ = true;
     e_.RejectName = rejectPath_;
+    CopyMemoBeside(rejectPath_);
 }
 
 void RepairPass::LandTarget() {
@@ -675,6 +687,7 @@ void RepairPass::PlaceRepairedCopy() {
     target_.Close();
     e_.TargetName = placed.Path;
     e_.TargetShortName = FileNameOf(placed.Path);
+    CopyMemoBeside(placed.Path);
 }
 
 // Why the repaired file may not take the table's place; empty when it may. The catalogue key of
@@ -725,6 +738,7 @@ void RepairPass::KeepResult(const std::string& reasonKey) {
     e_.RepairNotDoneReason = e_.IniText("Other", reasonKey);
     keptLine_ = TCmpDbfG::ReplFirst(e_.OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairNotDoneReason),
                                     "<#3#>", kept.Path);
+    CopyMemoBeside(kept.Path);
 }
 
 // Whatever was written is taken away again: the temporary file of a repair in place, or the
@@ -736,6 +750,7 @@ void RepairPass::Discard() {
     if (targetWasOpen) e_.Opener().remove(target_.Path());
     if (rejectCompleted_) {
         e_.Opener().remove(rejectPath_);
+        DropMemoCopyOf(rejectPath_);
     } else if (!reject_.Path().empty()) {
         e_.Opener().remove(reject_.Path());
     }
@@ -769,9 +784,67 @@ void RepairPass::CloseLines() {
     e_.AddLine(e_.OtherMsgInt("76", "Other", e_.DelRecsCount));
 }
 
+// Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
+bool RepairPass::TableHasMemoFields() const {
+    return std::any_of(e_.Fields.begin(), e_.Fields.end(), [this](const TFldEntry& f) {
+        return IsMemoType(f.Type) || (e_.Hdr.IsVfp && f.Type == 'W');
+    });
+}
+
+// After the header check, before anything is written: a table without memo fields has no memo
+// file to take along; one whose memo file is missing is said once and repaired all the same. The
+// backup of a repair in place is a whole table only with its memo file: when that copy fails, the
+// backup goes again and the table is left untouched. The table's own memo file stays where it is,
+// the repaired table points into it.
+bool RepairPass::BackUpMemoFile() {
+    if (!TableHasMemoFields()) {
+        memoSource_.clear();
+        return true;
+    }
+    if (memoSource_.empty()) {
+        e_.AddLine(e_.OtherMsg("MemoMissing"));
+        return true;
+    }
+    if (!s_.IndCreCopy) return true;
+    const std::string memo = MemoPathBeside(e_.SourceName, memoSource_);
+    if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
+        memoCopies_.push_back(memo);
+        return true;
+    }
+    e_.RepairFailed = true;
+    e_.RepairNotDoneReason = e_.IniText("Other", "NoBackup");
+    e_.AddLine(e_.OtherMsg2("CopyErr", "Other", memoSource_, memo));
+    e_.CloseDbf();
+    e_.Opener().remove(e_.SourceName);
+    return false;
+}
+
+// The memo file beside a table file the pass wrote, under that file's name (never over anything).
+// A copy that fails is said; the table file stays, its records are repaired all the same.
+void RepairPass::CopyMemoBeside(const std::string& tableFile) {
+    if (memoSource_.empty()) return;
+    const std::string memo = MemoPathBeside(tableFile, memoSource_);
+    if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
+        memoCopies_.push_back(memo);
+    } else {
+        e_.AddLine(e_.OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
+    }
+}
+
+// The memo copy beside a table file that is taken away again goes with it.
+void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
+    if (memoSource_.empty()) return;
+    const auto copy =
+        std::find(memoCopies_.begin(), memoCopies_.end(), MemoPathBeside(tableFile, memoSource_));
+    if (copy == memoCopies_.end()) return;
+    e_.Opener().remove(*copy);
+    memoCopies_.erase(copy);
+}
+
 void RepairPass::Finish() {
     e_.CloseDbf();
     if (e_.RecsOverMax > 0 && rejectCompleted_) e_.AddLine(e_.TitleLine("25", e_.RejectName));
+    for (const std::string& memo : memoCopies_) e_.AddLine(e_.TitleLine("MemoWritten", memo));
     for (const std::string& line : leftoverLines_) e_.AddLine(line);
     if (!keptLine_.empty()) e_.AddLine(keptLine_);
     if (s_.AfisParMemo) e_.ShowParams();

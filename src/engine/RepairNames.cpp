@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Backup.h"
+#include "engine/MemoFile.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 
@@ -38,10 +39,14 @@ TStampedNames StampedNames(const std::string& folderWithSeparator, const std::st
 }
 
 int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator, const std::string& fileName,
-                     const std::string& stamp) {
+                     const std::string& stamp, const std::string& memoPath) {
+    const auto free = [&](const std::string& tableFile) {
+        return !opener.exists(tableFile) &&
+               (memoPath.empty() || !opener.exists(MemoPathBeside(tableFile, memoPath)));
+    };
     for (int counter = 0; counter < CounterLimit; ++counter) {
         const TStampedNames names = StampedNames(folderWithSeparator, fileName, stamp, counter);
-        if (!opener.exists(names.Stamped) && !opener.exists(names.Rejected)) return counter;
+        if (free(names.Stamped) && free(names.Rejected)) return counter;
     }
     return -1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ void WriteExtraTables(const std::string& folder) {
         .record({"Layout", "  1250  ", "1.5", "20200101", "F"})
         .deletedRecord({"Gone", "12.345", "  12", "        ", " "})
         .writeTo(at("RANGES.DBF"));
+    // Its memo file (header only: every memo empty), copied beside every table file a repair writes.
+    std::ofstream(at("RANGES.DBT"), std::ios::binary) << std::string(512, '\0');
     // Visual FoxPro layout under a plain version byte: read again in that layout.
     Customers().backlink(true).version(0x03).record({"A"}).writeTo(at("VFP_AS_PLAIN.DBF"));
     // Unknown version byte, flags beyond 7, unknown code page, extra header bytes, odd terminator.

@@ -3,9 +3,12 @@
 // damaged, layout conversions, the supplementary field and deleted records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,20 @@ std::string ReadWithDbfread(const std::string& path, bool raw) {
     return Run(ReaderPython() + " " + Script + " '" + path + "'" + (raw ? " --raw" : "") + " 2>&1");
 }
 
+// The live records as dbfread reads them (memo texts included), one JSON list each; a reader error
+// comes back as its message lines.
+std::vector<std::string> RowsWithDbfread(const std::string& path) {
+    std::vector<std::string> rows;
+    const std::string out = Run(ReaderPython() + " " + Script + " '" + path + "' --rows 2>&1");
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = std::min(out.find('\n', start), out.size());
+        rows.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return rows;
+}
+
 DbfBuilder People(std::uint8_t version = 0x03) {
     DbfBuilder b;
     b.version(version)
@@ -175,8 +192,8 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
     }
 }
 
-// Tables another writer made with memo files (dBASE III with .DBT, Visual FoxPro with nullable
-// fields and .FPT) pass the checks, memo pointers included, and read the same after a repair in
+// Tables another writer made with memo files (dBASE III with .DBT, FoxPro 2 with .FPT, Visual FoxPro
+// with nullable fields and .FPT) pass the checks, memo pointers included, and read the same after a repair in
 // place: every memo text as before.
 TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair) {
     if (ReaderPython().empty() || WriterPython().empty()) {
@@ -185,7 +202,7 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
     }
     const SetupKeys checks = {{"ChkMemoEr", "Y"}, {"ErInMemo", "3"},  {"ChkNmErr", "Y"},  {"ChkChrEr", "Y"},
                               {"ChkChrEr2", "Y"}, {"ChkFrstEr", "Y"}, {"IndCreCopy", "Y"}};
-    for (const char* name : {"DB3", "VFP"}) {
+    for (const char* name : {"DB3", "FP", "VFP"}) {
         SCOPED_TRACE(name);
         RepairRun r;
         r.tableName = std::string(name) + ".DBF";
@@ -199,6 +216,79 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         EXPECT_EQ(r.engine.NameErrCount + r.engine.TypeErrCount, 0);
         EXPECT_EQ(r.engine.ErrTotal, 0);
         EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
+    }
+}
+
+// Every table file a repair writes opens in the peer reader with its memo file, each memo text as
+// the source's: the repaired table or copy, the rejected-records file and the backup. The third
+// record gets a control byte in its name and goes to the rejected-records file with its long memo.
+TEST(InteropDbfread, EveryTableFileWrittenReadsWithItsMemoFile) {
+    if (ReaderPython().empty() || WriterPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread and dbf is not installed (Debian packages python3-dbfread, "
+                        "python3-dbf; scripts/test installs them)";
+    }
+    struct Case {
+        const char* table;  // as write_memo_tables.py writes it
+        const char* memoExtension;
+        bool lowerCase;  // table and memo file renamed to lower case before the repair
+        const char* inPlace;
+    };
+    const std::vector<Case> cases = {
+        {"DB3", ".DBT", false, "N"}, {"DB3", ".DBT", true, "Y"},  {"FP", ".FPT", false, "Y"},
+        {"FP", ".FPT", true, "N"},   {"VFP", ".FPT", false, "N"}, {"VFP", ".FPT", false, "Y"},
+    };
+    for (const Case& c : cases) {
+        const std::string trace =
+            std::string(c.table) + (c.lowerCase ? " lower case" : "") + " IndCreCopy " + c.inPlace;
+        SCOPED_TRACE(trace);
+        RepairRun r;
+        ASSERT_EQ(WriteMemoTables(r.dataDir), "");
+        std::string stem = c.table;
+        std::string memoExtension = c.memoExtension;
+        if (c.lowerCase) {
+            const auto lower = [](std::string text) {
+                for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                return text;
+            };
+            std::filesystem::rename(r.dataDir + "/" + stem + ".DBF", r.dataDir + "/" + lower(stem) + ".dbf");
+            std::filesystem::rename(r.dataDir + "/" + stem + memoExtension,
+                                    r.dataDir + "/" + lower(stem) + lower(memoExtension));
+            stem = lower(stem);
+            memoExtension = lower(memoExtension);
+        }
+        r.tableName = stem + (c.lowerCase ? ".dbf" : ".DBF");
+        std::string bytes = TempDir::read(r.table());
+        const std::size_t cid = bytes.rfind("Cid");
+        ASSERT_NE(cid, std::string::npos);
+        bytes[cid + 1] = '\x01';
+        RepairRun::WriteFile(r.table(), bytes);
+        const std::string memo = r.dataDir + "/" + stem + memoExtension;
+        const std::string memoBytes = TempDir::read(memo);
+        const std::vector<std::string> source = RowsWithDbfread(r.table());
+        ASSERT_EQ(source.size(), 3u) << source.front();
+        ASSERT_NE(source[2].find("line 039 of a long memo"), std::string::npos) << source[2];
+
+        r.writeSettings(
+            {{"ChkMemoEr", "Y"}, {"ChkChrEr2", "Y"}, {"NrMaxAcEr", "1"}, {"IndCreCopy", c.inPlace}});
+        r.repair();
+        ASSERT_FALSE(r.engine.RepairFailed);
+        EXPECT_EQ(r.engine.ErrTotal, 1) << "only the control byte; every memo pointer is sound";
+        const std::vector<std::string> kept = {source[0], source[1]};
+        EXPECT_EQ(RowsWithDbfread(r.engine.TargetName), kept);
+        EXPECT_EQ(RowsWithDbfread(r.engine.RejectName), std::vector<std::string>{source[2]});
+        std::vector<std::string> written = {r.engine.RejectName};
+        if (std::string(c.inPlace) == "Y") {
+            EXPECT_EQ(RowsWithDbfread(r.engine.SourceName), source) << "the backup is a whole table";
+            written.push_back(r.engine.SourceName);
+        } else {
+            written.push_back(r.engine.TargetName);
+        }
+        // The peer finds a memo file in any letter case; ours are spelled as the source's.
+        for (const std::string& table : written) {
+            const std::string copy = table.substr(0, table.rfind('.')) + memoExtension;
+            EXPECT_EQ(TempDir::read(copy), memoBytes) << copy;
+        }
+        EXPECT_EQ(TempDir::read(memo), memoBytes);
     }
 }
 

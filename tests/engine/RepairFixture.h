@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,7 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("20", "TO <#2#>")
         .key("21", "NOT OPEN <#2#>")
         .key("25", "REJECTED IN <#2#>")
+        .key("MemoWritten", "MEMO WRITTEN <#2#>")
         .key("18", "END")
         .key("01", "V")
         .key("02", "D")
@@ -87,6 +89,8 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("75", "REJECTED <#1#>")
         .key("76", "LEFT OUT <#1#>")
         .key("77", "WRITTEN <#1#> FROM <#2#> TO <#3#>")
+        .key("MemoMissing", "MEMO MISSING")
+        .key("MemoCopyErr", "MEMO COPY FAILED <#1#> AS <#2#>")
         .key("MemoPtr", "\" MEMO <#1#> NEW[<#2#>]\"")
         .key("MemoNoFile", "\" NOFILE <#1#>\"")
         .key("MemoNotNumber", "\" NAN\"")
@@ -226,5 +230,24 @@ struct RepairRun {
     TableView repaired() const { return {TempDir::read(engine.TargetName)}; }
     TableView rejects() const { return {TempDir::read(engine.RejectName)}; }
 };
+
+// The stamps of this second and the next few, so a test can take the names a repair started now
+// will want.
+inline std::vector<std::string> StampsFromNow(int seconds) {
+    std::vector<std::string> stamps;
+    const std::time_t now = std::time(nullptr);
+    for (int s = 0; s < seconds; ++s) {
+        const std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        DateTime moment;
+        moment.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+        moment.hour = local.tm_hour;
+        moment.minute = local.tm_min;
+        moment.second = local.tm_sec;
+        stamps.push_back(TCmpDbfG::FileTimeStamp(moment));
+    }
+    return stamps;
+}
 
 }  // namespace tabrelo::repair_test

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@ using data_test::PeopleTable;
 using repair_test::Lines;
 using repair_test::RepairRun;
 using repair_test::SetupKeys;
+using repair_test::StampsFromNow;
 using repair_test::TableView;
 
 Lines RepairHeader(const std::string& target, long long count, long long recLen) {
@@ -366,25 +366,6 @@ TEST(RepairNames, StampedAndRejectedNames) {
         EXPECT_EQ(names.Stamped, c.stamped);
         EXPECT_EQ(names.Rejected, c.rejected);
     }
-}
-
-// The stamps of this second and the next few, so a test can take the names a repair started now
-// will want.
-std::vector<std::string> StampsFromNow(int seconds) {
-    std::vector<std::string> stamps;
-    const std::time_t now = std::time(nullptr);
-    for (int s = 0; s < seconds; ++s) {
-        const std::time_t t = now + s;
-        std::tm local{};
-        localtime_r(&t, &local);
-        DateTime moment;
-        moment.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-        moment.hour = local.tm_hour;
-        moment.minute = local.tm_min;
-        moment.second = local.tm_sec;
-        stamps.push_back(TCmpDbfG::FileTimeStamp(moment));
-    }
-    return stamps;
 }
 
 TEST(RepairPass, ExistingOutputsAreNeverReplaced) {

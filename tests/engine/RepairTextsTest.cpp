@@ -23,18 +23,23 @@ std::set<std::string> PlaceholdersIn(const std::string& text) {
 
 TEST(RepairTexts, FailureTextsAreInstalledWithTheirPlaceholders) {
     struct Case {
+        const char* section;
         const char* key;
         std::set<std::string> placeholders;
     };
     const std::vector<Case> cases = {
-        {"CopyErr", {"1", "2"}},  // the table, the backup copy
-        {"WriteErr", {"1"}},      // the repaired table
-        {"LayoutErr", {"1"}},     // the repaired table
+        {"Other", "CopyErr", {"1", "2"}},            // the table or its memo file, the backup copy
+        {"Other", "WriteErr", {"1"}},                // the repaired table
+        {"Other", "LayoutErr", {"1"}},               // the repaired table
+        {"Other", "MemoCopyErr", {"1", "2"}},        // the memo file, its copy
+        {"Other", "MemoMissing", {}},                // said once, names nothing
+        {"File Header", "MemoWritten", {"1", "2"}},  // folder and name of the memo copy
     };
     const std::string ini = std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const std::string text = IniRead(ini, "Other", c.key);
+        const std::string text = IniRead(ini, c.section, c.key);
+        EXPECT_FALSE(text.empty());
         EXPECT_EQ(PlaceholdersIn(text), c.placeholders) << text;
     }
 }

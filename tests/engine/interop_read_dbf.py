@@ -2,9 +2,10 @@
 """Reads a table file with dbfread, an independent reader, and prints what it sees as one line of
 compact JSON: the header's record count, the field names, and the live and deleted records.
 
-    interop_read_dbf.py FILE [--raw]
+    interop_read_dbf.py FILE [--raw] [--rows]
 
-Every value is printed as text: with --raw the field's bytes as stored (Latin-1), otherwise the
+With --rows only the live records are printed, one compact JSON list per line, so a caller can
+compare records one by one. Every value is printed as text: with --raw the field's bytes as stored (Latin-1), otherwise the
 value dbfread parses from them (numbers, dates, logicals), so a repaired value that another program
 would misread shows up.
 """
@@ -26,11 +27,15 @@ def rows(records, names, raw):
 
 def main():
     if len(sys.argv) < 2:
-        print("usage: interop_read_dbf.py FILE [--raw]", file=sys.stderr)
+        print("usage: interop_read_dbf.py FILE [--raw] [--rows]", file=sys.stderr)
         return 2
     raw = "--raw" in sys.argv[2:]
     table = DBF(sys.argv[1], raw=raw, encoding="latin-1", char_decode_errors="strict")
     names = list(table.field_names)
+    if "--rows" in sys.argv[2:]:
+        for row in rows(table, names, raw):
+            print(json.dumps(row, separators=(",", ":"), ensure_ascii=True))
+        return 0
     result = {
         "count": table.header.numrecords,
         "fields": names,

@@ -4,6 +4,7 @@
     write_memo_tables.py FOLDER
 
     DB3.DBF + DB3.DBT   dBASE III with memo (version 0x83), pointers as 10 ASCII characters
+    FP.DBF + FP.FPT     FoxPro 2 with memo (version 0xF5), pointers as 10 ASCII characters
     VFP.DBF + VFP.FPT   Visual FoxPro (0x30) with nullable fields (the _NullFlags system field),
                         pointers as 4-byte integers
 
@@ -32,6 +33,8 @@ def main():
         return 2
     folder = sys.argv[1]
     write(os.path.join(folder, "DB3.DBF"), "NAME C(10); NOTES M; AMOUNT N(8,2)", "db3",
+          [("Ann", "first memo", 1.5), ("Bob", "", 2.25), ("Cid", LONG, 3)])
+    write(os.path.join(folder, "FP.DBF"), "NAME C(10); NOTES M; AMOUNT N(8,2)", "fp",
           [("Ann", "first memo", 1.5), ("Bob", "", 2.25), ("Cid", LONG, 3)])
     write(os.path.join(folder, "VFP.DBF"), "NAME C(10) NULL; NOTES M; BORN D NULL; AMOUNT N(8,2)", "vfp",
           [("Ann", "first memo", datetime.date(2020, 1, 2), 1.5), (None, "", None, 2.25),
