@@ -23,36 +23,12 @@ int ClassFromShape(std::string_view value, int decimals, int points, bool traili
     return pointAt >= 1 && value[static_cast<std::size_t>(pointAt - 1)] == '.' ? NumValid : NumPointMisplaced;
 }
 
-// The shape almost every value of a table has, read from its end: `decimals` digits after a point
-// (no point without decimals), digits, an optional minus, blanks; at least one digit. Exactly the
-// values the full reading below finds valid.
-bool IsRightAlignedNumber(std::string_view value, std::size_t decimals) {
-    std::size_t k = value.size();
-    bool digits = false;
-    if (decimals > 0) {
-        if (k < decimals + 1) return false;
-        for (; decimals > 0; --decimals)
-            if (!IsDigit(value[--k])) return false;
-        if (value[--k] != '.') return false;
-        digits = true;
-    }
-    while (k > 0 && IsDigit(value[k - 1])) {
-        --k;
-        digits = true;
-    }
-    if (!digits) return false;
-    if (k > 0 && value[k - 1] == '-') --k;
-    while (k > 0 && value[k - 1] == ' ') --k;
-    return k == 0;
-}
-
 }  // namespace
 
 // One pass, as the data check asks this of every number of a table: leading blanks, a sign, the
 // digits and points, then nothing but blanks.
 int ClassifyNumber(std::string_view value, int decimals) {
     const int d = std::max(decimals, 0);
-    if (IsRightAlignedNumber(value, static_cast<std::size_t>(d))) return NumValid;
     const std::size_t n = value.size();
     std::size_t k = 0;
     while (k < n && value[k] == ' ') ++k;

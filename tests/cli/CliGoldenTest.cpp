@@ -108,6 +108,8 @@ TEST_F(CliGolden, GroupPrintsTheGroupPane) {
 TEST_F(CliGolden, GroupWithSeveralJobsPrintsWhatOneJobPrints) {
     const std::string sound =
         DbfBuilder().field("NAME", 'C', 10).field("BORN", 'D', 8).record({"Ana", "20200101"}).build();
+    for (const char* folder : {"tree/f0", "tree/f1", "tree/f2", "tree/backup"})
+        fs::create_directories(dir_.file(folder));
     for (int i = 0; i < 12; ++i) {
         const std::string folder = "tree/f" + std::to_string(i % 3) + "/";
         dir_.write(folder + "sound" + std::to_string(i) + ".dbf", sound);

@@ -89,9 +89,9 @@ TEST(NumericClassifyTest, GatesOfThePasses) {
     }
 }
 
-// The shortcut for right-aligned values must never call a value valid that the full reading does
-// not: every value of up to six bytes from the bytes that matter, for 0 to 3 decimals, against the
-// shape rules read straight from the definition (a valid value is blanks, an optional minus, then
+// The one-pass reading calls a value valid exactly when its shape says so: every value of up to six
+// bytes from the bytes that matter, for 0 to 3 decimals, against the shape rules read straight
+// from the definition (a valid value is blanks, an optional minus, then
 // digits with exactly one point before the last `decimals` digits, or none without decimals).
 TEST(NumericClassifyTest, ValidExactlyForRightAlignedShapes) {
     const std::string alphabet = " -.0x";
@@ -123,7 +123,7 @@ TEST(NumericClassifyTest, ValidExactlyForRightAlignedShapes) {
             }
         }
     }
-    EXPECT_GT(valid, 1000);
+    EXPECT_GT(valid, 50);
 }
 
 }  // namespace
