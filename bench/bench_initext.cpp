@@ -20,6 +20,7 @@
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
+#include "support/IniKeys.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 #include "ui/MainWindow.h"

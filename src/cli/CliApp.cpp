@@ -15,15 +15,16 @@
 #include "colouring/TCmpParsG.h"
 #include "commands/DbfDataSet.h"
 #include "commands/GroupRun.h"
-#include "commands/GroupTexts.h"
 #include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
+#include "commands/ReportTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
+#include "platform/Text.h"
 #include "platform/Version.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsUsable.h"
@@ -98,7 +99,7 @@ public:
     int Run();
 
 private:
-    bool PreparePages();
+    void PreparePages();
     void PreparePage(Page& page);
     void PrintLine(const Page& page, std::size_t line);
     void PrintPage(const Page& page);
@@ -142,10 +143,9 @@ void CliRun::PreparePage(Page& page) {
     page.sink = std::make_unique<CliSink>(page.pars);
 }
 
-bool CliRun::PreparePages() {
+void CliRun::PreparePages() {
     PreparePage(single_);
     PreparePage(group_);
-    return true;
 }
 
 void CliRun::PrintLine(const Page& page, std::size_t line) {
@@ -185,7 +185,7 @@ void CliRun::PrepareSettingsFile() {
 // The per-user backup and log folders are made when a run may need them.
 void CliRun::CreateDataFolders() {
     for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
-        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+        if (!CreateDefaultDataFolder(location_, TrimSpaces(folder)))
             std::fprintf(err_, "tabrelo-cli: the folder %s cannot be made\n", folder.c_str());
 }
 
@@ -209,18 +209,18 @@ bool CliRun::LoadState() {
 
 CommandOutputs CliRun::Outputs() {
     CommandOutputs outputs;
-    outputs.ParsLog = single_.sink.get();
-    outputs.ParsLogG = group_.sink.get();
-    outputs.fcStBarP = &status_.SingleFileBar();
-    outputs.fcStatusBar1 = &status_.GroupBar();
-    outputs.RzProgressBarL = &status_.Progress();
-    outputs.RzProgressBarG = &status_.Progress();
+    outputs.singlePane = single_.sink.get();
+    outputs.groupPane = group_.sink.get();
+    outputs.singleStatus = &status_.SingleFileBar();
+    outputs.groupStatus = &status_.GroupBar();
+    outputs.singleProgress = &status_.Progress();
+    outputs.groupProgress = &status_.Progress();
     // No recoding-field list here: the window refreshes its list after a pass, which on a file
     // that cannot be opened would print the not-open line a second time.
-    outputs.ListC_Fld = nullptr;
-    outputs.Pump = pump_.get();
-    outputs.DialogsP = &dialogs_;
-    outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
+    outputs.fieldList = nullptr;
+    outputs.pump = pump_.get();
+    outputs.dialogs = &dialogs_;
+    outputs.recodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
     return outputs;
 }
 
@@ -300,16 +300,16 @@ int CliRun::RunSingle() {
     CommandResult result = CommandResult::Refused;
     switch (options_.command) {
         case CliCommand::Structure:
-            result = commands_->ChkStruBtnClick();
+            result = commands_->CheckStructure();
             break;
         case CliCommand::Check:
-            result = commands_->ChkDataBtnClick();
+            result = commands_->CheckData();
             break;
         case CliCommand::Repair:
-            result = commands_->StartRBtnClick();
+            result = commands_->Repair();
             break;
         case CliCommand::Show:
-            result = commands_->ShowRecBtnClick();
+            result = commands_->ShowRecord();
             break;
         default:
             break;
@@ -337,12 +337,12 @@ int CliRun::RunGroup() {
     if (!folderThere)
         std::fprintf(err_, "tabrelo-cli: the group folder %s does not exist\n", state_.GroupDir.c_str());
     GroupOutputs outputs;
-    outputs.ParsLogG = group_.sink.get();
-    outputs.fcStatusBar1 = &status_.GroupBar();
-    outputs.Jobs = options_.jobs.value_or(0);
-    outputs.Pump = pump_.get();
+    outputs.groupPane = group_.sink.get();
+    outputs.groupStatus = &status_.GroupBar();
+    outputs.jobs = options_.jobs.value_or(0);
+    outputs.pump = pump_.get();
     if (format_ == OutputFormat::Json) {
-        outputs.FileDone = [this](const GroupFileReport& table) {
+        outputs.fileDone = [this](const GroupFileReport& table) {
             PrintJson(TableJson(table, table.repaired ? commands_->LastOutcome().rejectedRecords : 0));
         };
     } else {
@@ -353,7 +353,7 @@ int CliRun::RunGroup() {
         };
     }
     GroupRun run(state_, *commands_, outputs);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
     status_.Clear();
     const int status = GroupExitStatus(result, folderThere);
     if (format_ == OutputFormat::Json) PrintJson(TotalsJson(result, status));
@@ -366,9 +366,9 @@ int CliRun::Run() {
     pump_ = std::make_unique<StopSignalPump>([this] {
         if (commands_ == nullptr) return;
         if (options_.command == CliCommand::Group)
-            commands_->RzBtnStopGClick();
+            commands_->StopGroup();
         else
-            commands_->RzBtnStopClick();
+            commands_->Stop();
     });
     InstallStopSignal();
     return options_.command == CliCommand::Group ? RunGroup() : RunSingle();

@@ -9,7 +9,7 @@ namespace tabrelo {
 
 namespace {
 
-constexpr long long kLargestRecordNumber = 999999999;
+constexpr long long LargestRecordNumber = 999999999;
 
 struct CommandEntry {
     const char* name;
@@ -18,14 +18,14 @@ struct CommandEntry {
     std::size_t maxArgs;
 };
 
-constexpr CommandEntry kCommands[] = {
+constexpr CommandEntry Commands[] = {
     {"structure", CliCommand::Structure, 1, 1}, {"check", CliCommand::Check, 1, 1},
     {"repair", CliCommand::Repair, 1, 1},       {"show", CliCommand::Show, 1, 2},
     {"group", CliCommand::Group, 0, 1},
 };
 
 const CommandEntry* FindCommand(const std::string& name) {
-    for (const auto& entry : kCommands)
+    for (const auto& entry : Commands)
         if (name == entry.name) return &entry;
     return nullptr;
 }
@@ -46,7 +46,7 @@ std::optional<int> RecordNumberOf(const std::string& text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > kLargestRecordNumber) return std::nullopt;
+    if (value < 1 || value > LargestRecordNumber) return std::nullopt;
     return static_cast<int>(value);
 }
 

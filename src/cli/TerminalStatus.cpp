@@ -9,8 +9,8 @@ namespace tabrelo {
 
 namespace {
 
-constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
-constexpr int kBarWidth = 20;
+constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+constexpr int BarWidth = 20;
 
 // At most `width` characters of a text the terminal gets in UTF-8 (never half a character).
 void CutToWidth(std::string& text, std::size_t width, TerminalCharset charset) {
@@ -82,16 +82,16 @@ void TerminalStatusLine::Bar::setPosition(std::int64_t position) {
 std::string TerminalStatusLine::Bar::Drawn() const {
     if (total_ <= 0) return {};
     const std::int64_t position = position_ < 0 ? 0 : (position_ > total_ ? total_ : position_);
-    const auto filled = static_cast<int>(position * kBarWidth / total_);
+    const auto filled = static_cast<int>(position * BarWidth / total_);
     return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
+           std::string(static_cast<std::size_t>(BarWidth - filled), '.') + "] " +
            std::to_string(position * 100 / total_) + "%";
 }
 
 void TerminalStatusLine::Redraw(bool force) {
     if (!enabled_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (!force && shown_ && now - lastDraw_ < kRedrawInterval) return;
+    if (!force && shown_ && now - lastDraw_ < RedrawInterval) return;
     lastDraw_ = now;
     std::string line = group_.Joined(3, 6);
     const std::string single = single_.Joined(3, 8);

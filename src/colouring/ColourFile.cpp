@@ -12,7 +12,7 @@ namespace tabrelo {
 
 namespace {
 
-constexpr std::string_view kBarStandIn = "<@!@>";
+constexpr std::string_view BarStandIn = "<@!@>";
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string result;
@@ -30,9 +30,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 // Index of the class named by a class line's prefix: 0 for "[]", 1..3 for "[1]".."[3]", -1 otherwise.
 int ClassIndex(std::string_view line) {
-    static constexpr std::array<std::string_view, 4> kPrefixes{"[]|[", "[1]|[", "[2]|[", "[3]|["};
-    for (std::size_t i = 0; i < kPrefixes.size(); ++i) {
-        if (line.starts_with(kPrefixes[i])) return static_cast<int>(i);
+    static constexpr std::array<std::string_view, 4> Prefixes{"[]|[", "[1]|[", "[2]|[", "[3]|["};
+    for (std::size_t i = 0; i < Prefixes.size(); ++i) {
+        if (line.starts_with(Prefixes[i])) return static_cast<int>(i);
     }
     return -1;
 }
@@ -56,7 +56,7 @@ std::string ReducedStyle(std::string_view field) {
 
 KeywordEntry KeywordFromLine(std::string_view line) {
     KeywordEntry entry;
-    entry.word = ReplaceAll(ColourFileField(line, 1), kBarStandIn, "|");
+    entry.word = ReplaceAll(ColourFileField(line, 1), BarStandIn, "|");
     entry.colour = std::string(ColourFileField(line, 2));
     entry.scope = std::string(ColourFileField(line, 3));
     entry.style = ReducedStyle(ColourFileField(line, 4));
@@ -123,10 +123,10 @@ ColourFileRead ReadColourFile(const std::string& path) {
     char buffer[65536];
     while (true) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (result.contents.size() + got > kMaxColourFileBytes) {
+        if (result.contents.size() + got > MaxColourFileBytes) {
             result.contents.clear();
             result.error = "cannot read colour file " + path + ": larger than " +
-                           std::to_string(kMaxColourFileBytes) + " bytes";
+                           std::to_string(MaxColourFileBytes) + " bytes";
             return result;
         }
         result.contents.append(buffer, got);

@@ -55,7 +55,7 @@ struct ColourFileRead {
 
 // A colour file larger than this is refused as unreadable: no sane colour file comes near it, and
 // a file of absurd size must not exhaust memory.
-inline constexpr std::size_t kMaxColourFileBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t MaxColourFileBytes = 16u * 1024u * 1024u;
 
 ColourFileRead ReadColourFile(const std::string& path);
 

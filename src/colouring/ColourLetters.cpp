@@ -6,7 +6,7 @@
 namespace tabrelo {
 
 PaneColour ColourFromLetter(std::string_view letter) {
-    static constexpr std::array<std::pair<std::string_view, PaneColour>, 8> kLetters{{
+    static constexpr std::array<std::pair<std::string_view, PaneColour>, 8> Letters{{
         {"R", PaneColour::Red},
         {"A", PaneColour::Blue},
         {"N", PaneColour::Black},
@@ -16,7 +16,7 @@ PaneColour ColourFromLetter(std::string_view letter) {
         {"O", PaneColour::Olive},
         {"C", PaneColour::Cream},
     }};
-    for (const auto& [name, colour] : kLetters) {
+    for (const auto& [name, colour] : Letters) {
         if (letter == name) return colour;
     }
     return PaneColour::Black;

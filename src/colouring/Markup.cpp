@@ -6,8 +6,8 @@ namespace tabrelo {
 
 namespace {
 
-constexpr std::string_view kOpen = "<^";
-constexpr std::string_view kClose = "^>";
+constexpr std::string_view Open = "<^";
+constexpr std::string_view Close = "^>";
 
 // Deleting characters can only create a new code or mark that straddles the deletion point, so
 // after a deletion at `index` nothing new starts before index - 1. The searches below start from
@@ -27,9 +27,9 @@ void ExtractMarkup(std::string& text, std::size_t lineStart, std::vector<MarkupS
     std::size_t closeFrom = 0;  // no closing mark starts before this index
     std::size_t recorded = 0;
     while (true) {
-        const std::size_t opening = text.find(kOpen, openFrom);
+        const std::size_t opening = text.find(Open, openFrom);
         if (opening == std::string::npos) return;
-        const std::size_t closing = text.find(kClose, closeFrom);
+        const std::size_t closing = text.find(Close, closeFrom);
         if (closing == std::string::npos) return;
         const std::size_t codeEnd = text.find('>', opening);
         if (codeEnd == std::string::npos || codeEnd >= closing) return;
@@ -45,10 +45,10 @@ void ExtractMarkup(std::string& text, std::size_t lineStart, std::vector<MarkupS
         const bool joined =
             opening >= 1 && text[opening - 1] == '^' && opening < text.size() && text[opening] == '>';
         const std::size_t mark = joined ? opening - 1 : closing - codeLength;
-        text.erase(mark, kClose.size());
+        text.erase(mark, Close.size());
         // A mark joined before the span would give a negative length; such a span paints nothing.
         span.length = mark > opening ? mark - opening : 0;
-        if (recorded < kMaxSpansPerLine) {
+        if (recorded < MaxSpansPerLine) {
             spans.push_back(span);
             ++recorded;
         }

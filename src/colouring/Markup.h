@@ -16,13 +16,13 @@ struct MarkupSpan {
 
 // A line paints at most this many spans; the codes of further spans are still removed, so the
 // text stays whole, but only the first spans are kept.
-inline constexpr std::size_t kMaxSpansPerLine = 1800;
+inline constexpr std::size_t MaxSpansPerLine = 1800;
 
 // NUL, TAB, LF, VT and CR become "?", so one line of text always makes exactly one pane line.
 void ReplaceLineBreakingCharacters(std::string& text);
 
 // Removes the markup codes from `text`, repeating until no opening code stands before a closing
-// mark, and appends the spans in the order of their extraction (at most kMaxSpansPerLine).
+// mark, and appends the spans in the order of their extraction (at most MaxSpansPerLine).
 // Each span keeps the position of the moment of its extraction; codes that never pair up (no
 // closing mark, or a closing mark before the first opening code) stay in the text.
 void ExtractMarkup(std::string& text, std::size_t lineStart, std::vector<MarkupSpan>& spans);

@@ -6,9 +6,9 @@ namespace tabrelo {
 
 namespace {
 
-constexpr PaneStyle kCommentStyle{PaneColour::Green, true, true};
-constexpr std::size_t kNoCommentColumn = 400;
-constexpr std::size_t kHideMarkerLength = 5;
+constexpr PaneStyle CommentStyle{PaneColour::Green, true, true};
+constexpr std::size_t NoCommentColumn = 400;
+constexpr std::size_t HideMarkerLength = 5;
 
 // 1-based position of the first occurrence, 0 when absent; an empty marker is never found.
 std::size_t FirstPosition(const std::string& text, const std::string& marker) {
@@ -105,16 +105,16 @@ CommentContext TCmpParsG::UpdateBlockComment(const std::string& markedText) {
 
 // Outside a block comment the part before a line-comment marker is left unpainted.
 void TCmpParsG::PaintBaseAndComment(const std::string& text, CommentContext& context) {
-    PaneStyle base = context.inComment ? kCommentStyle : classes_.text;
+    PaneStyle base = context.inComment ? CommentStyle : classes_.text;
     std::size_t paintFrom = 1;
     if (context.inComment) {
         context.commentColumn = 1;
     } else if (const std::size_t marker = FirstPosition(text, StrComment); marker != 0) {
         context.commentColumn = marker;
         paintFrom = marker;
-        base = kCommentStyle;
+        base = CommentStyle;
     } else {
-        context.commentColumn = kNoCommentColumn;
+        context.commentColumn = NoCommentColumn;
     }
     if (paintFrom <= text.size()) PaintColumns(paintFrom - 1, text.size() - paintFrom + 1, base);
 }
@@ -122,7 +122,7 @@ void TCmpParsG::PaintBaseAndComment(const std::string& text, CommentContext& con
 // The marker's first five characters turn cream whatever the marker's length; style stays.
 void TCmpParsG::PaintHideMarker(const std::string& text) {
     const std::size_t marker = FirstPosition(text, StrHideEndSimb);
-    if (marker != 0) pane_->paintColour(paneLine_, marker - 1, kHideMarkerLength, PaneColour::Cream);
+    if (marker != 0) pane_->paintColour(paneLine_, marker - 1, HideMarkerLength, PaneColour::Cream);
 }
 
 void TCmpParsG::PaintKeywords(const std::string& text, const CommentContext& context) {

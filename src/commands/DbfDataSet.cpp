@@ -9,10 +9,10 @@ namespace tabrelo {
 
 namespace {
 
-constexpr std::int64_t kHeaderSize = 32;
-constexpr std::int64_t kDescriptorSize = 32;
-constexpr char kDescriptorEnd = 0x0D;
-constexpr char kEndOfFile = 0x1A;
+constexpr std::int64_t HeaderSize = 32;
+constexpr std::int64_t DescriptorSize = 32;
+constexpr char DescriptorEnd = 0x0D;
+constexpr char EndOfFile = 0x1A;
 
 std::uint32_t Le(const unsigned char* p, int bytes) {
     std::uint32_t value = 0;
@@ -44,7 +44,7 @@ bool DbfDataSet::Create(const std::string& path, const std::vector<DbfFieldSpec>
         recordLength += f.length;
     }
     const std::int64_t headerLength =
-        kHeaderSize + kDescriptorSize * static_cast<std::int64_t>(fields.size()) + 1;
+        HeaderSize + DescriptorSize * static_cast<std::int64_t>(fields.size()) + 1;
     std::string bytes(static_cast<std::size_t>(headerLength + 1), '\0');
     auto* p = reinterpret_cast<unsigned char*>(bytes.data());
     const DateTime now = LocalNow();
@@ -54,15 +54,15 @@ bool DbfDataSet::Create(const std::string& path, const std::vector<DbfFieldSpec>
     p[3] = static_cast<unsigned char>(now.date.day);
     PutLe(p + 8, static_cast<std::uint32_t>(headerLength), 2);
     PutLe(p + 10, static_cast<std::uint32_t>(recordLength), 2);
-    std::size_t offset = kHeaderSize;
+    std::size_t offset = HeaderSize;
     for (const auto& f : fields) {
         std::copy(f.name.begin(), f.name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         bytes[offset + 11] = f.type;
         p[offset + 16] = static_cast<unsigned char>(f.length);
-        offset += kDescriptorSize;
+        offset += DescriptorSize;
     }
-    bytes[offset] = kDescriptorEnd;
-    bytes[offset + 1] = kEndOfFile;
+    bytes[offset] = DescriptorEnd;
+    bytes[offset + 1] = EndOfFile;
     auto stream = opener.open(path, OpenMode::CreateNew);
     return stream && stream->writeAt(0, bytes.data(), bytes.size()) && stream->flush();
 }
@@ -90,19 +90,19 @@ void DbfDataSet::Close() {
 
 bool DbfDataSet::ReadHeader() {
     const std::int64_t size = stream_->size();
-    unsigned char header[kHeaderSize];
-    if (size < kHeaderSize || stream_->readAt(0, header, sizeof header) != kHeaderSize) return false;
+    unsigned char header[HeaderSize];
+    if (size < HeaderSize || stream_->readAt(0, header, sizeof header) != HeaderSize) return false;
     headerLength_ = Le(header + 8, 2);
     recordLength_ = Le(header + 10, 2);
-    if (headerLength_ < kHeaderSize + 1 || headerLength_ > size || recordLength_ < 1) return false;
+    if (headerLength_ < HeaderSize + 1 || headerLength_ > size || recordLength_ < 1) return false;
 
-    std::string descriptors(static_cast<std::size_t>(headerLength_ - kHeaderSize), '\0');
-    if (stream_->readAt(kHeaderSize, descriptors.data(), descriptors.size()) !=
+    std::string descriptors(static_cast<std::size_t>(headerLength_ - HeaderSize), '\0');
+    if (stream_->readAt(HeaderSize, descriptors.data(), descriptors.size()) !=
         static_cast<std::int64_t>(descriptors.size()))
         return false;
     std::size_t offset = 0;
-    for (std::size_t at = 0; at + kDescriptorSize <= descriptors.size() && descriptors[at] != kDescriptorEnd;
-         at += kDescriptorSize) {
+    for (std::size_t at = 0; at + DescriptorSize <= descriptors.size() && descriptors[at] != DescriptorEnd;
+         at += DescriptorSize) {
         Field field;
         const std::string raw = descriptors.substr(at, 11);
         field.name = raw.substr(0, raw.find('\0'));
@@ -156,7 +156,7 @@ bool DbfDataSet::Post() {
     const std::int64_t at = headerLength_ + recNo_ * recordLength_;
     if (!stream_->writeAt(at, record_.data(), record_.size())) return false;
     if (appending_) {
-        const char eof = kEndOfFile;
+        const char eof = EndOfFile;
         unsigned char count[4];
         PutLe(count, static_cast<std::uint32_t>(recordCount_ + 1), 4);
         if (!stream_->writeAt(at + recordLength_, &eof, 1) || !stream_->writeAt(4, count, sizeof count))

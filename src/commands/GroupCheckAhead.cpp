@@ -21,7 +21,7 @@ class StopPump final : public EventPump {
 public:
     explicit StopPump(const std::atomic<bool>& stop) : stop_(stop) {}
     void processPending() override {
-        if (stop_.load() && commands != nullptr) commands->RzBtnStopGClick();
+        if (stop_.load() && commands != nullptr) commands->StopGroup();
     }
     SingleFileCommands* commands = nullptr;
 
@@ -44,14 +44,14 @@ public:
     void ChkDataDBF(const std::string& path) override { commands_.ChkDataDBF(path); }
     void StartRDBF(const std::string& path) override { commands_.StartRDBF(path); }
     bool EngineHasFileOpen() const override { return commands_.EngineHasFileOpen(); }
-    void RzBtnStopGClick() override { commands_.RzBtnStopGClick(); }
+    void StopGroup() override { commands_.StopGroup(); }
     std::vector<std::string> TakeLogFailures() override { return commands_.TakeLogFailures(); }
 
 private:
     CommandOutputs Outputs() {
         CommandOutputs outputs;
-        outputs.ParsLog = &pars_;
-        outputs.Pump = &pump_;
+        outputs.singlePane = &pars_;
+        outputs.pump = &pump_;
         return outputs;
     }
 
@@ -221,7 +221,7 @@ void GroupCheckAhead::StartRDBF(const std::string& /*path*/) {
     throw std::logic_error("group run: a repair never runs ahead");
 }
 
-void GroupCheckAhead::RzBtnStopGClick() {
+void GroupCheckAhead::StopGroup() {
     run_.GroupStop = true;
     RequestStop();
 }

@@ -45,7 +45,7 @@ public:
     void ChkDataDBF(const std::string& path) override;
     void StartRDBF(const std::string& path) override;  // never called: a repair runs one table at a time
     bool EngineHasFileOpen() const override { return false; }
-    void RzBtnStopGClick() override;
+    void StopGroup() override;
     std::vector<std::string> TakeLogFailures() override;
 
 private:

@@ -7,7 +7,9 @@
 
 #include "commands/CommandScope.h"
 #include "commands/GroupCheckAhead.h"
-#include "commands/GroupTexts.h"
+#include "commands/ListLog.h"
+#include "commands/ReportTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/EventPump.h"
@@ -15,6 +17,7 @@
 #include "platform/MaskMatch.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
+#include "platform/Text.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
@@ -22,24 +25,18 @@ namespace tabrelo {
 
 namespace {
 
-constexpr int kPanelRecCount = 3;
-constexpr int kPanelStart = 4;
-constexpr int kPanelElapsed = 5;
-constexpr int kPanelFile = 6;
+constexpr int PanelRecCount = 3;
+constexpr int PanelStart = 4;
+constexpr int PanelElapsed = 5;
+constexpr int PanelFile = 6;
 
 // Texts of our own that the run adds to the group pane ("File Header" keys, one placeholder each).
-constexpr const char* kKeyUnreadableFolder = "GrpUnreadDir";  // <#1#> the folder
-constexpr const char* kKeyRejectedMask = "GrpBadMask";        // <#1#> the mask
-constexpr const char* kKeyRunFailed = "GrpRunFail";           // <#1#> what went wrong
-constexpr const char* kKeyOwnFolder = "GrpOwnDir";            // <#1#> the folder passed over
+constexpr const char* KeyUnreadableFolder = "GrpUnreadDir";  // <#1#> the folder
+constexpr const char* KeyRejectedMask = "GrpBadMask";        // <#1#> the mask
+constexpr const char* KeyRunFailed = "GrpRunFail";           // <#1#> what went wrong
+constexpr const char* KeyOwnFolder = "GrpOwnDir";            // <#1#> the folder passed over
 // For a settings file older than the key: the line must be there, whatever the file holds.
-constexpr const char* kOwnFolderFallback = "The run's own backup or log folder is passed over: <#1#>";
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+constexpr const char* OwnFolderFallback = "The run's own backup or log folder is passed over: <#1#>";
 
 // The same folder, however it is spelt (a link, a trailing separator, "..").
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -47,12 +44,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), ec) && !ec;
 }
 
-std::string PadLeft(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 // Names are padded by the characters they show, so that the column lines up on screen.
-std::string PadRight(const std::string& text, std::size_t width) {
+std::string PadToShownWidth(const std::string& text, std::size_t width) {
     const std::size_t shown = ShownWidth(text);
     return shown >= width ? text : text + std::string(width - shown, ' ');
 }
@@ -65,15 +58,15 @@ class GroupRun::Walk final : public FolderWalkVisitor {
 public:
     Walk(GroupRun& run, const FileMask& mask) : run_(run), mask_(mask) {
         for (const std::string& own : {run.state_.BackupDir, run.state_.LogFilesDir})
-            if (!TrimBlanks(own).empty()) ownFolders_.push_back(TrimBlanks(own));
+            if (!TrimSpaces(own).empty()) ownFolders_.push_back(TrimSpaces(own));
     }
 
     // The run's own output folders inside the tree: walking them would check, and repair in place,
     // the backups the run has just made.
     bool Enters(const std::string& folder) override {
         if (!IsOwnFolder(folder)) return true;
-        std::string text = run_.Text("File Header", kKeyOwnFolder);
-        if (text.empty()) text = kOwnFolderFallback;
+        std::string text = run_.Text("File Header", KeyOwnFolder);
+        if (text.empty()) text = OwnFolderFallback;
         run_.AddGroupLine(Repl_Prm(text, folder, 1));
         return false;
     }
@@ -98,7 +91,7 @@ public:
 
     void UnreadableFolder(const std::string& folder) override {
         ++run_.result_.unreadableFolders;
-        run_.AddGroupLine(Repl_Prm(run_.Text("File Header", kKeyUnreadableFolder), NameAsShown(folder), 1));
+        run_.AddGroupLine(Repl_Prm(run_.Text("File Header", KeyUnreadableFolder), NameAsShown(folder), 1));
     }
 
     bool VisitFile(const std::string& folder, const std::string& name) override {
@@ -125,7 +118,7 @@ private:
     void ProcessFile(const std::string& folder, const std::string& name);
     void RunRepairIfNeeded(const std::string& path, FileOutcome& file);
     void ReportLogFailures();
-    void CountErrors(const FileOutcome& file);
+    void CountErrors();
     bool Listed(const FileOutcome& file) const;
     std::string ListingLine(const std::string& folder, const std::string& name, const FileOutcome& file);
     void TellFileDone(const std::string& path, const FileOutcome& file, bool listed);
@@ -147,16 +140,16 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
     ++c.processed;
     s.GrpHdrErr = s.GrpHdrWarn = 0;
     s.GrpDataErr = 0;
-    file.start = run_.out_.Now();
+    file.start = run_.out_.now();
 
-    run_.SetPanel(kPanelFile, "Check: " + path);
+    run_.SetPanel(PanelFile, "Check: " + path);
     lineTemplate_ = run_.Text("File Header", repairMode ? "36" : "43");
-    run_.SetPanel(kPanelRecCount, "");
+    run_.SetPanel(PanelRecCount, "");
     run_.Pump();
 
     run_.Checks().ChkStruDBF(path);
     if (!s.GrpNotOpened && !s.GrpFatal) {
-        run_.SetPanel(kPanelRecCount, "RecCount:" + std::to_string(s.GrpRecCnt));
+        run_.SetPanel(PanelRecCount, "RecCount:" + std::to_string(s.GrpRecCnt));
         run_.Pump();
         run_.Checks().ChkDataDBF(path);
     }
@@ -175,7 +168,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
         }
     } else {
         RunRepairIfNeeded(path, file);
-        CountErrors(file);
+        CountErrors();
     }
     ReportLogFailures();
 
@@ -183,7 +176,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
     if (listed) {
         ++c.listed;
         run_.AddGroupLine(ListingLine(folder, name, file));
-        run_.SetPanel(kPanelElapsed, FrmTmS(run_.groupStart_, run_.out_.Now()));
+        run_.SetPanel(PanelElapsed, FrmTmS(run_.groupStart_, run_.out_.now()));
         run_.Pump();
     }
     TellFileDone(path, file, listed);
@@ -191,7 +184,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
 
 // The same verdicts and marks as the listing line, for a front end that prints them as data.
 void GroupRun::Walk::TellFileDone(const std::string& path, const FileOutcome& file, bool listed) {
-    if (!run_.out_.FileDone) return;
+    if (!run_.out_.fileDone) return;
     const WindowState& s = run_.state_;
     const Folder& f = folders_.back();
     const bool unexamined = s.GrpFatal || file.notExamined;
@@ -214,7 +207,7 @@ void GroupRun::Walk::TellFileDone(const std::string& path, const FileOutcome& fi
     report.headerMark = mark(s.GrpHdrErr > 0);
     report.warningMark = mark(s.GrpHdrWarn > 0);
     report.repairedMark = file.repairedMark;
-    run_.out_.FileDone(report);
+    run_.out_.fileDone(report);
 }
 
 // A file's own reports are not shown in a group run, so a log of them that could not be written
@@ -228,7 +221,7 @@ void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& fil
     WindowState& s = run_.state_;
     const bool needsRepair = s.GrpDataErr > 0 || s.GrpHdrErr > 0 || (s.GrpHdrWarn > 0 && !s.Group.indExRep);
     if (!s.Group.indGRepair || !needsRepair) return;
-    run_.SetPanel(kPanelFile, "Repair: " + path);
+    run_.SetPanel(PanelFile, "Repair: " + path);
     run_.Pump();
     run_.passes_.StartRDBF(path);
     // A repair that did not happen (no backup folder, a source that could not be read, a table left
@@ -244,7 +237,7 @@ void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& fil
     file.repairSuffix = (s.IndCreCopy ? " (<^r>Src:^>" : " (<^r>Rep:^>") + s.LastRepName + ")";
 }
 
-void GroupRun::Walk::CountErrors(const FileOutcome& /*file*/) {
+void GroupRun::Walk::CountErrors() {
     const WindowState& s = run_.state_;
     GroupCounters& c = run_.result_.counters;
     if (s.GrpDataErr <= 0 && s.GrpHdrErr <= 0 && s.GrpHdrWarn <= 0) return;
@@ -276,7 +269,7 @@ std::string GroupRun::Walk::ListingLine(const std::string& folder, const std::st
     const UserDateFormat format = s.UserFormat();
     std::string line = lineTemplate_;
     line = Repl_Prm(line, FormatTime(file.start, format), 1);
-    line = Repl_Prm(line, FrmTmLg(s.IniPath, FrmTmS(file.start, run_.out_.Now())), 2);
+    line = Repl_Prm(line, FrmTmLg(s.IniPath, FrmTmS(file.start, run_.out_.now())), 2);
     line = Repl_Prm(line, PadLeft(std::to_string(run_.result_.counters.listed), 3), 3);
     // A file that could not be opened has no header verdict either: "not examined" there too.
     line = Repl_Prm(line, file.notExamined ? f.notExamined : (s.GrpFatal ? f.yes : f.no), 10);
@@ -285,7 +278,7 @@ std::string GroupRun::Walk::ListingLine(const std::string& folder, const std::st
     line = Repl_Prm(line, mark(s.GrpHdrWarn > 0), 6);
     line = Repl_Prm(line, file.repairedMark, 7);
     line = Repl_Prm(line, NameAsShown(folder), 8);
-    line = Repl_Prm(line, PadRight(shownName, f.nameColumn) + " ", 9);
+    line = Repl_Prm(line, PadToShownWidth(shownName, f.nameColumn) + " ", 9);
     if (unexamined) s.GrpIssue.clear();
     line += file.repairSuffix;
     if (!s.Group.indGRepair) line += run_.Text("Other", "Er_HDR_" + s.GrpIssue);
@@ -298,10 +291,10 @@ bool GroupRun::Walk::StopRequested(const std::string& folder, const std::string&
     const std::string counts = std::to_string(c.listed) + " (" + std::to_string(c.processed) + ")";
     if (run_.state_.Group.indGRepair) {
         run_.AddGroupLine(run_.Text("Other", "50"));
-        run_.SetPanel(kPanelFile, counts + "  Stop of Repair");
+        run_.SetPanel(PanelFile, counts + "  Stop of Repair");
     } else {
         run_.AddGroupLine(run_.Text("Other", "49"));
-        run_.SetPanel(kPanelFile, counts + "  Stop of Check: " + folder + name);
+        run_.SetPanel(PanelFile, counts + "  Stop of Check: " + folder + name);
     }
     run_.result_.stopped = true;
     return true;
@@ -351,9 +344,9 @@ private:
 }  // namespace
 
 int GroupRun::JobsOfThisRun() const {
-    int jobs = out_.Jobs;
+    int jobs = out_.jobs;
     if (jobs <= 0) {
-        const std::string text = TrimBlanks(Text("SETUP", GroupJobsKey));
+        const std::string text = TrimSpaces(Text("SETUP", GroupJobsKey));
         jobs = 1;
         if (!text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos)
             jobs = std::stoi(text);
@@ -382,7 +375,7 @@ void GroupRun::WalkTreeWithJobs(Walk& walk, int jobs) {
     WalkFolderTree(AddSlsh(state_.GroupDir), recorded);
 
     GroupCheckAhead ahead(state_, std::move(recorded.tables), jobs,
-                          out_.Workers ? out_.Workers : GroupWorkerFactory(MakeGroupCheckWorker), out_.Pump);
+                          out_.workers ? out_.workers : GroupWorkerFactory(MakeGroupCheckWorker), out_.pump);
     ahead_ = &ahead;
     CommandScope scope;
     scope.onExit([this] { ahead_ = nullptr; });
@@ -416,16 +409,16 @@ std::string GroupRun::Text(const std::string& section, const std::string& key) c
 }
 
 void GroupRun::AddGroupLine(const std::string& line) {
-    if (out_.ParsLogG != nullptr) out_.ParsLogG->AddLine(line);
+    if (out_.groupPane != nullptr) out_.groupPane->AddLine(line);
 }
 
 void GroupRun::SetPanel(int index, const std::string& text) {
     // Panel texts hold file names.
-    if (out_.fcStatusBar1 != nullptr) out_.fcStatusBar1->setPanelText(index, NameAsShown(text));
+    if (out_.groupStatus != nullptr) out_.groupStatus->setPanelText(index, NameAsShown(text));
 }
 
 void GroupRun::Pump() {
-    if (out_.Pump != nullptr) out_.Pump->processPending();
+    if (out_.pump != nullptr) out_.pump->processPending();
 }
 
 // A write the file system refuses ends the run early; the reason is kept for the group pane.
@@ -457,7 +450,7 @@ void GroupRun::WriteClosingLines() {
     const GroupCounters& c = result_.counters;
     auto count = [](long long n) { return std::to_string(n); };
     AddGroupLine(Text("File Header", "18"));
-    const std::string elapsed = FrmTmLg(state_.IniPath, FrmTmS(groupStart_, out_.Now()));
+    const std::string elapsed = FrmTmLg(state_.IniPath, FrmTmS(groupStart_, out_.now()));
     AddGroupLine(Repl_Prm(Repl_Prm(Text("Other", "91"), count(c.processed), 1), elapsed, 2));
     AddGroupLine(Repl_Prm(Text("Other", "92"), count(c.withErrors), 1));
     AddGroupLine(Repl_Prm(Text("Other", "93"), count(c.fatal), 1));
@@ -475,7 +468,7 @@ void GroupRun::RestoreLogToggles(bool logD, bool logR) {
     TryWrite("IndToCrLogD", logD);
 }
 
-GroupRunResult GroupRun::RzBitBtn5Click() {
+GroupRunResult GroupRun::RunGroup() {
     result_ = GroupRunResult{};
     failure_.clear();
     if (passes_.EngineHasFileOpen() || !state_.CommandsIdle) return result_;
@@ -490,7 +483,7 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
 
     state_.Recoding = false;
     TryWrite("Recoding", false);
-    if (out_.RecodingSwitchedOff) out_.RecodingSwitchedOff();
+    if (out_.recodingSwitchedOff) out_.recodingSwitchedOff();
 
     state_.InToCrLogR = state_.Group.indGLogRep;
     state_.InToCrLogD = state_.Group.indGLogChk;
@@ -498,19 +491,19 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
     TryWrite("IndToCrLogD", state_.InToCrLogD);
 
     state_.GroupStop = false;
-    groupStart_ = out_.Now();
+    groupStart_ = out_.now();
     state_.CommandsIdle = false;
 
-    if (out_.ParsLogG != nullptr) out_.ParsLogG->ClearPane();
+    if (out_.groupPane != nullptr) out_.groupPane->ClearPane();
     WriteOpeningLines();
-    SetPanel(kPanelStart, "Start:" + FormatTime(groupStart_, state_.UserFormat()));
+    SetPanel(PanelStart, "Start:" + FormatTime(groupStart_, state_.UserFormat()));
 
-    std::string maskText = TrimBlanks(state_.MaskDbf);
+    std::string maskText = TrimSpaces(state_.MaskDbf);
     if (maskText.empty()) maskText = "*.Dbf";
     const auto mask = FileMask::Compile(maskText);
     if (!mask) {
         result_.maskRejected = true;
-        AddGroupLine(Repl_Prm(Text("File Header", kKeyRejectedMask), maskText, 1));
+        AddGroupLine(Repl_Prm(Text("File Header", KeyRejectedMask), maskText, 1));
     } else if (failure_.empty()) {
         try {
             static_cast<void>(passes_.TakeLogFailures());  // earlier passes' own reports said them
@@ -522,21 +515,21 @@ GroupRunResult GroupRun::RzBitBtn5Click() {
     }
     if (!failure_.empty()) {
         result_.endedEarly = true;
-        AddGroupLine(Repl_Prm(Text("File Header", kKeyRunFailed), failure_, 1));
+        AddGroupLine(Repl_Prm(Text("File Header", KeyRunFailed), failure_, 1));
     }
 
     WriteClosingLines();
     if (!state_.GroupStop) {
         const GroupCounters& c = result_.counters;
-        SetPanel(kPanelFile, std::to_string(c.listed) + " (" + std::to_string(c.processed) + ")" +
-                                 (state_.Group.indGRepair ? "  End of Repair" : "  End of Check"));
+        SetPanel(PanelFile, std::to_string(c.listed) + " (" + std::to_string(c.processed) + ")" +
+                                (state_.Group.indGRepair ? "  End of Repair" : "  End of Check"));
     }
-    SetPanel(kPanelRecCount, "");
-    if (out_.ParsLogG != nullptr) out_.ParsLogG->ScrollToTop();
+    SetPanel(PanelRecCount, "");
+    if (out_.groupPane != nullptr) out_.groupPane->ScrollToTop();
 
-    if (state_.Group.indGLogLst && out_.ParsLogG != nullptr)
-        WriteMemoL(*out_.ParsLogG, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.Now(),
-                   out_.Files != nullptr ? *out_.Files : DefaultFileOpener());
+    if (state_.Group.indGLogLst && out_.groupPane != nullptr)
+        WriteMemoL(*out_.groupPane, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.now(),
+                   out_.files != nullptr ? *out_.files : DefaultFileOpener());
     return result_;
 }
 

@@ -71,22 +71,22 @@ constexpr const char* GroupJobsKey = "GroupJobs";
 constexpr int MaxGroupJobs = 64;
 
 struct GroupOutputs {
-    ReportSink* ParsLogG = nullptr;     // the group pane (required)
-    StatusBar* fcStatusBar1 = nullptr;  // the group page's status bar
-    EventPump* Pump = nullptr;
-    std::function<DateTime()> Now = LocalNow;
-    std::function<void()> RecodingSwitchedOff;             // lets a window show the toggle up and its label
-    FileOpener* Files = nullptr;                           // the list log's files; null: the real file system
-    std::function<void(const GroupFileReport&)> FileDone;  // after each table
-    int Jobs = 0;                                          // tables checked at once; 0: the GroupJobs setting
-    GroupWorkerFactory Workers;  // null: engines of their own (MakeGroupCheckWorker)
+    ReportSink* groupPane = nullptr;  // the report of the run (required)
+    StatusBar* groupStatus = nullptr;
+    EventPump* pump = nullptr;
+    std::function<DateTime()> now = LocalNow;
+    std::function<void()> recodingSwitchedOff;             // lets a window show the toggle up and its label
+    FileOpener* files = nullptr;                           // the list log's files; null: the real file system
+    std::function<void(const GroupFileReport&)> fileDone;  // after each table
+    int jobs = 0;                                          // tables checked at once; 0: the GroupJobs setting
+    GroupWorkerFactory workers;  // null: engines of their own (MakeGroupCheckWorker)
 };
 
 class GroupRun {
 public:
     GroupRun(WindowState& state, GroupFilePasses& passes, GroupOutputs outputs);
-    // The "Check DBF files group" button.
-    GroupRunResult RzBitBtn5Click();
+    // Runs the group (the "Check DBF files group" button).
+    GroupRunResult RunGroup();
 
 private:
     class Walk;
@@ -110,8 +110,6 @@ private:
     DateTime groupStart_;
     std::string failure_;
     GroupFilePasses* ahead_ = nullptr;  // the checks run ahead by workers, during a run with jobs
-
-    friend class GroupWalkVisitor;
 };
 
 }  // namespace tabrelo

@@ -1,6 +1,6 @@
 #include "commands/GroupToggleRules.h"
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -14,7 +14,7 @@ struct ToggleBinding {
     GroupToggleId master;  // the toggle itself when it has none
 };
 
-constexpr ToggleBinding kToggles[] = {
+constexpr ToggleBinding Toggles[] = {
     {GroupToggleId::indGRepair, "indGRepair", &GroupToggles::indGRepair, GroupToggleId::indGRepair},
     {GroupToggleId::indExRep, "indExRep", &GroupToggles::indExRep, GroupToggleId::indGRepair},
     {GroupToggleId::indGOnlyEr, "indGOnlyEr", &GroupToggles::indGOnlyEr, GroupToggleId::indGOnlyEr},
@@ -26,9 +26,9 @@ constexpr ToggleBinding kToggles[] = {
 };
 
 const ToggleBinding& BindingOf(GroupToggleId id) {
-    for (const auto& binding : kToggles)
+    for (const auto& binding : Toggles)
         if (binding.id == id) return binding;
-    return kToggles[0];
+    return Toggles[0];
 }
 
 // Sets the copy and writes the key; false when the write was refused.
@@ -50,7 +50,7 @@ bool GroupToggleClick(WindowState& state, GroupToggleId toggle, bool down) {
     if (isDependent && !(state.Group.*BindingOf(clicked.master).copy)) down = false;
     bool written = Store(state, clicked, down);
     if (down || isDependent) return written;
-    for (const auto& dependent : kToggles)
+    for (const auto& dependent : Toggles)
         if (dependent.master == toggle && dependent.id != toggle)
             written = Store(state, dependent, false) && written;
     return written;

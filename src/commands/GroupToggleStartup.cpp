@@ -1,7 +1,7 @@
 #include "commands/GroupToggleStartup.h"
 
-#include "commands/GroupTexts.h"
 #include "commands/GroupToggleRules.h"
+#include "commands/SettingsAccess.h"
 
 namespace tabrelo {
 
@@ -13,7 +13,7 @@ struct StoredToggle {
     bool GroupToggles::*copy;
 };
 
-constexpr StoredToggle kStoredToggles[] = {
+constexpr StoredToggle StoredToggles[] = {
     {GroupToggleId::indGRepair, "indGRepair", &GroupToggles::indGRepair},
     {GroupToggleId::indExRep, "indExRep", &GroupToggles::indExRep},
     {GroupToggleId::indGOnlyEr, "indGOnlyEr", &GroupToggles::indGOnlyEr},
@@ -28,7 +28,7 @@ constexpr StoredToggle kStoredToggles[] = {
 
 bool StoreForcedGroupToggles(WindowState& state) {
     bool written = true;
-    for (const StoredToggle& toggle : kStoredToggles) {
+    for (const StoredToggle& toggle : StoredToggles) {
         if (state.Group.*toggle.copy || GetValoareIni(state.IniPath, "SETUP", toggle.key) != "Y") continue;
         written = GroupToggleClick(state, toggle.id, false) && written;
     }

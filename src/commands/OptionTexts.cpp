@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/DateTime.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -14,10 +15,6 @@ constexpr std::size_t LargestNumberLength = 10;
 constexpr std::size_t ErrorCodeDigits = 6;
 constexpr long HighestErrorCode = 999;
 constexpr std::size_t DateDigits = 8;
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -32,14 +29,6 @@ int DigitsValue(const std::string& text, std::size_t from, std::size_t count) {
 
 }  // namespace
 
-std::string TrimBlanks(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 std::string ClampNumberText(const std::string& text) {
     if (text.size() > LargestNumberLength) return LargestNumber;
     if (text.size() == LargestNumberLength && text > LargestNumber) return LargestNumber;
@@ -47,19 +36,19 @@ std::string ClampNumberText(const std::string& text) {
 }
 
 std::string NVL(const std::string& text, const std::string& fallback) {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed = TrimBytesUpToBlank(text);
     return ClampNumberText(trimmed.empty() ? fallback : trimmed);
 }
 
 std::string G_INI(const std::string& text, const std::string& fallback) {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed = TrimBytesUpToBlank(text);
     return ClampNumberText(trimmed.empty() || trimmed == "0" ? fallback : trimmed);
 }
 
 std::string TstErCode(const std::string& text) {
     std::string digits;
-    for (char c : TrimBlanks(text))
-        if (IsDigit(c) && digits.size() < ErrorCodeDigits) digits += c;
+    for (char c : TrimBytesUpToBlank(text))
+        if (IsAsciiDigit(c) && digits.size() < ErrorCodeDigits) digits += c;
     long value = 0;
     for (char c : digits) value = value * 10 + (c - '0');
     if (value == 0) return "1";
@@ -69,7 +58,7 @@ std::string TstErCode(const std::string& text) {
 int ChkFormatDT(const std::string& text) {
     if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) return -1;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (!IsDigit(text[i])) return static_cast<int>(i) + 1;
+        if (!IsAsciiDigit(text[i])) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -83,19 +72,19 @@ bool ChkTrSpDt(const std::string& text) {
 }
 
 std::string EmptyDateOnExit(const std::string& text) {
-    const std::string trimmed = TrimBlanks(text);
+    const std::string trimmed = TrimBytesUpToBlank(text);
     if (trimmed.empty()) return trimmed;
     if (Upper(trimmed) != "NULL" && ChkTrSpDt(trimmed)) return "Null";
     return trimmed;
 }
 
 bool RecordsToLoadIsValid(const std::string& text) {
-    const std::string trimmed = Upper(TrimBlanks(text));
-    return trimmed.empty() || trimmed == "ALL" || std::all_of(trimmed.begin(), trimmed.end(), IsDigit);
+    const std::string trimmed = Upper(TrimBytesUpToBlank(text));
+    return trimmed.empty() || trimmed == "ALL" || std::all_of(trimmed.begin(), trimmed.end(), IsAsciiDigit);
 }
 
 std::string RecordsToLoadValue(const std::string& text) {
-    return RecordsToLoadIsValid(text) ? TrimBlanks(text) : "All";
+    return RecordsToLoadIsValid(text) ? TrimBytesUpToBlank(text) : "All";
 }
 
 }  // namespace tabrelo

@@ -5,9 +5,6 @@
 
 namespace tabrelo {
 
-// Characters up to and including the blank taken off both ends.
-std::string TrimBlanks(const std::string& text);
-
 // A number text that does not fit a 32-bit signed number becomes "2147483647": longer than ten
 // characters, or ten characters sorting after "2147483647"; shorter texts are kept.
 std::string ClampNumberText(const std::string& text);

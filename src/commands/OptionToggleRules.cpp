@@ -9,7 +9,7 @@ namespace {
 
 using enum ToggleRule;
 
-constexpr OptionToggle kToggles[] = {
+constexpr OptionToggle Toggles[] = {
     {"IndCreCopy", "IndCreCopy", Flag, ""},
     {"AfisParMemo", "AfisParMemo", Flag, ""},
     {"InclRDel", "InclRDel", Deleted, ""},
@@ -46,8 +46,8 @@ constexpr OptionToggle kToggles[] = {
     {"ChkMemoEr", "ChkMemoEr", Flag, ""},
 };
 
-constexpr std::array<const char*, 3> kDeleted = {"InclRDel", "ExclRDel", "RecRDel"};
-constexpr std::array<const char*, 3> kExclusive = {"ExclBit1", "ExclBit2", "ExclBit3"};
+constexpr std::array<const char*, 3> DeletedGroup = {"InclRDel", "ExclRDel", "RecRDel"};
+constexpr std::array<const char*, 3> ExclusiveGroup = {"ExclBit1", "ExclBit2", "ExclBit3"};
 
 bool IsDown(const ToggleStates& states, const std::string& control) {
     const auto found = states.find(control);
@@ -56,14 +56,14 @@ bool IsDown(const ToggleStates& states, const std::string& control) {
 
 std::vector<std::string> MembersOf(ToggleRule rule) {
     std::vector<std::string> members;
-    for (const OptionToggle& toggle : kToggles)
+    for (const OptionToggle& toggle : Toggles)
         if (toggle.rule == rule) members.emplace_back(toggle.control);
     return members;
 }
 
 std::vector<std::string> DependentsOf(const std::string& parent) {
     std::vector<std::string> dependents;
-    for (const OptionToggle& toggle : kToggles)
+    for (const OptionToggle& toggle : Toggles)
         if (toggle.rule == Dependent && parent == toggle.parent) dependents.emplace_back(toggle.control);
     return dependents;
 }
@@ -80,21 +80,21 @@ std::vector<ToggleStep> DeletedClick(ToggleStates states, const std::string& con
     std::vector<ToggleStep> steps{{control, down}};
     states[control] = down;
     if (down)
-        for (const char* other : kDeleted)
+        for (const char* other : DeletedGroup)
             if (control != other) states[other] = false;
-    const bool anyDown = std::any_of(kDeleted.begin(), kDeleted.end(),
+    const bool anyDown = std::any_of(DeletedGroup.begin(), DeletedGroup.end(),
                                      [&](const char* member) { return IsDown(states, member); });
-    for (const char* member : kDeleted)
-        steps.push_back({member, anyDown ? IsDown(states, member) : member == kDeleted[0]});
+    for (const char* member : DeletedGroup)
+        steps.push_back({member, anyDown ? IsDown(states, member) : member == DeletedGroup[0]});
     return steps;
 }
 
 }  // namespace
 
-std::span<const OptionToggle> OptionToggles() { return kToggles; }
+std::span<const OptionToggle> OptionToggles() { return Toggles; }
 
 const OptionToggle* FindOptionToggle(const std::string& control) {
-    for (const OptionToggle& toggle : kToggles)
+    for (const OptionToggle& toggle : Toggles)
         if (control == toggle.control) return &toggle;
     return nullptr;
 }
@@ -124,13 +124,13 @@ std::vector<ToggleStep> OptionToggleClick(const ToggleStates& states, const std:
 
 std::vector<ToggleStep> OptionTogglesAtStartup(const ToggleStates& states) {
     std::vector<ToggleStep> steps;
-    for (const OptionToggle& toggle : kToggles)
+    for (const OptionToggle& toggle : Toggles)
         if (toggle.rule == Parent && !IsDown(states, toggle.control))
             TurnOff(steps, DependentsOf(toggle.control));
-    if (IsDown(states, kExclusive[0]))
-        TurnOff(steps, {kExclusive[1], kExclusive[2]});
-    else if (IsDown(states, kExclusive[1]) && IsDown(states, kExclusive[2]))
-        TurnOff(steps, {kExclusive[2]});
+    if (IsDown(states, ExclusiveGroup[0]))
+        TurnOff(steps, {ExclusiveGroup[1], ExclusiveGroup[2]});
+    else if (IsDown(states, ExclusiveGroup[1]) && IsDown(states, ExclusiveGroup[2]))
+        TurnOff(steps, {ExclusiveGroup[2]});
     return steps;
 }
 

@@ -5,19 +5,15 @@
 #include <cctype>
 #include <utility>
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
 namespace {
 
-constexpr int kByteValues = 256;
-
-std::string Hex2(int n) {
-    static const char* digits = "0123456789ABCDEF";
-    return {digits[(n >> 4) & 15], digits[n & 15]};
-}
+constexpr int ByteValues = 256;
 
 std::string CharacterOf(int code) {
     return code <= 31 ? std::string(" ") : std::string(1, static_cast<char>(code));
@@ -45,7 +41,7 @@ bool HasRecodingFields(const DbfDataSet& table) {
 }
 
 bool FillRow(DbfDataSet& table, int n, const std::string& newValue) {
-    const std::string old = Hex2(n);
+    const std::string old = HexByte(n);
     table.SetFieldByName("OLD_VAL", old);
     table.SetFieldByName("S1", CharacterOf(n));
     table.SetFieldByName("NEW_VAL", TstFrm_Hex(newValue, old));
@@ -57,13 +53,13 @@ bool FillRow(DbfDataSet& table, int n, const std::string& newValue) {
 // a row could not be stored.
 bool CompleteRows(DbfDataSet& table) {
     int n = 0;
-    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n) {
+    for (bool has = table.First(); has && n < ByteValues; has = table.Next(), ++n) {
         table.Edit();
         if (!FillRow(table, n, table.FieldByName("NEW_VAL"))) return false;
     }
-    for (; n < kByteValues; ++n) {
+    for (; n < ByteValues; ++n) {
         table.Append();
-        if (!FillRow(table, n, Hex2(n))) return false;
+        if (!FillRow(table, n, HexByte(n))) return false;
     }
     return true;
 }
@@ -168,7 +164,7 @@ std::string RecodingTableStatusLine(RecodingTableStatus status, const std::strin
 std::string JoinNewValues(DbfDataSet& table) {
     std::string joined;
     int n = 0;
-    for (bool has = table.First(); has && n < kByteValues; has = table.Next(), ++n)
+    for (bool has = table.First(); has && n < ByteValues; has = table.Next(), ++n)
         joined += table.FieldByName("NEW_VAL");
     table.First();
     return joined;

@@ -1,24 +1,20 @@
 #include "commands/SingleFileCommands.h"
 
 #include "commands/CommandScope.h"
-#include "commands/GroupTexts.h"
 #include "commands/RecodingTable.h"
+#include "commands/ReportTexts.h"
+#include "commands/SettingsAccess.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgressBar.h"
 #include "platform/ReportSink.h"
+#include "platform/Text.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
 
 namespace {
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void ResetProgress(ProgressBar* bar) {
     if (bar != nullptr) bar->setPosition(0);
@@ -53,30 +49,30 @@ void SingleFileCommands::PrepareAndOpen(const std::string& path) {
 }
 
 void SingleFileCommands::AttachOutputs(StatusBar* statusBar, ProgressBar* progressBar) {
-    engine_.ParsCmpG = out_.ParsLog;
+    engine_.ParsCmpG = out_.singlePane;
     engine_.MsgInRichEdit = true;
     engine_.ClearRichEdit = true;
     engine_.fcStBarP = statusBar;
     engine_.ProgressBarL = progressBar;
-    engine_.DialogsP = out_.DialogsP;
-    engine_.PumpP = out_.Pump;
+    engine_.DialogsP = out_.dialogs;
+    engine_.PumpP = out_.pump;
 }
 
 void SingleFileCommands::AfterPass() {
-    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     // The field list's silent header check must leave the report just made in the pane.
     engine_.ClearRichEdit = false;
-    if (out_.ListC_Fld != nullptr) engine_.FillCharFields(*out_.ListC_Fld);
+    if (out_.fieldList != nullptr) engine_.FillCharFields(*out_.fieldList);
     engine_.CloseDbf();
 }
 
-CommandResult SingleFileCommands::ChkStruBtnClick() {
+CommandResult SingleFileCommands::CheckStructure() {
     if (!Idle()) return CommandResult::Refused;
     CommandScope scope;
     CloseEngineOnExit(scope);
     PrepareAndOpen(state_.CurDbfPath);
-    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
-    ResetProgress(out_.RzProgressBarL);
+    AttachOutputs(out_.singleStatus, out_.singleProgress);
+    ResetProgress(out_.singleProgress);
     engine_.GroupMode = false;
     engine_.CheckHeader(OpStructure);
     TakeOutcome();
@@ -84,13 +80,13 @@ CommandResult SingleFileCommands::ChkStruBtnClick() {
     return CommandResult::Done;
 }
 
-CommandResult SingleFileCommands::ChkDataBtnClick() {
+CommandResult SingleFileCommands::CheckData() {
     if (!Idle()) return CommandResult::Refused;
     CommandScope scope;
     CloseEngineOnExit(scope);
     PrepareAndOpen(state_.CurDbfPath);
-    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
-    ColourProgress(out_.RzProgressBarL, ProgressColour::Navy);
+    AttachOutputs(out_.singleStatus, out_.singleProgress);
+    ColourProgress(out_.singleProgress, ProgressColour::Navy);
     engine_.GroupMode = false;
     engine_.CheckData();
     TakeOutcome();
@@ -98,7 +94,7 @@ CommandResult SingleFileCommands::ChkDataBtnClick() {
     return CommandResult::Done;
 }
 
-CommandResult SingleFileCommands::StartRBtnClick() {
+CommandResult SingleFileCommands::Repair() {
     if (!Idle()) return CommandResult::Refused;
     CommandScope scope;
     CloseEngineOnExit(scope);
@@ -107,25 +103,25 @@ CommandResult SingleFileCommands::StartRBtnClick() {
     if (!BackupFolderExists()) return CommandResult::BackupFolderMissing;
     if (!WriteTable3FromRecodingTable()) return CommandResult::SettingsWriteFailed;
     PrepareAndOpen(state_.CurDbfPath);
-    if (out_.ListC_Fld != nullptr) engine_.FillCharFields(*out_.ListC_Fld);
-    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
-    ColourProgress(out_.RzProgressBarL, ProgressColour::Green);
+    if (out_.fieldList != nullptr) engine_.FillCharFields(*out_.fieldList);
+    AttachOutputs(out_.singleStatus, out_.singleProgress);
+    ColourProgress(out_.singleProgress, ProgressColour::Green);
     engine_.GroupMode = false;
     RunRepairPass();
     TakeOutcome();
     // ClearRichEdit stays set: the next field-list refresh starts a fresh pane.
-    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     return CommandResult::Done;
 }
 
-CommandResult SingleFileCommands::ShowRecBtnClick() {
+CommandResult SingleFileCommands::ShowRecord() {
     if (!Idle()) return CommandResult::Refused;
     CommandScope scope;
     CloseEngineOnExit(scope);
     PrepareAndOpen(state_.CurDbfPath);
     if (ShowRecordOverride) engine_.S.NrShowRecord = *ShowRecordOverride;
     AttachOutputs(nullptr, nullptr);
-    ResetProgress(out_.RzProgressBarL);
+    ResetProgress(out_.singleProgress);
     engine_.GroupMode = false;
     engine_.ShowRecord();
     TakeOutcome();
@@ -147,20 +143,20 @@ void SingleFileCommands::TakeOutcome() {
     outcome_.repairOutput = lastRepairOutput_;
 }
 
-bool SingleFileCommands::fcShapeBtn1Click() {
-    if (!Idle() || out_.ListC_Fld == nullptr) return false;
+bool SingleFileCommands::ListCharacterFields() {
+    if (!Idle() || out_.fieldList == nullptr) return false;
     CommandScope scope;
     CloseEngineOnExit(scope);
     engine_.IniFileName = state_.IniPath;
     engine_.LoadSettings(state_.IniPath);
     engine_.OpenDbf(state_.CurDbfPath);
-    engine_.ParsCmpG = out_.ParsLog;
-    engine_.FillCharFields(*out_.ListC_Fld);
+    engine_.ParsCmpG = out_.singlePane;
+    engine_.FillCharFields(*out_.fieldList);
     engine_.CloseDbf();
     return true;
 }
 
-void SingleFileCommands::RzBtnStopClick() { engine_.StopFlag = true; }
+void SingleFileCommands::Stop() { engine_.StopFlag = true; }
 
 std::vector<std::string> SingleFileCommands::TakeLogFailures() {
     std::vector<std::string> failures;
@@ -168,24 +164,24 @@ std::vector<std::string> SingleFileCommands::TakeLogFailures() {
     return failures;
 }
 
-void SingleFileCommands::RzBtnStopGClick() {
+void SingleFileCommands::StopGroup() {
     engine_.StopFlag = true;
     state_.GroupStop = true;
 }
 
 bool SingleFileCommands::BackupFolderExists() {
-    const std::string folder = TrimBlanks(state_.BackupDir);
+    const std::string folder = TrimSpaces(state_.BackupDir);
     if (FolderExists(folder)) return true;
-    if (out_.ParsLog != nullptr)
-        out_.ParsLog->AddLine(
+    if (out_.singlePane != nullptr)
+        out_.singlePane->AddLine(
             Repl_Prm(GetValoareIni(state_.IniPath, "File Header", "22"), NameAsShown(folder), 1));
     return false;
 }
 
 bool SingleFileCommands::WriteTable3FromRecodingTable() {
-    if (out_.RecodingTable == nullptr || !out_.RecodingTable->IsOpen()) return true;
+    if (out_.recodingTable == nullptr || !out_.recodingTable->IsOpen()) return true;
     try {
-        WriteTable3(state_.IniPath, JoinNewValues(*out_.RecodingTable));
+        WriteTable3(state_.IniPath, JoinNewValues(*out_.recodingTable));
     } catch (const IniWriteError& e) {
         lastError_ = e.what();
         return false;
@@ -215,7 +211,7 @@ void SingleFileCommands::ChkStruDBF(const std::string& path) {
     state_.GrpFatal = false;
     state_.CurDbfPath = path;
     PrepareAndOpen(path);
-    AttachOutputs(out_.fcStBarP, out_.RzProgressBarL);
+    AttachOutputs(out_.singleStatus, out_.singleProgress);
     engine_.GroupMode = true;
     engine_.CheckHeader(OpStructure);
     // A file the engine could not open leaves the previous file's results in the engine; they
@@ -228,7 +224,7 @@ void SingleFileCommands::ChkStruDBF(const std::string& path) {
         state_.GrpIssue = engine_.HdrIssueCode;
         if (!engine_.Hdr.HdrFatal) state_.GrpRecCnt = engine_.Hdr.RecCount;
     }
-    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     engine_.CloseDbf();
     state_.CurDbfPath = path;
 }
@@ -238,13 +234,13 @@ void SingleFileCommands::ChkDataDBF(const std::string& path) {
     CloseEngineOnExit(scope);
     state_.CurDbfPath = path;
     PrepareAndOpen(path);
-    AttachOutputs(out_.fcStBarP, out_.RzProgressBarG);
-    ColourProgress(out_.RzProgressBarG, ProgressColour::Navy);
+    AttachOutputs(out_.singleStatus, out_.groupProgress);
+    ColourProgress(out_.groupProgress, ProgressColour::Navy);
     engine_.GroupMode = true;
     engine_.CheckData();
     state_.GrpNotOpened = !lastOpened_;
     if (lastOpened_) state_.GrpDataErr = engine_.ErrTotal;
-    if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+    if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     engine_.CloseDbf();
     state_.CurDbfPath = path;
 }
@@ -261,8 +257,8 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
         state_.GrpRepairReason = GetValoareIni(state_.IniPath, "Other", "NoBackupDir");
     } else {
         PrepareAndOpen(path);
-        AttachOutputs(out_.fcStBarP, out_.RzProgressBarG);
-        ColourProgress(out_.RzProgressBarG, ProgressColour::Green);
+        AttachOutputs(out_.singleStatus, out_.groupProgress);
+        ColourProgress(out_.groupProgress, ProgressColour::Green);
         engine_.GroupMode = true;
         RunRepairPass();
         // LastRepName only changes when the repair really wrote its file.
@@ -272,7 +268,7 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
         } else {
             state_.GrpRepairReason = engine_.RepairNotDoneReason;
         }
-        if (out_.ParsLog != nullptr) out_.ParsLog->ScrollToTop();
+        if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The four commands of the single-file page and their group variants, over the window state and
-// the platform interfaces: everything a button does, minus the widget.
+// The four commands on one table and their group variants, over the window state and the platform
+// interfaces: everything a button does, minus the widget. The window's slots and the command line
+// both call these verbs.
 //
 // Every command prepares the engine the same way:
 //   P1 settings afresh from the settings file, P2 the user's date formats, P3 open the file,
@@ -25,18 +26,19 @@ class Dialogs;
 class DbfDataSet;
 class CommandScope;
 
-// What the window hands to its commands. Any of them may be null, except the single-file pane.
+// What a front end hands to its commands, by role. Any of them may be null, except the
+// single-file pane.
 struct CommandOutputs {
-    ReportSink* ParsLog = nullptr;          // pane of the single-file page
-    ReportSink* ParsLogG = nullptr;         // pane of the group page
-    StatusBar* fcStBarP = nullptr;          // status bar of the single-file page
-    StatusBar* fcStatusBar1 = nullptr;      // status bar of the group page
-    ProgressBar* RzProgressBarL = nullptr;  // progress bar of the single-file page
-    ProgressBar* RzProgressBarG = nullptr;  // progress bar of the group page
-    ChoiceList* ListC_Fld = nullptr;        // the recoding-field list
-    EventPump* Pump = nullptr;
-    Dialogs* DialogsP = nullptr;
-    DbfDataSet* RecodingTable = nullptr;  // the open recoding table; null leaves Table3 as stored
+    ReportSink* singlePane = nullptr;       // report of the single-file commands
+    ReportSink* groupPane = nullptr;        // report of the group run
+    StatusBar* singleStatus = nullptr;      // status panels of the single-file commands
+    StatusBar* groupStatus = nullptr;       // status panels of the group run
+    ProgressBar* singleProgress = nullptr;  // progress of a single-file command
+    ProgressBar* groupProgress = nullptr;   // progress of a pass inside the group run
+    ChoiceList* fieldList = nullptr;        // the character fields offered for recoding
+    EventPump* pump = nullptr;
+    Dialogs* dialogs = nullptr;
+    DbfDataSet* recodingTable = nullptr;  // the open recoding table; null leaves Table3 as stored
 };
 
 // How the last pass of a command came out, taken the moment the pass ends (the field-list refresh
@@ -66,8 +68,8 @@ public:
     virtual void ChkDataDBF(const std::string& path) = 0;
     virtual void StartRDBF(const std::string& path) = 0;
     virtual bool EngineHasFileOpen() const = 0;
-    // The group page's stop button.
-    virtual void RzBtnStopGClick() = 0;
+    // Asks the pass inside the group run to stop.
+    virtual void StopGroup() = 0;
     // Log files the passes since the last call could not write in full.
     virtual std::vector<std::string> TakeLogFailures() { return {}; }
 };
@@ -76,17 +78,17 @@ class SingleFileCommands final : public GroupFilePasses {
 public:
     SingleFileCommands(WindowState& state, TCmpDbfG& engine, CommandOutputs outputs);
 
-    CommandResult ChkStruBtnClick();
-    CommandResult ChkDataBtnClick();
-    CommandResult StartRBtnClick();
-    CommandResult ShowRecBtnClick();
-    void RzBtnStopClick();
-    void RzBtnStopGClick() override;
+    CommandResult CheckStructure();
+    CommandResult CheckData();
+    CommandResult Repair();
+    CommandResult ShowRecord();
+    void Stop();
+    void StopGroup() override;
     std::vector<std::string> TakeLogFailures() override;
-    // The " R" button of the recoding panel: the character fields of the current file into the
-    // field list. It leaves ClearRichEdit as the last command left it, so after a repair the
+    // The character fields of the current file into the field list (the " R" button of the
+    // recoding panel). It leaves ClearRichEdit as the last command left it, so after a repair the
     // refresh starts a fresh pane. False when the guard kept it out or there is no field list.
-    bool fcShapeBtn1Click();
+    bool ListCharacterFields();
 
     void ChkStruDBF(const std::string& path) override;
     void ChkDataDBF(const std::string& path) override;

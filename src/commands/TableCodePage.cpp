@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 
 namespace tabrelo {
 

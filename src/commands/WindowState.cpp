@@ -1,6 +1,6 @@
 #include "commands/WindowState.h"
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 
 namespace tabrelo {
 

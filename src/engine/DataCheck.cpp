@@ -21,6 +21,7 @@
 #include "engine/ValueHelpers.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -40,8 +41,6 @@ struct DataWalk {
     long long faultsShown = 0;  // ErrTotal at the moment the display limit was reached
     WalkEnd end = WalkEnd::Completed;
 };
-
-std::string Num(long long value) { return std::to_string(value); }
 
 bool IsCheckedType(char type, bool memoCheck) {
     return type == 'C' || type == 'D' || type == 'L' || type == 'N' || (memoCheck && IsMemoType(type));
@@ -131,7 +130,7 @@ void DataCheckPass::Walk() {
             // Every record of the range lies inside the data area the header check measured; one
             // that cannot be read whole means the file failed or changed under the pass.
             e_.AddLine(e_.ReadFailureLine(record));
-            Panel(e_.PanelState, Num(k - 1) + StopStateText);
+            Panel(e_.PanelState, Decimal(k - 1) + StopStateText);
             w_.end = WalkEnd::InputFailed;
             return;
         }
@@ -146,7 +145,7 @@ bool DataCheckPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag || e_.ErrTotal > s_.NrToAllowErr) {
         w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
         e_.AddLine(e_.OtherMsg(e_.StopFlag ? "41" : "45"));
-        Panel(e_.PanelState, Num(static_cast<long long>(k) - 1) + StopStateText);
+        Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
     StopShowingPastLimit(e_, w_.faultsShown);
@@ -217,9 +216,9 @@ void DataCheckPass::SummariseRecord() {
     const bool overMax = e_.RecMaxCode > s_.NrMaxAcEr;
     if (overMax) ++e_.RecsOverMax;
     if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
-        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Num(e_.RecErrCount));
-        line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Num(e_.RecMaxCode));
-        if (overMax) line += TCmpDbfG::ReplFirst(e_.T.O53, "<#1#>", Num(s_.NrMaxAcEr));
+        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecErrCount));
+        line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecMaxCode));
+        if (overMax) line += TCmpDbfG::ReplFirst(e_.T.O53, "<#1#>", Decimal(s_.NrMaxAcEr));
         e_.AddLine(line);
     }
 }
@@ -230,18 +229,19 @@ void DataCheckPass::Close() {
         if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("43"));
         Panel(e_.PanelState, EndStateText);
     }
-    Panel(e_.PanelCurrent, Num(std::max<long long>(range.First + w_.processed - 1, 0)));
+    Panel(e_.PanelCurrent, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
     e_.AddLine(e_.IniText("File Header", "18"));
     const bool empty = range.Last < range.First;
-    const std::string first = empty ? "0" : Num(range.First);
-    const std::string last = empty ? "0" : Num(range.Last);
-    e_.AddLine(e_.ParamMsg3("67", Num(w_.processed), first, last, "Other"));
+    const std::string first = empty ? "0" : Decimal(range.First);
+    const std::string last = empty ? "0" : Decimal(range.Last);
+    e_.AddLine(e_.ParamMsg3("67", Decimal(w_.processed), first, last, "Other"));
     e_.AddLine(e_.OtherMsgInt("62", "Other", e_.RecsWithErr));
     if (e_.ShowingErrors || w_.faultsShown == e_.ErrTotal)
         e_.AddLine(e_.OtherMsgInt("63", "Other", e_.ErrTotal));
     else
-        e_.AddLine(e_.ParamMsg3("68", Num(e_.ErrTotal), Num(w_.faultsShown), "", "Other"));
-    e_.AddLine(e_.ParamMsg3("64", Num(e_.RecsNotDone), Num(s_.NrLogRecSkip), range.LoadText, "Other"));
+        e_.AddLine(e_.ParamMsg3("68", Decimal(e_.ErrTotal), Decimal(w_.faultsShown), "", "Other"));
+    e_.AddLine(
+        e_.ParamMsg3("64", Decimal(e_.RecsNotDone), Decimal(s_.NrLogRecSkip), range.LoadText, "Other"));
     e_.AddLine(e_.OtherMsgInt("65", "Other", e_.RecsOverMax));
     e_.AddLine(e_.OtherMsgInt("66", "Other", e_.DelRecsCount));
     if (e_.RecsWithErr > 0 || e_.ErrTotal > 0) e_.AddLine(e_.IniText("File Header", "30"));

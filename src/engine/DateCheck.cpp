@@ -82,7 +82,7 @@ TDateRepair RepairMixedDate(std::string_view value) {
 }
 
 bool IsNullWord(std::string_view text) {
-    if (TrimBlanks(text).empty()) return true;
+    if (TrimSpacesView(text).empty()) return true;
     static constexpr std::string_view Null = "NULL";
     return text.size() == Null.size() &&
            std::equal(text.begin(), text.end(), Null.begin(),

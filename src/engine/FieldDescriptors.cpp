@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/TCmpDbfG.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -28,11 +29,6 @@ bool AcceptedAt(int j, std::uint8_t c) {
 std::string RedMark(const std::string& text) { return "^><^R>" + text + "^><^N>"; }
 
 // A substring that never throws: out-of-range parts are simply empty.
-std::string Slice(const std::string& s, std::size_t from, std::size_t count = std::string::npos) {
-    if (from >= s.size()) return {};
-    return s.substr(from, count);
-}
-
 struct NameScan {
     NameCheckResult r;
     bool ended = false;
@@ -169,7 +165,7 @@ std::string BlankValue(char type, std::int32_t length, std::int32_t decimals, co
             const std::string zero =
                 decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
             // Too narrow a field keeps the leading digits, so the value still reads as zero.
-            return FittedTo(RightAligned(zero, width), width);
+            return FittedTo(PadLeft(zero, width), width);
         }
         case 'D':
             return FittedTo(IsBlankOrNull(s.initialDate) ? std::string(8, ' ') : s.initialDate, width);
@@ -178,11 +174,6 @@ std::string BlankValue(char type, std::int32_t length, std::int32_t decimals, co
         default:
             return std::string(width, ' ');
     }
-}
-
-std::string RightAligned(const std::string& text, std::size_t width) {
-    if (text.size() >= width) return text;
-    return std::string(width - text.size(), ' ') + text;
 }
 
 namespace {
@@ -204,11 +195,11 @@ std::string SizeText(const TFldEntry& f) {
 
 std::string FieldListingLine(int k, const TFldEntry& f) {
     const std::size_t nameGap = f.Name.size() < 10 ? 11 - f.Name.size() : 1;
-    std::string line = "<^A>" + RightAligned(std::to_string(k), 3) + ". ^><^N>" + f.ShownName;
+    std::string line = "<^A>" + PadLeft(std::to_string(k), 3) + ". ^><^N>" + f.ShownName;
     line.append(nameGap, ' ');
     line += "^><^R>";
     line += f.Type;
-    line += "^><^A>" + RightAligned(SizeText(f), 5) + "^> <^n>Offset: " + std::to_string(f.Position) + "^>";
+    line += "^><^A>" + PadLeft(SizeText(f), 5) + "^> <^n>Offset: " + std::to_string(f.Position) + "^>";
     line.append(static_cast<std::size_t>(GapAfterPosition(f.Position)), ' ');
     return line + f.Note;
 }

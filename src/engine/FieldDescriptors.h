@@ -61,9 +61,6 @@ char DefaultLogicalChar(int defaultLogical, int logicalStyle);
 // lines up with the field positions whatever the descriptors say.
 std::string BlankValue(char type, std::int32_t length, std::int32_t decimals, const BlankSettings& s);
 
-// Pads on the left with spaces; never shortens.
-std::string RightAligned(const std::string& text, std::size_t width);
-
 // One line of the field listing for entry k (1-based).
 std::string FieldListingLine(int k, const TFldEntry& field);
 

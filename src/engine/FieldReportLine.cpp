@@ -82,7 +82,7 @@ TShownValue ShownValue(std::string_view value, char type) {
         const std::string translated = TranslateBytes(value, DisplayTable());
         const std::size_t lead = std::min(translated.find_first_not_of(' '), translated.size());
         shown.Dropped = static_cast<long long>(lead);
-        shown.Text = std::string(TrimBlanks(translated));
+        shown.Text = std::string(TrimSpacesView(translated));
     }
     shown.Text = PaddedRight(std::move(shown.Text), ValueColumnMinWidth);
     return shown;

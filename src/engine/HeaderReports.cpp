@@ -7,6 +7,7 @@
 #include "engine/DbfLayout.h"
 #include "engine/HeaderRules.h"
 #include "engine/TCmpDbfG.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -28,13 +29,6 @@ enum Issue {
     DataAreaMismatch = 10
 };
 
-std::string Num(long long value) { return std::to_string(value); }
-
-std::string HexPair(int value) {
-    static const char digits[] = "0123456789ABCDEF";
-    return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
-}
-
 std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
 }  // namespace
@@ -42,7 +36,7 @@ std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 void TCmpDbfG::RaiseIssue(int code) {
     const int kept = HdrIssueCode.empty() ? 0 : std::atoi(HdrIssueCode.c_str());
     if (code <= kept) return;
-    HdrIssueCode = (code < 10 ? "0" : "") + Num(code);
+    HdrIssueCode = (code < 10 ? "0" : "") + Decimal(code);
 }
 
 std::string TCmpDbfG::ValueLine(const std::string& key, const std::string& value) const {
@@ -56,7 +50,7 @@ std::string TCmpDbfG::UpdateDateText() const {
 }
 
 std::string TCmpDbfG::RecordCountLine() const {
-    std::string line = ValueLine("03", Num(Hdr.RecCount));
+    std::string line = ValueLine("03", Decimal(Hdr.RecCount));
     if (Hdr.RecCount != Hdr.RecCountBySize) line += OtherMsgInt("48", Other, Hdr.RecCountBySize);
     return line;
 }
@@ -91,14 +85,14 @@ void TCmpDbfG::ReportStructure() {
     ReportStructureVersion();
     AddLine(ValueLine("02", UpdateDateText()));
     AddLine(RecordCountLine());
-    AddLine(ValueLine("04", Num(Hdr.HdrLen)));
-    AddLine(ValueLine("05", Num(Hdr.CompHdrLen)));
-    std::string recordLength = ValueLine("06", Num(Hdr.RecLen));
+    AddLine(ValueLine("04", Decimal(Hdr.HdrLen)));
+    AddLine(ValueLine("05", Decimal(Hdr.CompHdrLen)));
+    std::string recordLength = ValueLine("06", Decimal(Hdr.RecLen));
     if (Hdr.RecLen != Hdr.CompRecLen) recordLength += OtherMsgInt("18", Other, Hdr.CompRecLen);
     AddLine(recordLength);
-    AddLine(ValueLine("07", Num(Hdr.FileSize)));
+    AddLine(ValueLine("07", Decimal(Hdr.FileSize)));
     ReportTableFlags();
-    AddLine(ValueLine("11", Num(Hdr.FieldCount)));
+    AddLine(ValueLine("11", Decimal(Hdr.FieldCount)));
     AddLine(HdrLabel("12") + CodeText(Hdr.LangDriverByte, "Language Driver") + LatinOneNote());
     ReportHeaderLength();
     AddLine(IniText(FileHeader, "24"));
@@ -148,9 +142,9 @@ void TCmpDbfG::ReportTableFlags() {
         AddLine(HdrLabel("08") + CodeText(Hdr.TableFlagsByte, IndexSection));
         return;
     }
-    std::string text = IniText(IndexSection, "0x" + HexPair(bits.index ? 1 : 0));
+    std::string text = IniText(IndexSection, "0x" + HexByte(bits.index ? 1 : 0));
     if (text.empty() || text.rfind("Error in INI-f", 0) == 0) text = IniText(IndexSection, "0xXX");
-    AddLine(HdrLabel("08") + SubstParam(text, HexPair(Hdr.TableFlagsByte), 1));
+    AddLine(HdrLabel("08") + SubstParam(text, HexByte(Hdr.TableFlagsByte), 1));
     AddLine(ValueLine("09", YesNo(bits.memo)));
     AddLine(ValueLine("10", YesNo(bits.database)));
 }
@@ -164,7 +158,7 @@ void TCmpDbfG::ReportHeaderLength() {
         }
         return;
     }
-    std::string text = "<^M>" + Num(static_cast<long long>(Hdr.HdrLen) - Hdr.CompHdrLen) + "^> ";
+    std::string text = "<^M>" + Decimal(static_cast<long long>(Hdr.HdrLen) - Hdr.CompHdrLen) + "^> ";
     if (!plain) {
         text += "<^A>Visual FoxPro^>";
         if (S.ExclBit2) {
@@ -185,7 +179,7 @@ void TCmpDbfG::ReportTerminator() {
     }
     ++HdrWarnCount;
     RaiseIssue(NoTerminator);
-    AddLine(OtherMsg("3", Other, Num(TerminatorByte)));
+    AddLine(OtherMsg("3", Other, Decimal(TerminatorByte)));
 }
 
 void TCmpDbfG::ReportDataArea() {
@@ -193,7 +187,7 @@ void TCmpDbfG::ReportDataArea() {
     const long long needed = static_cast<long long>(Hdr.RecCount) * Hdr.RecLen;
     if (dataSize < needed) {
         AddLine(OtherMsg("22"));
-        AddLine(OtherMsg2("23", Other, Num(dataSize), Num(needed)));
+        AddLine(OtherMsg2("23", Other, Decimal(dataSize), Decimal(needed)));
         ++HdrErrCount;
     } else if (dataSize == needed + 1 && LastFileByte == EndOfFileMarker) {
         AddLine(OtherMsg("2"));
@@ -204,8 +198,8 @@ void TCmpDbfG::ReportDataArea() {
     } else {
         ++HdrWarnCount;
         RaiseIssue(DataAreaMismatch);
-        AddLine(OtherMsg("5", Other, Num(LastFileByte)));
-        if (dataSize > needed + 1) AddLine(OtherMsg2("54", Other, Num(dataSize), Num(needed + 1)));
+        AddLine(OtherMsg("5", Other, Decimal(LastFileByte)));
+        if (dataSize > needed + 1) AddLine(OtherMsg2("54", Other, Decimal(dataSize), Decimal(needed + 1)));
     }
 }
 
@@ -213,7 +207,7 @@ void TCmpDbfG::ReportDataArea() {
 void TCmpDbfG::ReportRecordLengthCheck() {
     Hdr.CompRecLen = PosAfterLast - 1;
     if (Hdr.CompRecLen == Hdr.RecLen) return;
-    AddLine(OtherMsg2("25", Other, Num(Hdr.CompRecLen), Num(Hdr.RecLen)));
+    AddLine(OtherMsg2("25", Other, Decimal(Hdr.CompRecLen), Decimal(Hdr.RecLen)));
     ++HdrErrCount;
 }
 
@@ -234,7 +228,7 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
     ReportBriefVersion(operation);
     AddLine(ValueLine("02", UpdateDateText()));
     AddLine(RecordCountLine());
-    std::string lengthLine = ValueLine("15", Num(Hdr.RecLenUsed));
+    std::string lengthLine = ValueLine("15", Decimal(Hdr.RecLenUsed));
     if (Hdr.RecLen != Hdr.CompRecLen) {
         lengthLine +=
             LngIsCorInHdr ? OtherMsgInt("18", Other, Hdr.CompRecLen) : OtherMsgInt("19", Other, Hdr.RecLen);

@@ -5,6 +5,8 @@
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
 #include "platform/ReportSink.h"
+#include "platform/Text.h"
+#include "platform/TimeText.h"
 #include "platform/Utf8Text.h"
 
 namespace tabrelo {
@@ -18,16 +20,9 @@ constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view LineEnd = "\n";
 #endif
 
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // The table's name without folder, up to its first "." (A.B.DBF gives A).
 std::string TableStem(const std::string& path) {
-    const std::string name = TrimBlanks(FileNameOf(path));
+    const std::string name = TrimSpacesAndTabs(FileNameOf(path));
     return name.substr(0, name.find('.'));
 }
 
@@ -43,18 +38,14 @@ std::string PaneText(const LogPane& pane) {
 
 }  // namespace
 
-std::string TCmpDbfG::FileTimeStamp(const DateTime& moment) {
-    return "_" + TwoDigits(moment.date.year % 100) + TwoDigits(moment.date.month) +
-           TwoDigits(moment.date.day) + "_" + TwoDigits(moment.hour) + TwoDigits(moment.minute) +
-           TwoDigits(moment.second);
-}
+std::string TCmpDbfG::FileTimeStamp(const DateTime& moment) { return FileNameStamp(moment); }
 
 std::string TCmpDbfG::LogFilePath(char kind, const DateTime& moment) const {
     return DirSlash(LogDir) + TableStem(CurFileName) + FileTimeStamp(moment) + kind + ".Log";
 }
 
 void TCmpDbfG::SaveLog(char kind) {
-    const std::string folder = TrimBlanks(LogDir);
+    const std::string folder = TrimSpacesAndTabs(LogDir);
     if (!FolderExists(folder)) {
         AddLine(SubstParam(IniText("File Header", "23"), NameAsShown(folder), 1));
         return;

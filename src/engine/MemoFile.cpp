@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -22,7 +23,6 @@ std::uint32_t BigEndian32(const std::uint8_t* b) {
 }
 
 bool IsBlank(char c) { return c == ' '; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The memo extension spelled like the table's: the same case letter by letter where the table's
 // extension has one, so T.Dbf looks for T.Fpt first.
@@ -82,7 +82,7 @@ MemoPointer ParseMemoPointer(std::string_view value, bool binary) {
     while (first < last && IsBlank(value[first])) ++first;
     while (last > first && IsBlank(value[last - 1])) --last;
     for (std::size_t i = first; i < last; ++i) {
-        if (!IsDigit(value[i])) {
+        if (!IsAsciiDigit(value[i])) {
             p.Number = false;
             p.Empty = false;
             return p;

@@ -3,7 +3,9 @@
 
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/ReportSink.h"
+#include "platform/Text.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 
@@ -15,23 +17,10 @@ constexpr std::size_t LabelWidth = 42;
 constexpr const char* FallbackStart = "Error in INI-file: ([";
 // The first 14 characters of the fallback text: enough to tell it from a real text.
 constexpr std::string_view FallbackPrefix = "Error in INI-f";
-constexpr const char* HexDigits = "0123456789ABCDEF";
 
 std::string Placeholder(int n) { return "<#" + std::to_string(n) + "#>"; }
 
-std::string HexByte(int value) {
-    const auto byte = static_cast<unsigned>(value) & 0xFFu;
-    return {HexDigits[byte >> 4], HexDigits[byte & 0xFu]};
-}
-
 bool IsUsableCodeText(const std::string& text) { return !text.empty() && !text.starts_with(FallbackPrefix); }
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -48,14 +37,7 @@ std::string TCmpDbfG::IniText(const std::string& section, const std::string& key
 }
 
 std::string TCmpDbfG::SubstParam(const std::string& text, const std::string& value, int n) {
-    const std::string mark = Placeholder(n);
-    std::string result;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, from)) {
-        result.append(text, from, at - from).append(value);
-        from = at + mark.size();
-    }
-    return result.append(text, from, std::string::npos);
+    return ReplacePlaceholder(text, value, n);
 }
 
 std::string TCmpDbfG::ReplFirst(const std::string& text, const std::string& placeholder,
@@ -125,19 +107,10 @@ std::string TCmpDbfG::TwoDigits(long long n) {
     return n >= 0 && n < 10 ? "0" + digits : digits;
 }
 
-std::string TCmpDbfG::HexDump(const std::string& bytes) {
-    std::string dump;
-    dump.reserve(2 * bytes.size());
-    for (const char c : bytes) dump += HexByte(static_cast<unsigned char>(c));
-    return dump;
-}
+std::string TCmpDbfG::HexDump(const std::string& bytes) { return HexBytes(bytes); }
 
 std::string TCmpDbfG::DirSlash(const std::string& folder) {
-    const std::string trimmed = TrimBlanks(folder);
-    const char separator = PathSeparator();
-    if (trimmed.empty()) return std::string(1, separator);
-    if (trimmed.back() == separator) return trimmed;
-    return trimmed + separator;
+    return WithTrailingSeparator(TrimSpacesAndTabs(folder));
 }
 
 std::string TCmpDbfG::TitleLine(const std::string& key, const std::string& path) const {

@@ -5,12 +5,11 @@
 
 #include "engine/NumberValues.h"
 #include "engine/ValueHelpers.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct TDecimalText {
     bool Negative = false;
@@ -26,10 +25,10 @@ TDecimalText ReadDecimal(std::string_view number) {
         d.Negative = true;
         ++k;
     }
-    while (k < number.size() && IsDigit(number[k])) d.Integer += number[k++];
+    while (k < number.size() && IsAsciiDigit(number[k])) d.Integer += number[k++];
     if (k < number.size() && number[k] == '.') {
         ++k;
-        while (k < number.size() && IsDigit(number[k])) d.Fraction += number[k++];
+        while (k < number.size() && IsAsciiDigit(number[k])) d.Fraction += number[k++];
     }
     d.AnyDigit = !d.Integer.empty() || !d.Fraction.empty();
     d.Integer.erase(0, std::min(d.Integer.find_first_not_of('0'), d.Integer.size()));
@@ -134,7 +133,7 @@ TFormattedNumber FormatNumber(std::string_view value, int decimals, int numberCl
     const int width = static_cast<int>(value.size());
     const int d = std::max(decimals, 0);
     TFormattedNumber out;
-    const std::string t = StripLeadZeros(TrimBlanks(value));
+    const std::string t = StripLeadZeros(TrimSpacesView(value));
     std::string r;
     if (d > 0 && t.find('.') != std::string::npos) {
         r = FormatWithPoint(t, width, d, out);
@@ -145,7 +144,7 @@ TFormattedNumber FormatNumber(std::string_view value, int decimals, int numberCl
     } else {
         r = t.empty() ? std::string("0") : t;
     }
-    const std::string_view trimmed = TrimBlanks(r);
+    const std::string_view trimmed = TrimSpacesView(r);
     if (trimmed.empty() || trimmed == "." || trimmed == "-") r.assign(1, '0');
     out.Value = PrintFixed(r, width, d);
     return out;
@@ -165,16 +164,16 @@ std::size_t AllowedPoint(std::string_view t, int decimals) {
 }  // namespace
 
 std::string CleanNumber(std::string_view value, int decimals, bool formatToDecimals) {
-    std::string_view t = TrimBlanks(value);
+    std::string_view t = TrimSpacesView(value);
     const bool negative = !t.empty() && t[0] == '-';
     if (negative) t.remove_prefix(1);
-    t = TrimBlanks(t);
+    t = TrimSpacesView(t);
     t = t.substr(0, std::min(t.find(' '), t.size()));
 
     const std::size_t point = AllowedPoint(t, decimals);
     std::string digits(t);
     for (std::size_t k = 0; k < digits.size(); ++k) {
-        if (k != point && !IsDigit(digits[k])) digits[k] = '0';
+        if (k != point && !IsAsciiDigit(digits[k])) digits[k] = '0';
     }
     std::string integer = StripLeadZeros(point == std::string::npos ? digits : digits.substr(0, point));
     if (integer.empty()) integer.assign(1, '0');

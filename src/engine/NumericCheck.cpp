@@ -4,12 +4,11 @@
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int ClassFromShape(std::string_view value, int decimals, int points, bool trailingBlanks) {
     if (points > 1) return NumManyPoints;
@@ -43,7 +42,7 @@ int ClassifyNumber(std::string_view value, int decimals) {
     int points = 0;
     for (; k < n; ++k) {
         const char c = value[k];
-        if (IsDigit(c)) continue;
+        if (IsAsciiDigit(c)) continue;
         if (c == '.') {
             ++points;
         } else if (c == ' ') {
@@ -95,7 +94,7 @@ std::string BlankNumberReplacement(std::string_view value, int decimals) {
 }
 
 std::string RightAlignedTrim(std::string_view value) {
-    const std::string_view t = TrimBlanks(value);
+    const std::string_view t = TrimSpacesView(value);
     return std::string(value.size() - t.size(), ' ') + std::string(t);
 }
 

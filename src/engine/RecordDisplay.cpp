@@ -5,6 +5,7 @@
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -15,17 +16,17 @@ namespace {
 class ListingChecksOn {
 public:
     explicit ListingChecksOn(TSettingsSnapshot& s) : s_(s), saved_(s) {
-        for (bool TSettingsSnapshot::*flag : kFlags) s_.*flag = true;
+        for (bool TSettingsSnapshot::*flag : Flags) s_.*flag = true;
     }
     ~ListingChecksOn() {
-        for (bool TSettingsSnapshot::*flag : kFlags) s_.*flag = saved_.*flag;
+        for (bool TSettingsSnapshot::*flag : Flags) s_.*flag = saved_.*flag;
     }
     ListingChecksOn(const ListingChecksOn&) = delete;
     ListingChecksOn& operator=(const ListingChecksOn&) = delete;
 
 private:
     // ChkDtLess and ChkDtMore keep their settings: a range is the user's choice, not a fault kind.
-    static constexpr bool TSettingsSnapshot::*kFlags[] = {
+    static constexpr bool TSettingsSnapshot::*Flags[] = {
         &TSettingsSnapshot::ChkDtNull, &TSettingsSnapshot::ChkDtErr,  &TSettingsSnapshot::ChkNmErr,
         &TSettingsSnapshot::ChkDcErr,  &TSettingsSnapshot::ChkNmErr2, &TSettingsSnapshot::ChkChrEr,
         &TSettingsSnapshot::ChkChrEr2, &TSettingsSnapshot::ChkLgcEr,  &TSettingsSnapshot::ChkFrstEr,
@@ -33,15 +34,6 @@ private:
     TSettingsSnapshot& s_;
     TSettingsSnapshot saved_;
 };
-
-std::string PadRight(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string PadLeft(const std::string& text, std::size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
 
 // The field column of a report line (number, name, type, size), for the types no check describes.
 std::string FieldColumn(const TCmpDbfG& e, int i) {
@@ -173,7 +165,7 @@ std::string RecordListing::Judged(const TCheckResult& result) {
 // Types without a check show their value as it stands (trimmed), never translated.
 std::string RecordListing::UncheckedLine(int i) const {
     std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
-                       e_.Values(PadRight(std::string(TrimBlanks(e_.CurValue)), 10)) + "^>";
+                       e_.Values(PadRight(std::string(TrimSpacesView(e_.CurValue)), 10)) + "^>";
     if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue) + "^>)";
     return line;
 }

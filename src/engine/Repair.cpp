@@ -43,6 +43,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -64,15 +65,6 @@ struct TOutputFailure {};
 struct TLayoutFailure {};
 
 enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
-
-std::string Num(long long value) { return std::to_string(value); }
-
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 // One output file: its stream, the bytes pending for it and where they go.
 class OutputFile {
@@ -283,7 +275,7 @@ void RepairPass::RemoveLeftovers() {
     if (folders[0] == folders[1]) folders.pop_back();
     for (const std::string& folder : folders) {
         const int removed = RemoveStaleTemporaries(e_.Opener(), folder);
-        if (removed > 0) leftoverLines_.push_back(e_.OtherMsg2("TmpGone", "Other", Num(removed), folder));
+        if (removed > 0) leftoverLines_.push_back(e_.OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
     }
 }
 
@@ -295,7 +287,7 @@ NameForCounter RepairPass::StampedNamer() const {
 // name is taken, so no earlier backup, repaired or rejected-records file is ever replaced.
 bool RepairPass::ChooseNames() {
     folder_ = TCmpDbfG::DirSlash(e_.BackupDir);
-    fileName_ = TrimBlanks(FileNameOf(e_.CurFileName));
+    fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
     stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
@@ -407,13 +399,13 @@ bool RepairPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag) {
         end_ = WalkEnd::Stopped;
         e_.AddLine(e_.OtherMsg("42"));
-        Panel(e_.PanelState, Num(k) + StopStateText);
+        Panel(e_.PanelState, Decimal(k) + StopStateText);
         return false;
     }
     if (e_.ErrTotal > s_.NrToAllowErr) {
         end_ = WalkEnd::TooManyFaults;
         e_.AddLine(e_.OtherMsg("46"));
-        Panel(e_.PanelState, Num(static_cast<long long>(k) - 1) + StopStateText);
+        Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
     StopShowingPastLimit(e_, faultsShown_);
@@ -570,14 +562,14 @@ void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) 
         RejectRecord(record);
         ++e_.RecsOverMax;
         ++e_.RepRecsRejected;
-        overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Num(s_.NrMaxAcEr));
+        overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
         target_.TakeBackTo(recordStart);
     } else {
         ++e_.RepRecsWritten;
     }
     if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
-        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Num(e_.RecErrCount));
-        if (e_.RecMaxCode > 0) line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Num(e_.RecMaxCode));
+        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecErrCount));
+        if (e_.RecMaxCode > 0) line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecMaxCode));
         e_.AddLine(line + overText);
     }
 }
@@ -764,22 +756,23 @@ void RepairPass::CloseLines() {
         if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("44"));
         Panel(e_.PanelState, EndStateText);
     }
-    Panel(e_.PanelCurrent, Num(std::max<long long>(range_.First + processed_ - 1, 0)));
+    Panel(e_.PanelCurrent, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
     // Records of the range the walk did not reach (a stop, the error limit, a failure) were not
     // processed either.
     const long long inRange = std::max<long long>(static_cast<long long>(range_.Last) - range_.First + 1, 0);
     e_.RecsNotDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
     e_.AddLine(e_.IniText("File Header", "18"));
     const bool empty = range_.Last < range_.First;
-    const std::string first = empty ? "0" : Num(range_.First);
-    const std::string last = empty ? "0" : Num(range_.Last);
-    e_.AddLine(e_.ParamMsg3("77", Num(e_.RepRecsWritten), first, last, "Other"));
+    const std::string first = empty ? "0" : Decimal(range_.First);
+    const std::string last = empty ? "0" : Decimal(range_.Last);
+    e_.AddLine(e_.ParamMsg3("77", Decimal(e_.RepRecsWritten), first, last, "Other"));
     e_.AddLine(e_.OtherMsgInt("72", "Other", e_.RecsWithErr));
     if (e_.ShowingErrors || faultsShown_ == e_.ErrTotal)
         e_.AddLine(e_.OtherMsgInt("73", "Other", e_.ErrTotal));
     else
-        e_.AddLine(e_.ParamMsg3("78", Num(e_.ErrTotal), Num(faultsShown_), "", "Other"));
-    e_.AddLine(e_.ParamMsg3("74", Num(e_.RecsNotDone), Num(s_.NrLogRecSkip), range_.LoadText, "Other"));
+        e_.AddLine(e_.ParamMsg3("78", Decimal(e_.ErrTotal), Decimal(faultsShown_), "", "Other"));
+    e_.AddLine(
+        e_.ParamMsg3("74", Decimal(e_.RecsNotDone), Decimal(s_.NrLogRecSkip), range_.LoadText, "Other"));
     e_.AddLine(e_.OtherMsgInt("75", "Other", e_.RecsOverMax));
     e_.AddLine(e_.OtherMsgInt("76", "Other", e_.DelRecsCount));
 }

@@ -6,6 +6,7 @@
 #include "engine/MemoFile.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -15,20 +16,13 @@ constexpr std::size_t MaxExtensionLength = 50;
 constexpr int CounterLimit = 10000;
 constexpr int TemporaryAttempts = 1000;
 
-std::string TrimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::string CounterText(int counter) { return counter > 0 ? "_" + std::to_string(counter) : std::string(); }
 
 }  // namespace
 
 TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
                            const std::string& stamp, int counter) {
-    const std::string name = TrimBlanks(fileName);
+    const std::string name = TrimSpaces(fileName);
     const std::size_t dot = name.find('.');
     const std::string stem = name.substr(0, dot);
     const std::string extension =

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/TCmpDbfG.h"
+#include "platform/Text.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -23,14 +24,6 @@ std::string ReadRaw(const std::string& path, const std::string& section, const s
     } catch (const std::exception&) {
         return {};
     }
-}
-
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return c - 'a' + 10;
 }
 
 // A strict decimal parse of the whole text: an optional "-" and digits, nothing else. A "+" sign,
@@ -280,18 +273,10 @@ CodeTable TCmpDbfG::LoadCodeTable(const std::string& section) const {
         const char high = digits[2 * i];
         const char low = digits[2 * i + 1];
         table[i] = IsHexDigit(high) && IsHexDigit(low)
-                       ? static_cast<std::uint8_t>(16 * HexValue(high) + HexValue(low))
+                       ? static_cast<std::uint8_t>(16 * HexDigitValue(high) + HexDigitValue(low))
                        : UnreadableCode;
     }
     return table;
-}
-
-std::string TCmpDbfG::IntToBytes4(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    return bytes;
 }
 
 void TCmpDbfG::LoadSettings(const std::string& iniPath) {

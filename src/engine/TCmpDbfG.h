@@ -172,7 +172,6 @@ public:
     bool IniWrite(const std::string& section, const std::string& key, const std::string& text) const;
     static std::uint8_t HexPairToByte(const std::string& text);
     CodeTable LoadCodeTable(const std::string& section) const;
-    static std::string IntToBytes4(std::int32_t value);
 
     // ---- Message catalogue and log output ----
     std::string IniText(const std::string& section, const std::string& key) const;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Text.h"
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -19,8 +21,6 @@ CodeTable MakeDisplayTable() {
     for (const int b : {0x00, 0x09, 0x0A, 0x0B, 0x0C, 0x0D}) table[static_cast<std::size_t>(b)] = '?';
     return table;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int DigitsValue(std::string_view digits) {
     int value = 0;
@@ -95,13 +95,7 @@ int FirstCtrlPos(std::string_view value) {
 bool IsAllBlank(std::string_view value) { return value.find_first_not_of(' ') == std::string_view::npos; }
 
 bool IsAllDigits(std::string_view value) {
-    return !value.empty() && std::all_of(value.begin(), value.end(), IsDigit);
-}
-
-std::string_view TrimBlanks(std::string_view value) {
-    const std::size_t first = value.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return value.substr(first, value.find_last_not_of(' ') - first + 1);
+    return !value.empty() && std::all_of(value.begin(), value.end(), IsAsciiDigit);
 }
 
 int ScanDateDigits(std::string_view value) {
@@ -109,7 +103,7 @@ int ScanDateDigits(std::string_view value) {
     if (firstNonBlank == std::string_view::npos) return -1;
     if (firstNonBlank > 0) return static_cast<int>(firstNonBlank) + 1;
     for (std::size_t k = 0; k < value.size(); ++k) {
-        if (!IsDigit(value[k])) return static_cast<int>(k) + 1;
+        if (!IsAsciiDigit(value[k])) return static_cast<int>(k) + 1;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/SettingsSnapshot.h"
 #include "platform/DateTime.h"
+#include "platform/Text.h"
 
 namespace tabrelo {
 
@@ -25,7 +26,6 @@ int FirstCtrlPos(std::string_view value);
 
 bool IsAllBlank(std::string_view value);   // true for an empty value too
 bool IsAllDigits(std::string_view value);  // false for an empty value
-std::string_view TrimBlanks(std::string_view value);
 
 // -1: all blanks; 0: no leading blank and all digits; otherwise the 1-based position of the first
 // non-blank byte when the value begins with blanks, else of the first non-digit.

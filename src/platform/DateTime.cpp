@@ -9,13 +9,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Text.h"
+
 namespace tabrelo {
 
 namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetterOrDigit(char c) { return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z'); }
+bool IsAsciiLetterOrDigit(char c) { return IsAsciiDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z'); }
 
 std::string Padded(int value, int width) {
     std::string digits = std::to_string(value < 0 ? -value : value);
@@ -49,7 +50,7 @@ std::string FormatToken(char letter, std::size_t run, const Date& date) {
 int ParseTwoOrFourDigits(const std::string& text, std::size_t at, std::size_t count) {
     int value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
-        if (!IsDigit(text[i])) return -1;
+        if (!IsAsciiDigit(text[i])) return -1;
         value = value * 10 + (text[i] - '0');
     }
     return value;
@@ -93,7 +94,7 @@ std::size_t SkipConversionPrefix(const std::string& format, std::size_t at, bool
         unpadded = unpadded || format[at] == '-';
         ++at;
     }
-    while (at < format.size() && IsDigit(format[at])) ++at;
+    while (at < format.size() && IsAsciiDigit(format[at])) ++at;
     if (at < format.size() && (format[at] == 'E' || format[at] == 'O')) ++at;
     return at;
 }

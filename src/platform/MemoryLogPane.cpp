@@ -5,8 +5,8 @@
 namespace tabrelo {
 
 namespace {
-const std::string kNoText;
-const std::vector<PaneStroke> kNoStrokes;
+const std::string NoText;
+const std::vector<PaneStroke> NoStrokes;
 }  // namespace
 
 void MemoryLogPane::appendLine(const std::string& text) { lines_.push_back(Line{text, {}}); }
@@ -40,11 +40,11 @@ void MemoryLogPane::scrollToTop() { ++scrollToTopCount_; }
 void MemoryLogPane::setFontFace(const std::string& face) { fontFace_ = face; }
 
 const std::string& MemoryLogPane::text(std::size_t line) const {
-    return line < lines_.size() ? lines_[line].text : kNoText;
+    return line < lines_.size() ? lines_[line].text : NoText;
 }
 
 const std::vector<PaneStroke>& MemoryLogPane::strokes(std::size_t line) const {
-    return line < lines_.size() ? lines_[line].strokes : kNoStrokes;
+    return line < lines_.size() ? lines_[line].strokes : NoStrokes;
 }
 
 std::vector<PaneStyle> MemoryLogPane::characterStyles(const Line& line) const {

@@ -106,12 +106,6 @@ std::string IniRead(const std::string& path, const std::string& section, const s
     return value == nullptr ? std::string() : *value;
 }
 
-std::vector<std::string> IniSectionKeys(const std::string& path, const std::string& section) {
-    const IniLoad load = LoadIniDocument(path);
-    if (load.status != IniLoadStatus::Loaded) return {};
-    return load.document->keys(section);
-}
-
 void IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value) {
     IniWriteValues(path, {IniEntry{section, key, value}});

@@ -38,7 +38,5 @@ struct IniEntry {
 void IniWriteValues(const std::string& path, const std::vector<IniEntry>& entries);
 // A whole new settings file with `text`, landed atomically; an existing file is replaced.
 void IniWriteText(const std::string& path, const std::string& text);
-// Keys of a section in file order (empty when missing).
-std::vector<std::string> IniSectionKeys(const std::string& path, const std::string& section);
 
 }  // namespace tabrelo

@@ -14,7 +14,7 @@
 #include <functional>
 #include <utility>
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "platform/Dialogs.h"
 #include "ui/AnimatedEmblem.h"
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,15 +15,16 @@
 #include <iterator>
 
 #include "commands/CommandScope.h"
-#include "commands/GroupTexts.h"
 #include "commands/GroupToggleRules.h"
 #include "commands/GroupToggleStartup.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
 #include "settings/IniFile.h"
 #include "ui/CaptionBuddy.h"
 #include "ui/FlowLayout.h"
+#include "ui/PageHelpers.h"
 #include "ui/PathBox.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
@@ -45,9 +45,7 @@ struct GroupToggleControl {
 
 namespace {
 
-constexpr int HintMilliseconds = 10000;
-
-const GroupToggleControl kToggleControls[] = {
+const GroupToggleControl ToggleControls[] = {
     {GroupToggleId::indGRepair, "indGRepair", &GroupToggles::indGRepair, 0,
      "DBF repair:", "Files found faulty are repaired"},
     {GroupToggleId::indExRep, "indExRep", &GroupToggles::indExRep, 0, "Except header warnings:",
@@ -66,24 +64,7 @@ const GroupToggleControl kToggleControls[] = {
      "Check:", "Every data check saves its report as a log file"},
 };
 
-constexpr const char* kBoxTitles[] = {"Group run", "Listing", "Log files"};
-
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-void SetHint(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setToolTipDuration(HintMilliseconds);
-}
-
-QPushButton* CommandButton(const char* name, const char* caption, QStyle::StandardPixmap icon,
-                           QWidget* parent) {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
+constexpr const char* BoxTitles[] = {"Group run", "Listing", "Log files"};
 
 void ShowToggleText(QPushButton* toggle) { toggle->setText(toggle->isChecked() ? "On" : "Off"); }
 
@@ -130,15 +111,15 @@ QWidget* GroupPage::buildToggles() {
     auto* row = new QWidget(this);
     // The three boxes wrap below each other in a narrow window.
     auto* boxes = new FlowLayout(row, 0, 6, 4);
-    QFormLayout* forms[std::size(kBoxTitles)] = {};
-    for (std::size_t i = 0; i < std::size(kBoxTitles); ++i) {
-        auto* box = new QGroupBox(kBoxTitles[i], row);
+    QFormLayout* forms[std::size(BoxTitles)] = {};
+    for (std::size_t i = 0; i < std::size(BoxTitles); ++i) {
+        auto* box = new QGroupBox(BoxTitles[i], row);
         forms[i] = new QFormLayout(box);
         forms[i]->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         forms[i]->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
         boxes->addWidget(box);
     }
-    for (const GroupToggleControl& control : kToggleControls) {
+    for (const GroupToggleControl& control : ToggleControls) {
         QPushButton* toggle = makeToggle(control, row);
         auto* label = new QLabel(control.label, row);
         BindCaption(*label, *toggle);
@@ -207,12 +188,12 @@ void GroupPage::showFolderInBox(const std::string& path) {
 }
 
 void GroupPage::PthGrpDbfFiButtonClick() {
-    QFileDialog dialog(this, "Select the folder of the DBF files");
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(ShownPath(state_.GroupDir));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    takeChosenFolder(NativePath(dialog.selectedFiles().first()));
+    PathQuestion question;
+    question.title = "Select the folder of the DBF files";
+    question.folder = true;
+    question.directory = ShownPath(state_.GroupDir);
+    const QString chosen = AskForPath(this, question);
+    if (!chosen.isEmpty()) takeChosenFolder(NativePath(chosen));
 }
 
 // Only the folder button changes the group folder (the box itself is read-only).
@@ -245,16 +226,16 @@ void GroupPage::showToggleStates() {
 void GroupPage::RzBitBtn5Click() {
     if (passes_ == nullptr || parsLogG_ == nullptr || passRunning_) return;
     GroupOutputs outputs;
-    outputs.ParsLogG = parsLogG_;
-    outputs.fcStatusBar1 = statusBar_;
-    outputs.Pump = pump_;
-    outputs.Now = now_;
-    outputs.RecodingSwitchedOff = [this] { emit recodingSwitchedOff(); };
+    outputs.groupPane = parsLogG_;
+    outputs.groupStatus = statusBar_;
+    outputs.pump = pump_;
+    outputs.now = now_;
+    outputs.recodingSwitchedOff = [this] { emit recodingSwitchedOff(); };
     emit passStarting();
     CommandScope ended;
     ended.onExit([this] { emit passEnded(); });
     try {
-        GroupRunResult result = GroupRun(state_, *passes_, outputs).RzBitBtn5Click();
+        GroupRunResult result = GroupRun(state_, *passes_, outputs).RunGroup();
         if (result.ran) lastRun_ = result;
     } catch (const std::exception& e) {
         // Nothing may leave a handler through the event loop; the run has put back what it changed.
@@ -278,7 +259,7 @@ void GroupPage::setPassRunning(bool running, bool groupRun) {
 }
 
 void GroupPage::RzBtnStopGClick() {
-    if (passes_ != nullptr) passes_->RzBtnStopGClick();
+    if (passes_ != nullptr) passes_->StopGroup();
 }
 
 void GroupPage::tell(const std::string& text) {

@@ -14,12 +14,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "commands/GroupTexts.h"
 #include "commands/OptionTexts.h"
 #include "commands/RecodingTable.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
+#include "platform/Text.h"
 #include "platform/Version.h"
 #include "settings/IniStore.h"
 #include "settings/InstalledDefaults.h"
@@ -28,6 +29,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/GroupPage.h"
 #include "ui/OptionsPage.h"
+#include "ui/PageHelpers.h"
 #include "ui/QtChoiceList.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtLogPane.h"
@@ -42,8 +44,6 @@ namespace tabrelo {
 namespace {
 
 constexpr int NoticeMilliseconds = 10000;
-
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
@@ -85,19 +85,19 @@ MainWindow::MainWindow(const SettingsLocation& location, QWidget* parent)
 
     engine_ = std::make_unique<TCmpDbfG>(state_.ExeDir);
     CommandOutputs outputs;
-    outputs.ParsLog = &parsLog_;
-    outputs.ParsLogG = &parsLogG_;
-    outputs.fcStBarP = &singleFilePage_->statusBar();
-    outputs.RzProgressBarL = &singleFilePage_->progressBar();
-    outputs.fcStatusBar1 = &groupPage_->statusBar();
-    outputs.RzProgressBarG = &groupPage_->progressBar();
-    outputs.ListC_Fld = ListC_Fld_;
-    outputs.Pump = &pump_;
-    outputs.DialogsP = dialogs_.get();
-    outputs.RecodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
+    outputs.singlePane = &parsLog_;
+    outputs.groupPane = &parsLogG_;
+    outputs.singleStatus = &singleFilePage_->statusBar();
+    outputs.singleProgress = &singleFilePage_->progressBar();
+    outputs.groupStatus = &groupPage_->statusBar();
+    outputs.groupProgress = &groupPage_->progressBar();
+    outputs.fieldList = ListC_Fld_;
+    outputs.pump = &pump_;
+    outputs.dialogs = dialogs_.get();
+    outputs.recodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
     commands_ = std::make_unique<SingleFileCommands>(state_, *engine_, outputs);
     singleFilePage_->bind(*commands_, parsLog_, *dialogs_);
-    optionsPage_->bind(commands_.get(), outputs.RecodingTable);
+    optionsPage_->bind(commands_.get(), outputs.recodingTable);
     groupPage_->bind(*commands_, parsLogG_, pump_, *dialogs_);
     showStartupNotes();
     singleFilePage_->finishStartup();
@@ -122,7 +122,7 @@ void MainWindow::prepareSettingsFile() {
 // The per-user backup and log folders, made before a command may need them.
 void MainWindow::createDataFolders() {
     for (const std::string& folder : {state_.BackupDir, state_.LogFilesDir})
-        if (!CreateDefaultDataFolder(location_, TrimBlanks(folder)))
+        if (!CreateDefaultDataFolder(location_, TrimSpaces(folder)))
             startupNotes_.push_back("The folder " + folder + " cannot be made.");
 }
 
@@ -227,8 +227,8 @@ void MainWindow::makeShortcuts() {
 
 void MainWindow::stopPass() {
     if (!passRunning_ || commands_ == nullptr) return;
-    commands_->RzBtnStopClick();
-    if (!state_.CommandsIdle) commands_->RzBtnStopGClick();
+    commands_->Stop();
+    if (!state_.CommandsIdle) commands_->StopGroup();
 }
 
 void MainWindow::showHelp() {
@@ -298,8 +298,8 @@ void MainWindow::makePages() {
 // Closing the window while a pass or a group run goes on stops it at its next record (the run
 // after its current file), so it completes its files instead of running on behind a closed window.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (engine_ != nullptr && commands_ != nullptr && engine_->FileOpen) commands_->RzBtnStopClick();
-    if (commands_ != nullptr && !state_.CommandsIdle) commands_->RzBtnStopGClick();
+    if (engine_ != nullptr && commands_ != nullptr && engine_->FileOpen) commands_->Stop();
+    if (commands_ != nullptr && !state_.CommandsIdle) commands_->StopGroup();
     QMainWindow::closeEvent(event);
 }
 

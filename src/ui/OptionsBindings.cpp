@@ -6,7 +6,7 @@ namespace {
 
 using enum BoxRule;
 
-constexpr BoxBinding kBoxes[] = {
+constexpr BoxBinding Boxes[] = {
     {"MaxErCod", "NrMaxAcEr", Raw},
     {"FrmDatIncl", "FrmDatIncl", EmptyDate},
     {"ErrToAllow", "NrToAllowErr", NumberWithDefault},
@@ -29,29 +29,29 @@ constexpr BoxBinding kBoxes[] = {
     {"ErInMemo", "ErInMemo", ErrorCode},
 };
 
-constexpr const char* kLogicFormats[] = {"T or  F", "Y or  N", "None"};
-constexpr const char* kLogicValues[] = {"T", "F", "?", "Space"};
-constexpr const char* kRecordCounts[] = {"Quantity in header       ", "Real Quantity in File    ",
-                                         "Real Quantity in File+1"};
+constexpr const char* LogicFormats[] = {"T or  F", "Y or  N", "None"};
+constexpr const char* LogicValues[] = {"T", "F", "?", "Space"};
+constexpr const char* RecordCounts[] = {"Quantity in header       ", "Real Quantity in File    ",
+                                        "Real Quantity in File+1"};
 
-constexpr ChoiceBinding kChoices[] = {
-    {"ChkLogicFld", "TransfLogFld", kLogicFormats},
-    {"DefLogicFld", "DefLogicFld", kLogicValues},
-    {"ChkCQntRec", "ChkCQntRec", kRecordCounts},
+constexpr ChoiceBinding Choices[] = {
+    {"ChkLogicFld", "TransfLogFld", LogicFormats},
+    {"DefLogicFld", "DefLogicFld", LogicValues},
+    {"ChkCQntRec", "ChkCQntRec", RecordCounts},
     {"CmbBoxNT", "CmbBoxNT", {}},
 };
 
-constexpr DateBinding kDates[] = {
+constexpr DateBinding Dates[] = {
     {"RzDateLess", "DateLess", "01.01.1900"},
     {"RzDateMore", "DateMore", "31.12.2099"},
 };
 
-const FolderBinding kFolders[] = {
+const FolderBinding Folders[] = {
     {"DirCopyFi", "OldDBF Path", "Directory for backup files", &WindowState::BackupDir},
     {"DirLogFi", "Log Path", "Directory for Log files", &WindowState::LogFilesDir},
 };
 
-constexpr HintBinding kHints[] = {
+constexpr HintBinding Hints[] = {
     {"FrmDatIncl", "Null or Empty ('')   - 8 character 0x20\n    or\nDate in format YYYYMMDD      ", true},
     {"NrLogRecLoad",
      "All or Empty ('')   - All records\n     or\nNumber              - to load records\n   (Check or "
@@ -134,11 +134,11 @@ constexpr HintBinding kHints[] = {
 
 }  // namespace
 
-std::span<const BoxBinding> OptionBoxes() { return kBoxes; }
-std::span<const ChoiceBinding> OptionChoices() { return kChoices; }
-std::span<const DateBinding> OptionDates() { return kDates; }
-std::span<const FolderBinding> OptionFolders() { return kFolders; }
-std::span<const HintBinding> OptionHints() { return kHints; }
+std::span<const BoxBinding> OptionBoxes() { return Boxes; }
+std::span<const ChoiceBinding> OptionChoices() { return Choices; }
+std::span<const DateBinding> OptionDates() { return Dates; }
+std::span<const FolderBinding> OptionFolders() { return Folders; }
+std::span<const HintBinding> OptionHints() { return Hints; }
 
 BoxKind KindOf(BoxRule rule) {
     switch (rule) {

@@ -6,7 +6,6 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,14 +16,16 @@
 #include <optional>
 
 #include "commands/GroupRun.h"
-#include "commands/GroupTexts.h"
 #include "commands/OptionTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/TableCodePage.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
+#include "platform/Text.h"
 #include "settings/IniFile.h"
 #include "ui/OptionsBindings.h"
+#include "ui/PageHelpers.h"
 #include "ui/QtChoiceList.h"
 #include "ui/RecodingTableModel.h"
 
@@ -40,10 +41,6 @@ std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); 
 QString Shown(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 std::optional<int> WholeNumber(const std::string& text) {
     int value = 0;
@@ -64,9 +61,6 @@ const Binding* Find(const List& list, const std::string& control) {
 
 OptionsPage::OptionsPage(WindowState& state, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), state_(state), dialogs_(dialogs) {
-    chooseFolder = [this](const QString& title, const QString& initial) {
-        return QFileDialog::getExistingDirectory(this, title, initial);
-    };
     buildControls();
     connectControls();
 }
@@ -157,7 +151,7 @@ void OptionsPage::loadChoices(std::vector<std::string>& notes) {
     QComboBox* types = choices_.at("CmbBoxNT");
     for (int key = 1; key <= TypeChoiceKeys; ++key) {
         const std::string entry = GetValoareIni(state_.IniPath, "Ctrl DBF Fi CB", std::to_string(key));
-        if (!TrimBlanks(entry).empty()) types->addItem(Shown(entry));
+        if (!TrimBytesUpToBlank(entry).empty()) types->addItem(Shown(entry));
     }
     for (const ChoiceBinding& binding : OptionChoices()) {
         QComboBox* box = choices_.at(binding.control);
@@ -266,11 +260,11 @@ void OptionsPage::boxLeft(const std::string& control) {
             box->setText(Shown(TstErCode(text)));  // the change rule writes a new text
             return;
         case BoxRule::RecordsToSkip:
-            if (TrimBlanks(text).empty()) box->setText("0");
+            if (TrimBytesUpToBlank(text).empty()) box->setText("0");
             return;
         case BoxRule::RecordsToLoad:
             if (!RecordsToLoadIsValid(text)) box->setText("All");
-            write("SETUP", binding->key, TrimBlanks(Latin1(box->text())));
+            write("SETUP", binding->key, TrimBytesUpToBlank(Latin1(box->text())));
             return;
         case BoxRule::EmptyDate:
             box->setText(Shown(EmptyDateOnExit(text)));
@@ -315,7 +309,11 @@ void OptionsPage::dateChanged(const std::string& control) {
 // Text typed into a folder box by hand is neither kept nor written; only the dialog sets it.
 void OptionsPage::folderButtonClicked(const std::string& control) {
     const FolderBinding* binding = Find<FolderBinding>(OptionFolders(), control);
-    const QString chosen = chooseFolder(binding->dialogTitle, ShownPath(state_.*binding->copy));
+    PathQuestion question;
+    question.title = binding->dialogTitle;
+    question.folder = true;
+    question.directory = ShownPath(state_.*binding->copy);
+    const QString chosen = AskForPath(this, question);
     if (chosen.isEmpty()) return;
     const std::string folder = NativePath(chosen);
     if (!write("Path", binding->key, folder)) return;
@@ -342,7 +340,7 @@ void OptionsPage::ListC_FldChange() {
 }
 
 void OptionsPage::fcShapeBtn1Click() {
-    if (commands_ != nullptr) commands_->fcShapeBtn1Click();
+    if (commands_ != nullptr) commands_->ListCharacterFields();
 }
 
 void OptionsPage::showRecodingState(bool on) {

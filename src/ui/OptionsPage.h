@@ -53,9 +53,6 @@ public:
         reportWriteFailure_ = std::move(report);
     }
 
-    // Folder dialogs: (title, initial folder) -> chosen folder, empty on cancel. Tests replace it.
-    std::function<QString(const QString&, const QString&)> chooseFolder;
-
 protected:
     // Another page may have switched recoding off while this one was hidden.
     void showEvent(QShowEvent* event) override;

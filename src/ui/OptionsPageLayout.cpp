@@ -23,6 +23,7 @@
 #include "ui/CaptionBuddy.h"
 #include "ui/OptionsBindings.h"
 #include "ui/OptionsPage.h"
+#include "ui/PageHelpers.h"
 #include "ui/PathBox.h"
 #include "ui/QtChoiceList.h"
 #include "ui/RecodingGrid.h"
@@ -33,18 +34,12 @@ namespace tabrelo {
 
 namespace {
 
-constexpr int HintMilliseconds = 10000;
 constexpr int SettingsShare = 62;  // per cent of the page's width
 constexpr int ControlColumnWidth = 180;
 constexpr int CodeBoxWidth = 44;
 constexpr int NumberBoxWidth = 110;
 constexpr int GridColumnWidth = 44;
 constexpr int DeletedChoiceIndent = 18;
-
-void SetHint(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setToolTipDuration(HintMilliseconds);
-}
 
 QLabel* Heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

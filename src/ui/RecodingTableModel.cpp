@@ -11,8 +11,8 @@ namespace tabrelo {
 namespace {
 
 constexpr int ByteValues = 256;
-constexpr const char* kFieldNames[] = {"S1", "OLD_VAL", "S2", "NEW_VAL"};
-constexpr const char* kTitles[] = {"-", "Old\nCode", "-", "New\nCode"};
+constexpr const char* FieldNames[] = {"S1", "OLD_VAL", "S2", "NEW_VAL"};
+constexpr const char* Titles[] = {"-", "Old\nCode", "-", "New\nCode"};
 
 const QColor Maroon(128, 0, 0);
 const QColor Red(Qt::red);
@@ -38,7 +38,7 @@ void RecodingTableModel::setCharacters(const ValueText& characters) {
 RecodingTableModel::Row RecodingTableModel::readCurrent() const {
     Row row;
     for (int column = 0; column < ColumnCount; ++column)
-        row[column] = table_->FieldByName(kFieldNames[column]);
+        row[column] = table_->FieldByName(FieldNames[column]);
     return row;
 }
 
@@ -80,7 +80,7 @@ QVariant RecodingTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant RecodingTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return QString(kTitles[section]);
+    if (role == Qt::DisplayRole) return QString(Titles[section]);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
 }

@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +16,7 @@
 #include <optional>
 
 #include "commands/CommandScope.h"
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "platform/Dialogs.h"
@@ -27,6 +25,7 @@
 #include "settings/IniFile.h"
 #include "ui/CaptionBuddy.h"
 #include "ui/FlowLayout.h"
+#include "ui/PageHelpers.h"
 #include "ui/PathBox.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtProgressBar.h"
@@ -37,26 +36,8 @@ namespace tabrelo {
 
 namespace {
 
-constexpr int HintMilliseconds = 10000;
 constexpr int LowestRecord = 1;
 constexpr int HighestRecord = 999999999;
-
-QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QPushButton* CommandButton(const char* name, const char* caption, QStyle::StandardPixmap icon,
-                           QWidget* parent) {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void SetHint(QWidget* widget, const QString& hint) {
-    widget->setToolTip(hint);
-    widget->setToolTipDuration(HintMilliseconds);
-}
 
 QWidget* Pair(QWidget* parent, QWidget* caption, QWidget* control) {
     auto* pair = new QWidget(parent);
@@ -92,7 +73,6 @@ std::optional<int> RecordNumberOf(const std::string& text) {
 
 SingleFilePage::SingleFilePage(WindowState& state, const UserDateFormat& format, QWidget* parent)
     : QWidget(parent), state_(state) {
-    askForFile = [this] { return openDialog(); };
     buildControls(format);
     connectControls();
 }
@@ -227,20 +207,13 @@ void SingleFilePage::chooseFile() {
 }
 
 void SingleFilePage::PthNmDbfButtonClick() {
-    const std::string chosen = askForFile ? askForFile() : std::string();
-    if (!chosen.empty()) takeChosenFile(chosen);
-}
-
-std::string SingleFilePage::openDialog() {
-    QFileDialog dialog(this, "Select the DBF file");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFilter(dialog.filter() | QDir::Hidden);
-    dialog.setNameFilters(DialogFilters(state_.MaskDbf));
-    dialog.setDirectory(ShownPath(FolderOf(state_.CurDbfPath)));
-    dialog.selectFile(ShownPath(FileNameOf(state_.CurDbfPath)));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return NativePath(dialog.selectedFiles().first());
+    PathQuestion question;
+    question.title = "Select the DBF file";
+    question.directory = ShownPath(FolderOf(state_.CurDbfPath));
+    question.file = ShownPath(FileNameOf(state_.CurDbfPath));
+    question.filters = DialogFilters(state_.MaskDbf);
+    const QString chosen = AskForPath(this, question);
+    if (!chosen.isEmpty()) takeChosenFile(NativePath(chosen));
 }
 
 void SingleFilePage::takeChosenFile(const std::string& path) {
@@ -291,23 +264,23 @@ void SingleFilePage::runCommand(Command command) {
 }
 
 void SingleFilePage::ChkStruBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.ChkStruBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.CheckStructure(); });
 }
 
 void SingleFilePage::ChkDataBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.ChkDataBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.CheckData(); });
 }
 
 void SingleFilePage::StartRBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.StartRBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.Repair(); });
 }
 
 void SingleFilePage::ShowRecBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.ShowRecBtnClick(); });
+    runCommand([](SingleFileCommands& c) { return c.ShowRecord(); });
 }
 
 void SingleFilePage::RzBtnStopClick() {
-    if (commands_ != nullptr) commands_->RzBtnStopClick();
+    if (commands_ != nullptr) commands_->Stop();
 }
 
 void SingleFilePage::setPassRunning(bool running) {

@@ -49,8 +49,6 @@ public:
     void takeChosenFile(const std::string& path);
     // The file button (Ctrl+O): the open dialog, unless a pass runs.
     void chooseFile();
-    // The open dialog: the chosen file, empty on cancel. Tests replace it.
-    std::function<std::string()> askForFile;
 
     // While a pass of the window runs: the controls that would start another pass or change the
     // current file are off and the pane shows a busy cursor; Stop and the pane stay live.
@@ -74,7 +72,6 @@ private:
     void connectControls();
 
     void PthNmDbfButtonClick();
-    std::string openDialog();
     void PthNmDbfChange();
     void SpShowRecChange(int value);
     void BtnIndHexClick();

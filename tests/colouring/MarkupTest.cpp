@@ -57,12 +57,12 @@ TEST(ExtractMarkup, RemovesCodesAndRecordsSpansAtTheirExtractionPositions) {
 
 TEST(ExtractMarkup, KeepsOnlyTheFirstSpansButRemovesEveryCode) {
     std::string text;
-    for (std::size_t i = 0; i < kMaxSpansPerLine + 5; ++i) text += "<^G>b^>";
+    for (std::size_t i = 0; i < MaxSpansPerLine + 5; ++i) text += "<^G>b^>";
     std::vector<MarkupSpan> spans;
     ExtractMarkup(text, 0, spans);
-    EXPECT_EQ(text, std::string(kMaxSpansPerLine + 5, 'b'));
-    ASSERT_EQ(spans.size(), kMaxSpansPerLine);
-    EXPECT_EQ(spans.back().start, kMaxSpansPerLine - 1);
+    EXPECT_EQ(text, std::string(MaxSpansPerLine + 5, 'b'));
+    ASSERT_EQ(spans.size(), MaxSpansPerLine);
+    EXPECT_EQ(spans.back().start, MaxSpansPerLine - 1);
 }
 
 std::string Repeat(const std::string& piece, std::size_t times) {
@@ -80,7 +80,7 @@ TEST(ExtractMarkup, LongRunsOfCodesEndWithTheRightText) {
     const std::vector<Case> cases{
         {std::string(20000, '<') + std::string(20000, '^'), std::string(20000, '<') + std::string(20000, '^'),
          0},
-        {Repeat("<^A>", 5000) + "x" + Repeat("^>", 5000), "x", kMaxSpansPerLine},
+        {Repeat("<^A>", 5000) + "x" + Repeat("^>", 5000), "x", MaxSpansPerLine},
         {std::string(30000, '^') + ">", std::string(30000, '^') + ">", 0},
         {Repeat("<^<^R>>", 3000), Repeat("<^<^R>>", 3000), 0},
     };

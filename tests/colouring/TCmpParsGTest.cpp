@@ -273,12 +273,12 @@ TEST(TCmpParsG, LineStartCountsTwoPerBreakAndRestartsAfterClearPane) {
 TEST(TCmpParsG, LineWithMoreThan1800SpansKeepsTextAndPaintsTheFirst1800) {
     AttachedPars fixture("[]|[]|N");
     std::string line;
-    for (std::size_t i = 0; i < kMaxSpansPerLine + 2; ++i) line += "<^R>a^>";
+    for (std::size_t i = 0; i < MaxSpansPerLine + 2; ++i) line += "<^R>a^>";
     fixture.pars.AddLine(line);
 
-    EXPECT_EQ(fixture.pane.text(0), std::string(kMaxSpansPerLine + 2, 'a'));
-    EXPECT_EQ(fixture.pane.styleRuns(0), (std::vector<StyleRun>{{0, kMaxSpansPerLine, Bold(PaneColour::Red)},
-                                                                {kMaxSpansPerLine, 2, kUnpainted}}));
+    EXPECT_EQ(fixture.pane.text(0), std::string(MaxSpansPerLine + 2, 'a'));
+    EXPECT_EQ(fixture.pane.styleRuns(0), (std::vector<StyleRun>{{0, MaxSpansPerLine, Bold(PaneColour::Red)},
+                                                                {MaxSpansPerLine, 2, kUnpainted}}));
 }
 
 TEST(TCmpParsG, PublishedMarkersReplaceTheDefaults) {

@@ -7,7 +7,7 @@
 
 #include "commands/CommandScope.h"
 #include "commands/GroupRun.h"
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "settings/IniFile.h"
@@ -57,8 +57,8 @@ protected:
 
     CommandOutputs Outputs() {
         CommandOutputs out;
-        out.ParsLog = &sink_;
-        out.ParsLogG = &groupSink_;
+        out.singlePane = &sink_;
+        out.groupPane = &groupSink_;
         return out;
     }
 
@@ -87,10 +87,10 @@ TEST_F(CommandScopeTest, EveryCommandEndedByAThrowingSinkLetsTheNextOneRun) {
         const char* name;
         Click click;
         bool escapes;
-    } commands[] = {{"structure", &SingleFileCommands::ChkStruBtnClick, true},
-                    {"data", &SingleFileCommands::ChkDataBtnClick, true},
-                    {"repair", &SingleFileCommands::StartRBtnClick, false},
-                    {"show", &SingleFileCommands::ShowRecBtnClick, true}};
+    } commands[] = {{"structure", &SingleFileCommands::CheckStructure, true},
+                    {"data", &SingleFileCommands::CheckData, true},
+                    {"repair", &SingleFileCommands::Repair, false},
+                    {"show", &SingleFileCommands::ShowRecord, true}};
     SingleFileCommands run(state_, engine_, Outputs());
     for (const auto& command : commands) {
         sink_.seen = 0;
@@ -106,7 +106,7 @@ TEST_F(CommandScopeTest, EveryCommandEndedByAThrowingSinkLetsTheNextOneRun) {
         }
         EXPECT_FALSE(engine_.FileOpen) << command.name;
         sink_.throwAt = 0;
-        EXPECT_EQ(run.ChkStruBtnClick(), CommandResult::Done) << command.name;
+        EXPECT_EQ(run.CheckStructure(), CommandResult::Done) << command.name;
         EXPECT_TRUE(run.LastOutcome().opened) << command.name;
     }
 }
@@ -123,9 +123,9 @@ TEST_F(CommandScopeTest, GroupRunEndedByAThrowingPaneGivesBackWhatItChanged) {
 
     SingleFileCommands passes(state_, engine_, Outputs());
     GroupOutputs outputs;
-    outputs.ParsLogG = &groupSink_;
+    outputs.groupPane = &groupSink_;
     groupSink_.throwAt = 10;  // inside the walk, and again for every closing line
-    EXPECT_THROW(GroupRun(state_, passes, outputs).RzBitBtn5Click(), std::runtime_error);
+    EXPECT_THROW(GroupRun(state_, passes, outputs).RunGroup(), std::runtime_error);
 
     EXPECT_TRUE(state_.CommandsIdle);
     EXPECT_EQ(state_.CurDbfPath, current);
@@ -136,8 +136,8 @@ TEST_F(CommandScopeTest, GroupRunEndedByAThrowingPaneGivesBackWhatItChanged) {
     EXPECT_FALSE(engine_.FileOpen);
 
     groupSink_.throwAt = 0;
-    EXPECT_TRUE(GroupRun(state_, passes, outputs).RzBitBtn5Click().ran);
-    EXPECT_EQ(passes.ChkDataBtnClick(), CommandResult::Done);
+    EXPECT_TRUE(GroupRun(state_, passes, outputs).RunGroup().ran);
+    EXPECT_EQ(passes.CheckData(), CommandResult::Done);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include "commands/GroupRun.h"
 #include "commands/RecodingTable.h"
 #include "commands/SingleFileCommands.h"
-#include "commands/VectorChoiceList.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
 #include "support/FailingFileOpener.h"
+#include "support/MemoryChoiceList.h"
 #include "support/MemoryProgressBar.h"
 #include "support/MemoryStatusBar.h"
 #include "support/TempDir.h"
@@ -63,12 +63,12 @@ protected:
 
     CommandOutputs Outputs() {
         CommandOutputs out;
-        out.ParsLog = &pars_;
-        out.ParsLogG = &parsG_;
-        out.fcStBarP = &status_;
-        out.ListC_Fld = &fields_;
-        out.RzProgressBarL = &barL_;
-        out.RzProgressBarG = &barG_;
+        out.singlePane = &pars_;
+        out.groupPane = &parsG_;
+        out.singleStatus = &status_;
+        out.fieldList = &fields_;
+        out.singleProgress = &barL_;
+        out.groupProgress = &barG_;
         return out;
     }
 
@@ -85,17 +85,17 @@ protected:
     TCmpParsG pars_, parsG_;
     MemoryStatusBar status_;
     MemoryProgressBar barL_, barG_;
-    VectorChoiceList fields_;
+    MemoryChoiceList fields_;
 };
 
 TEST_F(CommandsWithEngine, StructureCheckReportsAndListsTheCharacterFields) {
     state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
     SingleFileCommands commands(state_, engine_, Outputs());
-    ASSERT_EQ(commands.ChkStruBtnClick(), CommandResult::Done);
+    ASSERT_EQ(commands.CheckStructure(), CommandResult::Done);
     EXPECT_TRUE(commands.LastOutcome().opened);
     EXPECT_FALSE(engine_.FileOpen);
     EXPECT_GT(pane_.lineCount(), 5u);
-    EXPECT_EQ(fields_.Items(), std::vector<std::string>{"NAME"});
+    EXPECT_EQ(fields_.items(), std::vector<std::string>{"NAME"});
     EXPECT_EQ(fields_.selectedIndex(), 0);
 }
 
@@ -107,14 +107,14 @@ TEST_F(CommandsWithEngine, MissingFileStandsOnceMorePerFieldListRefresh) {
     struct Case {
         const char* name;
         Click click;
-    } cases[] = {{"structure", &SingleFileCommands::ChkStruBtnClick},
-                 {"data", &SingleFileCommands::ChkDataBtnClick},
-                 {"show", &SingleFileCommands::ShowRecBtnClick}};
+    } cases[] = {{"structure", &SingleFileCommands::CheckStructure},
+                 {"data", &SingleFileCommands::CheckData},
+                 {"show", &SingleFileCommands::ShowRecord}};
     for (const auto& c : cases) {
         for (const bool withList : {true, false}) {
             fields_.addItem("stale");
             CommandOutputs out = Outputs();
-            if (!withList) out.ListC_Fld = nullptr;
+            if (!withList) out.fieldList = nullptr;
             SingleFileCommands commands(state_, engine_, out);
             ASSERT_EQ((commands.*c.click)(), CommandResult::Done) << c.name;
             EXPECT_FALSE(commands.LastOutcome().opened) << c.name;
@@ -140,10 +140,10 @@ TEST_F(CommandsWithEngine, EachCommandPreparesItsBarAndLeavesClearRichEdit) {
         std::vector<ProgressColour> colours;
         bool clearAfter;
     } cases[] = {
-        {"structure", &SingleFileCommands::ChkStruBtnClick, {}, false},
-        {"data", &SingleFileCommands::ChkDataBtnClick, {ProgressColour::Navy}, false},
-        {"repair", &SingleFileCommands::StartRBtnClick, {ProgressColour::Green}, true},
-        {"show", &SingleFileCommands::ShowRecBtnClick, {}, false},
+        {"structure", &SingleFileCommands::CheckStructure, {}, false},
+        {"data", &SingleFileCommands::CheckData, {ProgressColour::Navy}, false},
+        {"repair", &SingleFileCommands::Repair, {ProgressColour::Green}, true},
+        {"show", &SingleFileCommands::ShowRecord, {}, false},
     };
     for (const auto& c : cases) {
         barL_ = MemoryProgressBar();
@@ -209,7 +209,7 @@ TEST_F(CommandsWithEngine, RepairThatFailsAfterItsBackupIsNotReportedAsDone) {
     SingleFileCommands commands(state_, engine, Outputs());
 
     opener.failWritesAfter(static_cast<std::int64_t>(DamagedTable().size()) + 8);
-    ASSERT_EQ(commands.StartRBtnClick(), CommandResult::Done);
+    ASSERT_EQ(commands.Repair(), CommandResult::Done);
     ASSERT_TRUE(engine.RepairFailed);
     ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.TargetShortName));
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
@@ -232,24 +232,24 @@ TEST_F(CommandsWithEngine, FieldListRefreshClearsThePaneOnlyAfterARepair) {
         const char* name;
         Click click;
         bool clears;
-    } cases[] = {{"structure", &SingleFileCommands::ChkStruBtnClick, false},
-                 {"data", &SingleFileCommands::ChkDataBtnClick, false},
-                 {"repair", &SingleFileCommands::StartRBtnClick, true},
-                 {"show", &SingleFileCommands::ShowRecBtnClick, false}};
+    } cases[] = {{"structure", &SingleFileCommands::CheckStructure, false},
+                 {"data", &SingleFileCommands::CheckData, false},
+                 {"repair", &SingleFileCommands::Repair, true},
+                 {"show", &SingleFileCommands::ShowRecord, false}};
     SingleFileCommands commands(state_, engine_, Outputs());
     for (const auto& c : cases) {
         ASSERT_EQ((commands.*c.click)(), CommandResult::Done) << c.name;
         const std::size_t report = pane_.lineCount();
         ASSERT_GT(report, 0u) << c.name;
         fields_.clearItems();
-        EXPECT_TRUE(commands.fcShapeBtn1Click()) << c.name;
+        EXPECT_TRUE(commands.ListCharacterFields()) << c.name;
         EXPECT_EQ(pane_.lineCount(), c.clears ? 0u : report) << c.name;
-        EXPECT_EQ(fields_.Items(), std::vector<std::string>{"NAME"}) << c.name;
+        EXPECT_EQ(fields_.items(), std::vector<std::string>{"NAME"}) << c.name;
         EXPECT_FALSE(engine_.FileOpen) << c.name;
     }
     state_.CommandsIdle = false;
     fields_.clearItems();
-    EXPECT_FALSE(commands.fcShapeBtn1Click());
+    EXPECT_FALSE(commands.ListCharacterFields());
     EXPECT_EQ(fields_.itemCount(), 0);
 }
 
@@ -257,8 +257,8 @@ TEST_F(CommandsWithEngine, GuardKeepsCommandsOutDuringAGroupRun) {
     state_.CurDbfPath = dir_.write("sound.dbf", SoundTable());
     state_.CommandsIdle = false;
     SingleFileCommands commands(state_, engine_, Outputs());
-    EXPECT_EQ(commands.ChkDataBtnClick(), CommandResult::Refused);
-    EXPECT_EQ(commands.StartRBtnClick(), CommandResult::Refused);
+    EXPECT_EQ(commands.CheckData(), CommandResult::Refused);
+    EXPECT_EQ(commands.Repair(), CommandResult::Refused);
     EXPECT_EQ(pane_.lineCount(), 0u);
 }
 
@@ -269,10 +269,10 @@ TEST_F(CommandsWithEngine, RepairWithoutBackupFolderWritesOnlyTheBackupLine) {
     DbfDataSet table;
     ASSERT_NE(PrepareRecodingTable(table, dir_.file("TR_TAB.DBF")), RecodingTableStatus::Unusable);
     CommandOutputs out = Outputs();
-    out.RecodingTable = &table;
+    out.recodingTable = &table;
     pars_.AddLine("earlier report");
     SingleFileCommands commands(state_, engine_, out);
-    EXPECT_EQ(commands.StartRBtnClick(), CommandResult::BackupFolderMissing);
+    EXPECT_EQ(commands.Repair(), CommandResult::BackupFolderMissing);
     const std::string expected =
         IniRead(state_.IniPath, "File Header", "22").find("<#1#>") != std::string::npos ? dir_.file("nowhere")
                                                                                         : "";
@@ -290,9 +290,9 @@ TEST_F(CommandsWithEngine, RepairWritesTable3FromTheRecodingTable) {
     table.SetFieldByName("NEW_VAL", "41");
     ASSERT_TRUE(table.Post());
     CommandOutputs out = Outputs();
-    out.RecodingTable = &table;
+    out.recodingTable = &table;
     SingleFileCommands commands(state_, engine_, out);
-    EXPECT_EQ(commands.StartRBtnClick(), CommandResult::Done);
+    EXPECT_EQ(commands.Repair(), CommandResult::Done);
     EXPECT_EQ(IniRead(state_.IniPath, "Table3", "1"), "004102030405060708090A0B0C0D0E0F");
     EXPECT_EQ(IniRead(state_.IniPath, "Table3", "16"), "F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF");
 }
@@ -313,9 +313,9 @@ TEST_F(CommandsWithEngine, GroupCheckOfATreeCountsEachFileOnce) {
 
     SingleFileCommands commands(state_, engine_, Outputs());
     GroupOutputs out;
-    out.ParsLogG = &parsG_;
+    out.groupPane = &parsG_;
     GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
     fs::permissions(root + "locked", fs::perms::owner_all);
 
     const bool locked = geteuid() != 0;
@@ -347,9 +347,9 @@ TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) 
     state_.Group.indGRepair = true;
     SingleFileCommands commands(state_, engine_, Outputs());
     GroupOutputs out;
-    out.ParsLogG = &parsG_;
+    out.groupPane = &parsG_;
     GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
     if (geteuid() != 0) fs::permissions(root + "locked.dbf", fs::perms::owner_all);
     EXPECT_EQ(result.notExamined, 1);
     EXPECT_EQ(result.counters.withErrors, 2);
@@ -374,9 +374,9 @@ TEST_F(CommandsWithEngine, SameNamedTablesRepairedInOneSecondKeepBothBackups) {
     state_.GroupDir = root;
     SingleFileCommands commands(state_, engine_, Outputs());
     GroupOutputs out;
-    out.ParsLogG = &parsG_;
+    out.groupPane = &parsG_;
     GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
     EXPECT_EQ(result.counters.repaired, 2);
     std::size_t backups = 0;
     for (const auto& entry : fs::directory_iterator(dir_.file("backup")))
@@ -396,7 +396,7 @@ TEST_F(CommandsWithEngine, QuoteInsideANameIsPartOfItInRepairAndGroup) {
     // Typed with a pair of quotes around the whole path, as a shell or a dialog may hand it over.
     state_.CurDbfPath = "\"" + quoted + "\"";
     SingleFileCommands single(state_, engine_, Outputs());
-    ASSERT_EQ(single.StartRBtnClick(), CommandResult::Done);
+    ASSERT_EQ(single.Repair(), CommandResult::Done);
     EXPECT_TRUE(single.LastOutcome().repairOutput);
     EXPECT_NE(TempDir::read(quoted), DamagedTable());
     EXPECT_EQ(TempDir::read(plain), SoundTable());
@@ -412,9 +412,9 @@ TEST_F(CommandsWithEngine, QuoteInsideANameIsPartOfItInRepairAndGroup) {
     state_.GroupDir = root;
     SingleFileCommands commands(state_, engine_, Outputs());
     GroupOutputs out;
-    out.ParsLogG = &parsG_;
+    out.groupPane = &parsG_;
     GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
     EXPECT_EQ(result.counters.processed, 2);
     EXPECT_EQ(result.counters.repaired, 1);
     EXPECT_NE(TempDir::read(quoted), DamagedTable());
@@ -439,9 +439,9 @@ TEST_F(CommandsWithEngine, GroupRunPassesOverItsOwnBackupAndLogFolders) {
     state_.GroupDir = root;
     SingleFileCommands commands(state_, engine_, Outputs());
     GroupOutputs out;
-    out.ParsLogG = &parsG_;
+    out.groupPane = &parsG_;
     GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
 
     EXPECT_EQ(result.counters.processed, 1);
     EXPECT_EQ(result.counters.repaired, 1);
@@ -479,10 +479,10 @@ TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
     TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
     SingleFileCommands commands(state_, engine, Outputs());
     GroupOutputs out;
-    out.ParsLogG = &parsG_;
-    out.Files = &opener;
+    out.groupPane = &parsG_;
+    out.files = &opener;
     GroupRun run(state_, commands, out);
-    run.RzBitBtn5Click();
+    run.RunGroup();
     std::vector<std::string> failures;
     for (const auto& line : Lines(paneG_))
         if (line.find("could not be written in full") != std::string::npos) failures.push_back(line);
@@ -504,16 +504,16 @@ TEST_F(CommandsWithEngine, TableLeftAsItWasIsNoRepairAndTheGroupLineSaysWhy) {
     state_.IndCreCopy = true;
     state_.CurDbfPath = table;
     SingleFileCommands commands(state_, engine_, Outputs());
-    ASSERT_EQ(commands.StartRBtnClick(), CommandResult::Done);
+    ASSERT_EQ(commands.Repair(), CommandResult::Done);
     EXPECT_TRUE(engine_.TableLeftAsItWas);
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
 
     state_.GroupDir = root;
     state_.Group.indGRepair = true;
     GroupOutputs out;
-    out.ParsLogG = &parsG_;
+    out.groupPane = &parsG_;
     GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RzBitBtn5Click();
+    const GroupRunResult result = run.RunGroup();
     EXPECT_EQ(result.counters.repaired, 0);
     EXPECT_EQ(result.repairsNotDone, 1);
     const auto lines = Lines(paneG_);

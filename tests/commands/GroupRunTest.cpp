@@ -105,7 +105,7 @@ public:
         if (state_.GrpRepairRan) state_.LastRepName = "R_" + Name(path);
     }
     bool EngineHasFileOpen() const override { return fileOpen; }
-    void RzBtnStopGClick() override { state_.GroupStop = true; }
+    void StopGroup() override { state_.GroupStop = true; }
 
 private:
     static std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
@@ -171,12 +171,12 @@ protected:
 
     GroupRunResult Run() {
         GroupOutputs outputs;
-        outputs.ParsLogG = &pars_;
-        outputs.fcStatusBar1 = &status_;
-        outputs.Pump = &pump_;
-        if (passes_.clock != nullptr) outputs.Now = [this] { return *passes_.clock; };
+        outputs.groupPane = &pars_;
+        outputs.groupStatus = &status_;
+        outputs.pump = &pump_;
+        if (passes_.clock != nullptr) outputs.now = [this] { return *passes_.clock; };
         GroupRun run(state_, passes_, outputs);
-        return run.RzBitBtn5Click();
+        return run.RunGroup();
     }
 
     std::vector<std::string> Lines() const {
@@ -414,7 +414,7 @@ TEST_F(GroupRunTest, StopEndsTheRunAfterTheCurrentFileWithItsClosingLines) {
     pump_.setCallback([&](int) {
         if (std::count_if(passes_.calls.begin(), passes_.calls.end(), [](auto& c) { return c[0] == 'S'; }) ==
             2)
-            passes_.RzBtnStopGClick();
+            passes_.StopGroup();
     });
     const GroupRunResult result = Run();
     EXPECT_TRUE(result.stopped);

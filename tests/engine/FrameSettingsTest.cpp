@@ -227,7 +227,7 @@ TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
     EXPECT_EQ(t[17], 0x1F);
 }
 
-TEST(FrameSettings, HexPairsAndFourByteIntegers) {
+TEST(FrameSettings, HexPairs) {
     struct Case {
         const char* text;
         int value;
@@ -236,9 +236,6 @@ TEST(FrameSettings, HexPairsAndFourByteIntegers) {
          {Case{"F5", 0xF5}, {"00", 0}, {"0A", 10}, {"FF", 255}, {"30 Visual", 0x30}, {"9", 0x90}, {"", 0}}) {
         EXPECT_EQ(TCmpDbfG::HexPairToByte(c.text), c.value) << c.text;
     }
-    EXPECT_EQ(TCmpDbfG::IntToBytes4(0x01020304), std::string("\x04\x03\x02\x01", 4));
-    EXPECT_EQ(TCmpDbfG::IntToBytes4(-1), std::string("\xFF\xFF\xFF\xFF", 4));
-    EXPECT_EQ(TCmpDbfG::IntToBytes4(0), std::string(4, '\0'));
 }
 
 TEST(FrameSettings, ConstructionReadsConfIniBesideTheProgram) {

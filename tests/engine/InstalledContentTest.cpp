@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "settings/IniFile.h"
+#include "support/IniKeys.h"
 
 namespace tabrelo {
 namespace {

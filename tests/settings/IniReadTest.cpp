@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/IniFile.h"
+#include "support/IniKeys.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "commands/GroupTexts.h"
+#include "commands/SettingsAccess.h"
 #include "platform/FileSystem.h"
 #include "support/TempDir.h"
 

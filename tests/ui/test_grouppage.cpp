@@ -12,6 +12,7 @@
 #include "WindowTestSupport.h"
 #include "colouring/TCmpParsG.h"
 #include "commands/GroupRun.h"
+#include "commands/ReportTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/MemoryLogPane.h"
@@ -75,14 +76,14 @@ struct HeadlessGroupRun {
     GroupRunResult run() {
         TCmpDbfG engine(state.ExeDir);
         CommandOutputs outputs;
-        outputs.ParsLog = &pars;
-        outputs.ParsLogG = &parsG;
+        outputs.singlePane = &pars;
+        outputs.groupPane = &parsG;
         SingleFileCommands commands(state, engine, outputs);
         GroupOutputs group;
-        group.ParsLogG = &parsG;
-        group.fcStatusBar1 = &statusBar;
-        group.Now = FixedMoment;
-        return GroupRun(state, commands, group).RzBitBtn5Click();
+        group.groupPane = &parsG;
+        group.groupStatus = &statusBar;
+        group.now = FixedMoment;
+        return GroupRun(state, commands, group).RunGroup();
     }
 };
 

@@ -11,7 +11,6 @@
 
 #include "ProgramFolder.h"
 #include "WindowTestSupport.h"
-#include "commands/GroupTexts.h"
 #include "platform/FileSystem.h"
 #include "settings/SettingsLocation.h"
 #include "support/TempDir.h"

@@ -40,9 +40,9 @@ struct HeadlessRun {
     void structureCheck() {
         TCmpDbfG engine(state.ExeDir);
         CommandOutputs outputs;
-        outputs.ParsLog = &pars;
-        outputs.ListC_Fld = &fields;
-        SingleFileCommands(state, engine, outputs).ChkStruBtnClick();
+        outputs.singlePane = &pars;
+        outputs.fieldList = &fields;
+        SingleFileCommands(state, engine, outputs).CheckStructure();
     }
 };
 

@@ -15,6 +15,7 @@
 #include "commands/WindowState.h"
 #include "support/MemoryDialogs.h"
 #include "ui/OptionsPage.h"
+#include "ui/PageHelpers.h"
 #include "ui/QtChoiceList.h"
 
 using namespace tabrelo;
@@ -322,20 +323,23 @@ private slots:
     }
 
     void folderButtonsStoreOnlyAChosenFolder() {
+        struct RealDialogAfterwards {
+            ~RealDialogAfterwards() { SetPathAnswerForTests({}); }
+        } realDialogAfterwards;
         LoadedPage p;
         const std::string before = p.folder.get("Path", "Log Path");
         QString offered;
-        p.page->chooseFolder = [&](const QString&, const QString& initial) {
-            offered = initial;
+        SetPathAnswerForTests([&](const PathQuestion& question) {
+            offered = question.directory;
             return QString();
-        };
+        });
         auto* logs = p.box("DirLogFi");
         logs->findChild<QAction*>("DirLogFiButton")->trigger();
         QCOMPARE(offered.toStdString(), before);
         QCOMPARE(p.folder.get("Path", "Log Path"), before);
 
         const std::string chosen = p.folder.file("logs");
-        p.page->chooseFolder = [&](const QString&, const QString&) { return QString::fromStdString(chosen); };
+        SetPathAnswerForTests([&](const PathQuestion&) { return QString::fromStdString(chosen); });
         logs->findChild<QAction*>("DirLogFiButton")->trigger();
         QCOMPARE(p.folder.get("Path", "Log Path"), chosen);
         QCOMPARE(p.state.LogFilesDir, chosen);

@@ -26,6 +26,7 @@
 #include "ui/GroupPage.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsPage.h"
+#include "ui/PageHelpers.h"
 #include "ui/QtLogPane.h"
 #include "ui/QtStatusBar.h"
 #include "ui/SingleFilePage.h"
@@ -203,10 +204,13 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         int asked = 0;
-        window.singleFilePage().askForFile = [&] {
+        struct RealDialogAfterwards {
+            ~RealDialogAfterwards() { SetPathAnswerForTests({}); }
+        } realDialogAfterwards;
+        SetPathAnswerForTests([&](const PathQuestion&) {
             ++asked;
-            return table;
-        };
+            return QString::fromStdString(table);
+        });
         window.pages()->setCurrentIndex(2);
         QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(asked, 1);

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "colouring/TCmpParsG.h"
-#include "commands/GroupTexts.h"
+#include "commands/ListLog.h"
+#include "commands/ReportTexts.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
 #include "support/FailingFileOpener.h"
