@@ -1,9 +1,11 @@
 // Writes a plain table for the data-check benchmark: 155-byte records of character, numeric (with
 // and without decimals), date and logical fields, all sound, or with one record in every
 // `faultEvery` carrying one fault (a wrong date, logical value, number, control byte or deletion
-// flag, in turn).
+// flag, in turn). With "fpt" the table (FoxPro 2 with memo, 0xF5) also has a memo field, 165-byte
+// records, and a memo file OUT.FPT beside it: one 64-byte block a record, every pointer leading to
+// its own memo, so the memo check reads once per record.
 //
-//   gen_table OUT.DBF [RECORDS [FAULT_EVERY]]      RECORDS default 1000000; FAULT_EVERY 0 = sound
+//   gen_table OUT.DBF [RECORDS [FAULT_EVERY [fpt]]]      RECORDS default 1000000; FAULT_EVERY 0 = sound
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,30 +29,59 @@ const FieldLayout kFields[] = {
     {"QTY", 'N', 8, 0},   {"BORN", 'D', 8, 0},    {"ACTIVE", 'L', 1, 0},
 };
 constexpr int kFieldCount = sizeof kFields / sizeof kFields[0];
+const FieldLayout kMemoField = {"MEMO", 'M', 10, 0};
+constexpr std::uint32_t kMemoBlockSize = 64;
+constexpr std::uint32_t kMemoFirstBlock = 512 / kMemoBlockSize;  // the blocks behind the memo header
 
 void PutLe(std::string& out, std::size_t at, std::uint32_t value, int bytes) {
     for (int b = 0; b < bytes; ++b) out[at + b] = static_cast<char>((value >> (8 * b)) & 0xFF);
 }
 
-std::string Header(std::uint32_t records, int recordLength) {
-    const int headerLength = 32 * kFieldCount + 33;
+void PutBe(char* at, std::uint32_t value) {
+    for (int b = 0; b < 4; ++b) at[b] = static_cast<char>((value >> (8 * (3 - b))) & 0xFF);
+}
+
+std::string Header(std::uint32_t records, int recordLength, bool memo) {
+    const int fieldCount = kFieldCount + (memo ? 1 : 0);
+    const int headerLength = 32 * fieldCount + 33;
     std::string h(static_cast<std::size_t>(headerLength), '\0');
-    h[0] = 0x03;
+    h[0] = static_cast<char>(memo ? 0xF5 : 0x03);
     h[1] = 124;  // 2024-06-30
     h[2] = 6;
     h[3] = 30;
     PutLe(h, 4, records, 4);
     PutLe(h, 8, static_cast<std::uint32_t>(headerLength), 2);
     PutLe(h, 10, static_cast<std::uint32_t>(recordLength), 2);
-    for (int i = 0; i < kFieldCount; ++i) {
+    for (int i = 0; i < fieldCount; ++i) {
+        const FieldLayout& f = i < kFieldCount ? kFields[i] : kMemoField;
         const std::size_t at = 32 * static_cast<std::size_t>(i + 1);
-        std::memcpy(&h[at], kFields[i].name, std::strlen(kFields[i].name));
-        h[at + 11] = kFields[i].type;
-        h[at + 16] = static_cast<char>(kFields[i].length);
-        h[at + 17] = static_cast<char>(kFields[i].decimals);
+        std::memcpy(&h[at], f.name, std::strlen(f.name));
+        h[at + 11] = f.type;
+        h[at + 16] = static_cast<char>(f.length);
+        h[at + 17] = static_cast<char>(f.decimals);
     }
-    h[32 * static_cast<std::size_t>(kFieldCount + 1)] = 0x0D;
+    h[32 * static_cast<std::size_t>(fieldCount + 1)] = 0x0D;
     return h;
+}
+
+// The memo file: header (next free block, block size; both big-endian), then record k's memo in
+// block kMemoFirstBlock + k - 1 (block header: type 1, length; the text).
+bool WriteMemoFile(const std::string& path, std::uint32_t records) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    char block[kMemoBlockSize * kMemoFirstBlock] = {};
+    PutBe(block, kMemoFirstBlock + records);
+    block[7] = static_cast<char>(kMemoBlockSize);
+    bool ok = std::fwrite(block, 1, sizeof block, out) == sizeof block;
+    for (std::uint32_t k = 1; ok && k <= records; ++k) {
+        std::memset(block, 0, kMemoBlockSize);
+        const std::string text = "Memo text of record " + std::to_string(k);
+        PutBe(block, 1);
+        PutBe(block + 4, static_cast<std::uint32_t>(text.size()));
+        std::memcpy(block + 8, text.data(), text.size());
+        ok = std::fwrite(block, 1, kMemoBlockSize, out) == kMemoBlockSize;
+    }
+    return std::fclose(out) == 0 && ok;
 }
 
 // A small deterministic generator, so every run writes the same bytes.
@@ -134,14 +165,15 @@ void SpoilRecord(char* r, std::uint32_t faultNumber) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.DBF [RECORDS [FAULT_EVERY]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.DBF [RECORDS [FAULT_EVERY [fpt]]]\n", argv[0]);
         return 2;
     }
     const std::uint32_t records =
         argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1000000u;
     const std::uint32_t faultEvery =
         argc > 3 ? static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 0u;
-    int recordLength = 1;
+    const bool memo = argc > 4 && std::strcmp(argv[4], "fpt") == 0;
+    int recordLength = 1 + (memo ? kMemoField.length : 0);
     for (const FieldLayout& f : kFields) recordLength += f.length;
 
     std::FILE* out = std::fopen(argv[1], "wb");
@@ -149,7 +181,7 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    const std::string header = Header(records, recordLength);
+    const std::string header = Header(records, recordLength, memo);
     bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
 
     // Records go out in batches of about 1 MB.
@@ -162,6 +194,10 @@ int main(int argc, char** argv) {
         for (; n < perBatch && k <= records; ++n, ++k) {
             char* r = batch.data() + static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength);
             SoundRecord(r, k, rng);
+            if (memo) {
+                const std::string block = std::to_string(kMemoFirstBlock + k - 1);
+                PutRight(r + kActiveAt + 1, kMemoField.length, block.c_str());
+            }
             if (faultEvery > 0 && k % faultEvery == 0) SpoilRecord(r, faults++);
         }
         const std::size_t bytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength);
@@ -169,6 +205,11 @@ int main(int argc, char** argv) {
     }
     ok = ok && std::fputc(0x1A, out) != EOF;
     ok = std::fclose(out) == 0 && ok;
+    if (ok && memo) {
+        std::string memoPath = argv[1];
+        memoPath = memoPath.substr(0, memoPath.rfind('.')) + ".FPT";
+        ok = WriteMemoFile(memoPath, records);
+    }
     if (!ok) {
         std::perror(argv[1]);
         return 1;

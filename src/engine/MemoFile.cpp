@@ -1,6 +1,7 @@
 #include "engine/MemoFile.h"
 
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -16,6 +17,9 @@ constexpr std::uint64_t DbtBlockSize = 512;
 constexpr int DbaseIIIWithMemo = 0x83;
 constexpr std::size_t DbtBlockSizeOffset = 20;
 constexpr std::size_t FptBlockSizeOffset = 6;
+// One read of the memo file brings this many bytes; a page-sized read costs the system little more
+// than 8 bytes, and with small memos in record order it serves dozens of pointers.
+constexpr std::size_t ReadWindowSize = 4096;
 
 std::uint32_t BigEndian32(const std::uint8_t* b) {
     return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
@@ -122,6 +126,8 @@ bool MemoFile::Load(std::unique_ptr<ByteStream> stream, const std::string& path,
         headerSize_ = blockSize_;
     }
     size_ = static_cast<std::uint64_t>(size);
+    if (fpt_) window_.resize(ReadWindowSize);
+    windowLength_ = 0;
     stream_ = std::move(stream);
     path_ = path;
     return true;
@@ -142,11 +148,26 @@ MemoFault MemoFile::Judge(const MemoPointer& pointer) {
 MemoFault MemoFile::JudgeFpt(std::uint64_t offset) {
     if (offset + FptBlockHeaderSize > size_) return MemoFault::CutShort;
     std::uint8_t blockHeader[FptBlockHeaderSize];
-    const std::int64_t got =
-        stream_->readAt(static_cast<std::int64_t>(offset), blockHeader, sizeof blockHeader);
-    if (got != static_cast<std::int64_t>(sizeof blockHeader)) return MemoFault::CutShort;
+    if (!ReadBlockHeader(offset, blockHeader)) return MemoFault::CutShort;
     const std::uint64_t length = BigEndian32(blockHeader + 4);
     return offset + FptBlockHeaderSize + length > size_ ? MemoFault::CutShort : MemoFault::None;
+}
+
+// The 8 bytes at `offset`, from the window when it holds them, otherwise by one read that starts
+// the window there. False when the file gives fewer bytes (it shrank since it was measured).
+bool MemoFile::ReadBlockHeader(std::uint64_t offset, std::uint8_t* out) {
+    const bool held = windowLength_ > 0 && offset >= windowStart_ &&
+                      offset - windowStart_ + FptBlockHeaderSize <= windowLength_;
+    if (!held) {
+        windowLength_ = 0;
+        const std::int64_t got =
+            stream_->readAt(static_cast<std::int64_t>(offset), window_.data(), window_.size());
+        if (got < static_cast<std::int64_t>(FptBlockHeaderSize)) return false;
+        windowStart_ = offset;
+        windowLength_ = static_cast<std::uint64_t>(got);
+    }
+    std::memcpy(out, window_.data() + (offset - windowStart_), FptBlockHeaderSize);
+    return true;
 }
 
 }  // namespace tabrelo

@@ -13,11 +13,13 @@
 //
 // A pointer is sound when it is empty or when its block lies behind the header and, for .FPT,
 // the block's header and the memo it announces end inside the file. Judging a pointer costs at
-// most one read of 8 bytes and no allocation.
+// most one small read and no allocation: block headers are read through a window of a few KiB,
+// so the usual layout (memos stored in record order) needs one read for many pointers.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ByteStream.h"
 
@@ -66,6 +68,7 @@ private:
     MemoFile() = default;
     bool Load(std::unique_ptr<ByteStream> stream, const std::string& path, int versionByte);
     MemoFault JudgeFpt(std::uint64_t offset);
+    bool ReadBlockHeader(std::uint64_t offset, std::uint8_t* out);
 
     std::unique_ptr<ByteStream> stream_;
     std::string path_;
@@ -73,6 +76,9 @@ private:
     std::uint64_t blockSize_ = 0;
     std::uint64_t headerSize_ = 0;
     std::uint64_t size_ = 0;
+    std::vector<std::uint8_t> window_;  // bytes of the memo file from windowStart_ on
+    std::uint64_t windowStart_ = 0;
+    std::uint64_t windowLength_ = 0;  // 0: nothing read yet
 };
 
 }  // namespace tabrelo

@@ -3,12 +3,17 @@
 // to the empty pointer; a settings file without the key leaves everything as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RepairFixture.h"
 #include "engine/MemoFile.h"
 #include "engine/ValueHelpers.h"
+#include "support/MemoryFileSystem.h"
 
 namespace tabrelo {
 namespace {
@@ -179,6 +184,56 @@ TEST(MemoCheck, VisualFoxProPointersAgainstAnFptFile) {
         r.check(VfpTable(c.pointers), MemoOn);
         EXPECT_EQ(r.findings(), c.findings);
         EXPECT_EQ(r.engine.ErrTotal, static_cast<long long>(c.findings.size() / 2));
+    }
+}
+
+// Block headers are read through a window: in any order of pointers (ascending, descending,
+// scattered, across window ends) each block is judged as if read on its own. 300 blocks of 64
+// bytes (several windows); memos of one to four blocks, some announcing more than the file holds;
+// the last block header cut in half by the end of the file.
+TEST(MemoCheck, FptBlocksJudgedAlikeInAnyOrder) {
+    constexpr std::uint64_t BlockSize = 64, Blocks = 300, FirstBlock = 512 / BlockSize;
+    std::string fpt(512 + Blocks * BlockSize, '\0');
+    fpt[7] = static_cast<char>(BlockSize);
+    std::vector<std::uint64_t> lengths(FirstBlock + Blocks, 0);
+    for (std::uint64_t b = FirstBlock; b < FirstBlock + Blocks; ++b) {
+        // Up to four blocks; every seventh announces more than the whole file.
+        lengths[b] = b % 7 == 0 ? 1000000 : (b * 37) % 200;
+        for (int i = 0; i < 4; ++i)
+            fpt[b * BlockSize + 4 + static_cast<std::uint64_t>(i)] =
+                static_cast<char>(lengths[b] >> (8 * (3 - i)));
+    }
+    fpt.resize(fpt.size() - BlockSize + 4);  // the last block header is cut in half
+    const std::uint64_t size = fpt.size();
+    const auto expected = [&](std::uint64_t block) {
+        const std::uint64_t offset = block * BlockSize;
+        if (offset < 512) return MemoFault::InHeader;
+        if (offset >= size) return MemoFault::PastEnd;
+        if (offset + 8 > size || offset + 8 + lengths[block] > size) return MemoFault::CutShort;
+        return MemoFault::None;
+    };
+    std::vector<std::uint64_t> ascending;
+    for (std::uint64_t b = 1; b < FirstBlock + Blocks + 2; ++b) ascending.push_back(b);
+    std::vector<std::uint64_t> descending(ascending.rbegin(), ascending.rend());
+    std::vector<std::uint64_t> scattered = ascending;
+    std::mt19937 shuffle(12);
+    std::shuffle(scattered.begin(), scattered.end(), shuffle);
+    for (const auto& [name, order] : {std::pair{"ascending", ascending}, std::pair{"descending", descending},
+                                      std::pair{"scattered", scattered}}) {
+        SCOPED_TRACE(name);
+        MemoryFileSystem fs;
+        fs.put("/d/T.FPT", fpt);
+        std::unique_ptr<MemoFile> memo = MemoFile::Find(fs, "/d/T.DBF", 0x30);
+        ASSERT_TRUE(memo->Found());
+        int faults = 0;
+        for (const std::uint64_t block : order) {
+            MemoPointer pointer;
+            pointer.Empty = false;
+            pointer.Block = block;
+            EXPECT_EQ(memo->Judge(pointer), expected(block)) << "block " << block;
+            faults += memo->Judge(pointer) == MemoFault::None ? 0 : 1;
+        }
+        EXPECT_GT(faults, 50);  // the cases are not all sound
     }
 }
 
