@@ -2,7 +2,8 @@
 # Window benchmark: the data check and the repair of a 1,000,000-record table in the real window
 # with its page shown (offscreen platform unless QT_QPA_PLATFORM says otherwise) against
 # `tabrelo-cli` on the same table in the same run; then a 100,000-record table with a fault in every
-# tenth record and every finding shown, for the speed at which coloured lines reach the pane.
+# tenth record and every finding shown, for the speed at which coloured lines reach the pane; last
+# 10,000 of those findings' coloured lines written straight into a visible log pane.
 #
 #   bench/window.sh [RECORDS] [RUNS]          RECORDS default 1000000, RUNS default 3
 #
@@ -18,7 +19,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DTABRELO_BUILD_UI=ON \
   -DTABRELO_BUILD_TESTS=OFF -DTABRELO_BUILD_BENCH=ON -DTABRELO_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target tabrelo-cli tabrelo_data gen_table window_pass >/dev/null
+cmake --build "$build" --target tabrelo-cli tabrelo_data gen_table window_pass window_logpane >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -28,3 +29,8 @@ cat "$work/SOUND.DBF" "$work/FAULTY.DBF" >/dev/null  # both sides start from the
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 "$build/bench/window_pass" "$build/bin/tabrelo-cli" "$build/bin" "$work/SOUND.DBF" "$work/FAULTY.DBF" "$runs"
+
+# The findings with their colour markup, every one shown, for the pane on its own.
+sed 's/^NrToShowErr=.*/NrToShowErr=100000000/' "$build/bin/Tabrelo.ini" >"$work/Tabrelo.ini"
+"$build/bin/tabrelo-cli" --settings "$work/Tabrelo.ini" --format markup check "$work/FAULTY.DBF" >"$work/findings.markup" || true
+"$build/bench/window_logpane" "$work/findings.markup" "$build/bin/Pars.txt" 10000 "$runs"

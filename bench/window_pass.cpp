@@ -6,7 +6,10 @@
 //   window_pass CLI BIN_DIR SOUND.DBF FAULTY.DBF [RUNS]
 //
 // BIN_DIR holds the installed Tabrelo.ini and Pars.txt. Prints the median seconds of RUNS runs
-// (default 3) of each side and the ratio window / command line.
+// (default 3) of each side and the ratio window / command line, in wall-clock time and in processor
+// time (the latter is not inflated by the other loads of a shared machine).
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -15,6 +18,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,11 +41,33 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-double Seconds(const std::function<void()>& work) {
+struct Timing {
+    double wall = 0;
+    double processor = 0;
+};
+
+double OwnProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Of the child processes waited for so far.
+double ChildrenProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+Timing Measure(const std::function<void()>& work, double (*processorClock)()) {
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = processorClock();
     work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return Timing{static_cast<double>(timer.nsecsElapsed()) / 1e9, processorClock() - processorStart};
 }
 
 // Every check on, the first hundred findings shown, no listing and no log files (as the command
@@ -77,26 +103,30 @@ void EmptyBackupFolder(const std::string& folder) {
     std::filesystem::create_directories(folder + "/bak", error);
 }
 
-double CliSeconds(const QString& cli, const std::string& ini, const char* command, const std::string& table) {
+Timing CliSeconds(const QString& cli, const std::string& ini, const char* command, const std::string& table) {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    return Seconds([&] {
-        process.start(cli, {"--settings", QString::fromStdString(ini), "--format", "plain", command,
-                            QString::fromStdString(table)});
-        process.waitForFinished(-1);
-    });
+    return Measure(
+        [&] {
+            process.start(cli, {"--settings", QString::fromStdString(ini), "--format", "plain", command,
+                                QString::fromStdString(table)});
+            process.waitForFinished(-1);
+        },
+        ChildrenProcessorSeconds);
 }
 
 // One click, and the event loop run until what the pass left waiting is on the screen.
-double WindowSeconds(MainWindow& window, const char* button) {
+Timing WindowSeconds(MainWindow& window, const char* button) {
     auto* target = window.findChild<QPushButton*>(button);
-    return Seconds([&] {
-        target->click();
-        QCoreApplication::processEvents();
-        window.singleFilePage().logPane().showWaitingLines();
-        QCoreApplication::processEvents();
-    });
+    return Measure(
+        [&] {
+            target->click();
+            QCoreApplication::processEvents();
+            window.singleFilePage().logPane().showWaitingLines();
+            QCoreApplication::processEvents();
+        },
+        OwnProcessorSeconds);
 }
 
 struct Side {
@@ -140,16 +170,23 @@ int main(int argc, char** argv) {
                 qPrintable(QGuiApplication::platformName()));
     for (const Side& side :
          {Side{"data check", "ChkDataBtn", "check"}, Side{"repair", "StartRBtn", "repair"}}) {
-        std::vector<double> windowRuns, cliRuns;
+        std::vector<double> windowRuns, cliRuns, windowProcessor, cliProcessor;
         for (int r = 0; r < runs; ++r) {
             EmptyBackupFolder(folder);
-            windowRuns.push_back(WindowSeconds(window, side.button));
+            const Timing w = WindowSeconds(window, side.button);
             EmptyBackupFolder(folder);
-            cliRuns.push_back(CliSeconds(cli, ini, side.command, sound));
+            const Timing c = CliSeconds(cli, ini, side.command, sound);
+            windowRuns.push_back(w.wall);
+            windowProcessor.push_back(w.processor);
+            cliRuns.push_back(c.wall);
+            cliProcessor.push_back(c.processor);
         }
         const double w = Median(windowRuns), c = Median(cliRuns);
+        const double wp = Median(windowProcessor), cp = Median(cliProcessor);
         std::printf("%-10s  window %7.3f s   tabrelo-cli %7.3f s   window / cli %.2f\n", side.name, w, c,
                     w / c);
+        std::printf("%-10s  processor time: window %7.3f s   tabrelo-cli %7.3f s   window / cli %.2f\n", "",
+                    wp, cp, wp / cp);
     }
 
     // Every finding shown: each faulty record gives coloured lines in the pane.
@@ -158,11 +195,11 @@ int main(int argc, char** argv) {
     std::vector<double> paneRuns;
     std::size_t lines = 0;
     for (int r = 0; r < runs; ++r) {
-        paneRuns.push_back(WindowSeconds(window, "ChkDataBtn"));
+        paneRuns.push_back(WindowSeconds(window, "ChkDataBtn").wall);
         lines = window.singleFilePage().logPane().lineCount();
     }
     const double p = Median(paneRuns);
-    const double c = CliSeconds(cli, ini, "check", faulty);
+    const double c = CliSeconds(cli, ini, "check", faulty).wall;
     std::printf("findings  %zu lines in the pane: window %.3f s (%.0f lines/s)   tabrelo-cli %.3f s\n", lines,
                 p, static_cast<double>(lines) / p, c);
     return 0;

@@ -304,7 +304,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::takeTable(const std::string& path) {
-    if (path.empty() || !state_.CommandsIdle || (engine_ != nullptr && engine_->FileOpen)) return false;
+    if (path.empty() || passRunning_ || !state_.CommandsIdle || (engine_ != nullptr && engine_->FileOpen))
+        return false;
     pages_->setCurrentIndex(0);
     singleFilePage_->takeChosenFile(path);
     return true;

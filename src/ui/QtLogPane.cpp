@@ -83,12 +83,24 @@ QtLogPane::QtLogPane(QPlainTextEdit& edit) : edit_(edit), showTimer_(std::make_u
 
 QtLogPane::~QtLogPane() = default;
 
-QTextCharFormat QtLogPane::FormatOf(const PaneStyle& style) {
-    QTextCharFormat format;
-    format.setForeground(ColourOf(style.colour));
-    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(style.italic);
-    return format;
+// A report line has a dozen or more runs, so the formats are made once, one per style, and shared.
+const QTextCharFormat& QtLogPane::FormatOf(const PaneStyle& style) {
+    constexpr std::size_t kColours = static_cast<std::size_t>(PaneColour::White) + 1;
+    static const std::vector<QTextCharFormat> formats = [] {
+        std::vector<QTextCharFormat> made;
+        for (std::size_t colour = 0; colour < kColours; ++colour)
+            for (const bool bold : {false, true})
+                for (const bool italic : {false, true}) {
+                    QTextCharFormat format;
+                    format.setForeground(ColourOf(static_cast<PaneColour>(colour)));
+                    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+                    format.setFontItalic(italic);
+                    made.push_back(format);
+                }
+        return made;
+    }();
+    const auto colour = std::min(static_cast<std::size_t>(style.colour), kColours - 1);
+    return formats[colour * 4 + (style.bold ? 2 : 0) + (style.italic ? 1 : 0)];
 }
 
 void QtLogPane::appendLine(const std::string& text) {

@@ -59,7 +59,7 @@ private:
     void change(std::size_t line, std::size_t column, std::size_t length, Change changeStyle,
                 const QTextCharFormat& format);
     void mergeInto(std::size_t line, std::size_t column, std::size_t length, const QTextCharFormat& format);
-    static QTextCharFormat FormatOf(const PaneStyle& style);
+    static const QTextCharFormat& FormatOf(const PaneStyle& style);
 
     QPlainTextEdit& edit_;
     std::unique_ptr<QTimer> showTimer_;

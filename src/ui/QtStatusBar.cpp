@@ -92,8 +92,7 @@ QLabel* QtStatusBar::panel(int index) const {
 
 void QtStatusBar::setPanelText(int index, const std::string& text) {
     if (panel(index) == nullptr) return;
-    stored_[static_cast<std::size_t>(index)] =
-        ShownText(text);
+    stored_[static_cast<std::size_t>(index)] = ShownText(text);
     throttle_->request();
 }
 
@@ -107,20 +106,18 @@ void QtStatusBar::showStoredTexts() {
         if (panels_[i]->text() != stored_[i]) showOnPanel(i, stored_[i]);
 }
 
-// A pass panel too narrow for its text grows to it, so "Total:3000000" or a stop line is read whole.
-// Computer and user names may be of any length: they keep their widths and show the rest as a hint.
+// A pass panel too narrow for its text grows to it, so "Total:3000000" is read whole, up to a
+// limit: a panel never makes the window wider than a small screen. The last panel, which takes the
+// rest of the row, keeps its width however long its text (a table's path, say). Computer and user
+// names may be of any length: they keep their widths. Every panel's whole text is its hint.
 void QtStatusBar::showOnPanel(std::size_t index, const QString& text) {
     QLabel* label = panels_[index];
     label->setText(text);
     label->setToolTip(text);
-    if (index < static_cast<std::size_t>(ClockPanel)) return;
-    const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 8;
-    if (needed <= label->minimumWidth()) return;
-    if (index + 1 == panels_.size()) {
-        label->setMinimumWidth(needed);
-    } else {
-        label->setFixedWidth(needed);
-    }
+    if (index < static_cast<std::size_t>(ClockPanel) || index + 1 == panels_.size()) return;
+    const int needed =
+        std::min(MaxPanelWidth, label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 8);
+    if (needed > label->minimumWidth()) label->setFixedWidth(needed);
 }
 
 }  // namespace tabrelo

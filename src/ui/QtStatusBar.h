@@ -2,7 +2,8 @@
 // The status bar of a page: label panels of given widths. Panels 0 to 2 show the computer name,
 // the user name and the date and time, which the bar keeps up to date itself; the passes write the
 // others, thousands of times a second, so a text is stored at once and shown at most about 25 times
-// a second. A panel grows (and never shrinks back) when a text needs more room than its width.
+// a second. A panel grows (and never shrinks back) when a text needs more room than its width, up
+// to `MaxPanelWidth`; the last panel keeps its width.
 #include <QStatusBar>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@ class QLabel;
 class QTimer;
 
 namespace tabrelo {
+
+inline constexpr int MaxPanelWidth = 200;
 
 class QtStatusBar final : public QStatusBar, public StatusBar {
     Q_OBJECT

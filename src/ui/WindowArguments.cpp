@@ -27,6 +27,9 @@ WindowArguments ParseWindowArguments(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            result.help = true;
+            return result;
         } else if (!optionsEnded && arg == "--version") {
             result.version = true;
         } else if (!optionsEnded && arg == "--settings") {
@@ -44,6 +47,25 @@ WindowArguments ParseWindowArguments(const std::vector<std::string>& args) {
         }
     }
     return result;
+}
+
+std::string WindowUsage() {
+    return "usage: tabrelo [--settings FILE] [TABLE]\n"
+           "       tabrelo --help | --version\n"
+           "\n"
+           "Tabrelo checks and repairs dBASE-family table files (.DBF) in a window.\n"
+           "\n"
+           "  TABLE            the table to work on, as if chosen with the file button\n"
+           "  --settings FILE  the settings file (default: as tabrelo-cli --help describes)\n"
+           "  --help, -h       this text\n"
+           "  --version        the version number\n"
+           "\n"
+           "The same checks and repairs without a window: tabrelo-cli --help.\n";
+}
+
+bool AsksForTextOnly(const std::vector<std::string>& args) {
+    const WindowArguments parsed = ParseWindowArguments(args);
+    return parsed.error.empty() && (parsed.help || parsed.version);
 }
 
 }  // namespace tabrelo

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QIcon>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/Version.h"
@@ -20,9 +22,27 @@ std::vector<std::string> ProgramArguments() {
     return args;
 }
 
+// --help or --version: the text on standard output, and no window.
+int AnswerTextRequest(const tabrelo::WindowArguments& args) {
+    if (args.help)
+        std::fputs(tabrelo::WindowUsage().c_str(), stdout);
+    else
+        std::printf("tabrelo %s\n", tabrelo::ProgramVersion().c_str());
+    return 0;
+}
+
+int RefuseCommandLine(const std::string& error) {
+    const std::string usage = tabrelo::WindowUsage();
+    std::fprintf(stderr, "tabrelo: %s\n%s", error.c_str(), usage.substr(0, usage.find('\n') + 1).c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so they need no display.
+    const std::vector<std::string> given(argv + 1, argv + argc);
+    if (tabrelo::AsksForTextOnly(given)) return AnswerTextRequest(tabrelo::ParseWindowArguments(given));
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tabrelo");
     QApplication::setApplicationVersion(QString::fromStdString(tabrelo::ProgramVersion()));
@@ -30,14 +50,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("tabrelo");
     QApplication::setWindowIcon(QIcon::fromTheme("tabrelo"));
     const tabrelo::WindowArguments args = tabrelo::ParseWindowArguments(ProgramArguments());
-    if (!args.error.empty()) {
-        std::fprintf(stderr, "tabrelo: %s\nusage: tabrelo [--settings FILE] [TABLE]\n", args.error.c_str());
-        return 2;
-    }
-    if (args.version) {
-        std::printf("tabrelo %s\n", tabrelo::ProgramVersion().c_str());
-        return 0;
-    }
+    if (!args.error.empty()) return RefuseCommandLine(args.error);
+    if (args.help || args.version) return AnswerTextRequest(args);
     tabrelo::MainWindow window(tabrelo::ResolveSettingsLocation(tabrelo::ExeFolder(), args.settingsPath,
                                                                 tabrelo::SystemSettingsProbe()));
     // Made now for pages still to come; owned by the main window and not shown.

@@ -161,6 +161,18 @@ private slots:
         clock.now += RepaintInterval;
         bar.setPanelText(3, "Total:1");
         QCOMPARE(total->minimumWidth(), wide);
+        // No panel makes the bar wider than a small screen: an inner one grows only so far, the last
+        // one (which takes the rest of the row) not at all; the whole text is the panel's hint.
+        const QString path = "Check: /" + QString("folder/").repeated(60) + "TABLE.DBF";
+        const int before = bar.minimumSizeHint().width();
+        clock.now += RepaintInterval;
+        bar.setPanelText(3, path.toStdString());
+        bar.setPanelText(4, path.toStdString());
+        bar.showStoredTexts();
+        QCOMPARE(total->minimumWidth(), MaxPanelWidth);
+        QCOMPARE(bar.panel(4)->minimumWidth(), 120);
+        QCOMPARE(bar.panel(4)->toolTip(), path);
+        QVERIFY(bar.minimumSizeHint().width() <= before + MaxPanelWidth);
         bar.setPanelText(9, "no such panel");
         QCOMPARE(bar.panelText(9), std::string());
     }

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +69,21 @@ void TakeWhatIsShown(const MainWindow& window, SeenDuringPass& seen) {
     seen.tabsEnabled = window.pages()->isEnabled() && window.pages()->tabBar()->isEnabled();
     seen.fileBrowseEnabled = Control<QAction>(window, "PthNmDbfButton")->isEnabled();
 }
+
+// Closes every message box the window opens, keeping its text.
+struct ModalCloser {
+    QStringList texts;
+    QTimer timer;
+    ModalCloser() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(20);
+    }
+};
 
 bool Inside(const QWidget& window, const QWidget& control) {
     const QRect area(control.mapTo(&window, QPoint(0, 0)), control.size());
@@ -221,6 +238,132 @@ private slots:
         QVERIFY(box->isReadOnly());
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(asked, 2);
+    }
+
+    // A table dropped onto the window (or handed over otherwise) while a pass runs is refused, so
+    // the file box always names the table the pass reports on.
+    void aTableGivenDuringAPassIsRefused() {
+        ProgramFolder folder;
+        const std::string chosen = folder.write("LARGE.DBF", LargeTable(20000));
+        const std::string other = folder.copySample("SOUND.DBF");
+        folder.makeCurrent(chosen);
+        MainWindow window(folder.exeDir());
+        window.show();
+        const QString box = Control<QLineEdit>(window, "PthNmDbf")->text();
+        for (const char* button : {"ChkStruBtn", "ChkDataBtn", "StartRBtn", "ShowRecBtn"}) {
+            bool tried = false, taken = true;
+            QMetaObject::invokeMethod(
+                &window,
+                [&] {
+                    tried = window.passRunning();
+                    if (tried) taken = window.takeTable(other);
+                },
+                Qt::QueuedConnection);
+            Control<QPushButton>(window, button)->click();
+            QCoreApplication::processEvents();
+            if (!tried) continue;  // a pass too short to let the window breathe
+            QVERIFY2(!taken, button);
+            QCOMPARE(Control<QLineEdit>(window, "PthNmDbf")->text(), box);
+            QCOMPARE(window.state().CurDbfPath, chosen);
+        }
+        // The long passes do let the window breathe, and a table given afterwards is taken.
+        bool tried = false;
+        QMetaObject::invokeMethod(
+            &window, [&] { tried = window.passRunning(); }, Qt::QueuedConnection);
+        Control<QPushButton>(window, "ChkDataBtn")->click();
+        QVERIFY(tried);
+        QVERIFY(window.takeTable(other));
+        QCOMPARE(window.state().CurDbfPath, other);
+    }
+
+    // The table cut short or deleted while a pass reads it: the pass ends with a line that says so
+    // (a repair also with its message box), and the window takes the next command.
+    void aTableCutOrDeletedDuringAPassIsReported() {
+        ProgramFolder folder;
+        const std::string table = folder.write("LARGE.DBF", LargeTable(20000));
+        folder.makeCurrent(table);
+        MainWindow window(folder.exeDir());
+        window.show();
+        ModalCloser boxes;
+        const QtLogPane& pane = window.singleFilePage().logPane();
+        const auto paneText = [&pane] {
+            std::string all;
+            for (std::size_t i = 0; i < pane.lineCount(); ++i) all += pane.lineText(i) + "\n";
+            return all;
+        };
+        for (const char* button : {"ChkDataBtn", "StartRBtn"}) {
+            folder.write("LARGE.DBF", LargeTable(20000));
+            bool cut = false;
+            QMetaObject::invokeMethod(
+                &window,
+                [&] {
+                    std::error_code error;
+                    fs::resize_file(table, 2000, error);
+                    cut = !error && window.passRunning();
+                },
+                Qt::QueuedConnection);
+            Control<QPushButton>(window, button)->click();
+            QVERIFY2(cut, button);
+            QVERIFY2(paneText().find("The table file could not be read at record") != std::string::npos,
+                     paneText().c_str());
+            QVERIFY(!window.passRunning());
+        }
+        QCOMPARE(boxes.texts, QStringList{QString::fromStdString("File " + table + " Error")});
+
+        // A deleted file stays readable to the pass that has it open; the next pass says it is gone.
+        folder.write("LARGE.DBF", LargeTable(20000));
+        bool deleted = false;
+        QMetaObject::invokeMethod(
+            &window, [&] { deleted = fs::remove(table) && window.passRunning(); }, Qt::QueuedConnection);
+        Control<QPushButton>(window, "ChkDataBtn")->click();
+        QVERIFY(deleted);
+        QVERIFY2(paneText().find("Records checked ............................ 20000") != std::string::npos,
+                 paneText().c_str());
+        Control<QPushButton>(window, "ChkDataBtn")->click();
+        QCOMPARE(pane.lineText(0), "Error The table file is not open: " + table);
+        QVERIFY(!window.passRunning());
+    }
+
+    // A colour file or recoding table that is missing, a folder or garbage: one start-up line that
+    // names it (a garbage recoding table is made anew), and the window works on (the passes run,
+    // uncoloured keywords at worst).
+    void unusableColourFileOrRecodingTableIsToldAndTheWindowWorks_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("line");
+        const QString colours = "The colour file %1 cannot be read";
+        const QString recoding = "The recoding table %1 cannot be used";
+        QTest::newRow("colour file missing") << "Pars.txt"
+                                             << "missing" << colours;
+        QTest::newRow("colour file a folder") << "Pars.txt"
+                                              << "folder" << colours;
+        QTest::newRow("recoding table a folder") << "TR_TAB.DBF"
+                                                 << "folder" << recoding;
+        QTest::newRow("recoding table garbage")
+            << "TR_TAB.DBF"
+            << "garbage"
+            << "The recoding table %1 could not be read; it was made anew";
+    }
+    void unusableColourFileOrRecodingTableIsToldAndTheWindowWorks() {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(QString, line);
+        ProgramFolder folder;
+        const std::string path = folder.file(file.toStdString());
+        fs::remove(path);
+        if (damage == "folder") fs::create_directories(path);
+        if (damage == "garbage") folder.write(file.toStdString(), std::string(700, '\x7f'));
+        folder.makeCurrent(folder.copySample("BAD_DATES.DBF"));
+        MainWindow window(folder.exeDir());
+        window.show();
+        const QtLogPane& pane = window.singleFilePage().logPane();
+        const std::string expected = line.arg(QString::fromStdString(path)).toStdString();
+        int told = 0;
+        for (std::size_t i = 0; i < pane.lineCount(); ++i) told += pane.lineText(i).starts_with(expected);
+        QCOMPARE(told, 1);
+        Control<QPushButton>(window, "ChkDataBtn")->click();
+        QVERIFY(pane.lineText(0).starts_with("Data check of "));
+        QCOMPARE(window.singleFilePage().statusBar().panelText(8), std::string("End Check"));
     }
 
     // Every toggle and every other option: a name for screen readers, and a click on the caption
