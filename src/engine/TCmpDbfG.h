@@ -328,6 +328,12 @@ public:
         Failed,   // the input reported a failure; the record text is empty
     };
     void ReadField(int i, std::int32_t k);
+    // Record k's bytes in the reader's block, without a copy: the record text ReadField would build,
+    // for a record that is whole in the file and needs no padding; empty otherwise (then ReadField
+    // tells why). Valid until the next block is read. CurRecord and CurValue stay as they are.
+    std::string_view RecordView(std::int32_t k);
+    // A field's bytes in a record text, cut where the text ends (no padding).
+    static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
     TPassResult CheckData();
     std::string CurRecord;      // current record text
     std::string CurValue;       // current field value

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace tabrelo {
@@ -99,32 +100,29 @@ private:
     int fd_;
 };
 
-IniLoad LoadLocked(const std::string& path) {
-    // O_NONBLOCK: a FIFO named as the settings file must not stall the program.
-    FileDescriptor file(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        Cache().erase(path);
-        return {missing ? IniLoadStatus::Missing : IniLoadStatus::Unreadable, nullptr};
-    }
-    FileIdentity before;
-    bool regular = false;
-    if (!IdentityOf(file.get(), before, regular) || !regular || before.size > IniMaxFileSize) {
-        Cache().erase(path);
-        return {IniLoadStatus::Unreadable, nullptr};
-    }
-    auto cached = Cache().find(path);
-    const bool sameFile = cached != Cache().end() && cached->second.identity == before;
-    if (sameFile && cached->second.trusted) return {IniLoadStatus::Loaded, cached->second.document};
+// The cache under the lock, the file's own calls outside it: threads that read settings at once
+// wait for each other only while they look into or change the cache.
+std::optional<IniLoad> CachedIfUnchanged(const std::string& path, const FileIdentity& identity) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    const auto standIn = StandIns().find(path);
+    if (standIn != StandIns().end()) return IniLoad{IniLoadStatus::Loaded, standIn->second};
+    const auto cached = Cache().find(path);
+    if (cached != Cache().end() && cached->second.identity == identity && cached->second.trusted)
+        return IniLoad{IniLoadStatus::Loaded, cached->second.document};
+    return std::nullopt;
+}
 
-    const long long readStart = NowNs();
-    std::string text;
-    if (!ReadAll(file.get(), text)) {
-        Cache().erase(path);
-        return {IniLoadStatus::Unreadable, nullptr};
-    }
-    FileIdentity after;
-    const bool stable = IdentityOf(file.get(), after, regular) && after == before;
+void Forget(const std::string& path) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    Cache().erase(path);
+}
+
+// After a read of the whole file: the cached copy when the bytes are the same, else the new one.
+IniLoad TakeRead(const std::string& path, const FileIdentity& before, bool stable, long long readStart,
+                 std::string text) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    const auto cached = Cache().find(path);
+    const bool sameFile = cached != Cache().end() && cached->second.identity == before;
     if (sameFile && stable && text == cached->second.document->text()) {
         cached->second.trusted = OldEnough(before, readStart);
         return {IniLoadStatus::Loaded, cached->second.document};
@@ -137,13 +135,42 @@ IniLoad LoadLocked(const std::string& path) {
     return {IniLoadStatus::Loaded, document};
 }
 
+IniLoad LoadFromFile(const std::string& path) {
+    // O_NONBLOCK: a FIFO named as the settings file must not stall the program.
+    FileDescriptor file(path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        Forget(path);
+        return {missing ? IniLoadStatus::Missing : IniLoadStatus::Unreadable, nullptr};
+    }
+    FileIdentity before;
+    bool regular = false;
+    if (!IdentityOf(file.get(), before, regular) || !regular || before.size > IniMaxFileSize) {
+        Forget(path);
+        return {IniLoadStatus::Unreadable, nullptr};
+    }
+    if (std::optional<IniLoad> cached = CachedIfUnchanged(path, before)) return *cached;
+
+    const long long readStart = NowNs();
+    std::string text;
+    if (!ReadAll(file.get(), text)) {
+        Forget(path);
+        return {IniLoadStatus::Unreadable, nullptr};
+    }
+    FileIdentity after;
+    const bool stable = IdentityOf(file.get(), after, regular) && after == before;
+    return TakeRead(path, before, stable, readStart, std::move(text));
+}
+
 }  // namespace
 
 IniLoad LoadIniDocument(const std::string& path) {
-    std::lock_guard<std::mutex> lock(CacheMutex());
-    const auto standIn = StandIns().find(path);
-    if (standIn != StandIns().end()) return {IniLoadStatus::Loaded, standIn->second};
-    return LoadLocked(path);
+    {
+        std::lock_guard<std::mutex> lock(CacheMutex());
+        const auto standIn = StandIns().find(path);
+        if (standIn != StandIns().end()) return {IniLoadStatus::Loaded, standIn->second};
+    }
+    return LoadFromFile(path);
 }
 
 void RememberWrittenIniDocument(const std::string& path, int fd,

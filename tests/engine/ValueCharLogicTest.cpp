@@ -183,6 +183,26 @@ TEST(ValueHelpersTest, ScanDateDigits) {
     for (const auto& [value, expected] : cases) EXPECT_EQ(ScanDateDigits(value), expected) << value;
 }
 
+// Records are scanned in blocks of many bytes: the first byte below 0x20 is found at every position
+// of values longer than a block, with every kind of byte around it, and a second one after it
+// never hides the first.
+TEST(ValueHelpersTest, FirstControlBytePositionInLongValues) {
+    for (const std::size_t length : {63u, 64u, 65u, 80u, 128u, 155u, 200u}) {
+        for (const char filler : {' ', '~', '\x80', '\xff'}) {
+            const std::string clean(length, filler);
+            EXPECT_EQ(FirstCtrlPos(clean), 0) << length << " " << int(filler);
+            for (std::size_t at = 0; at < length; ++at) {
+                for (const char control : {'\0', '\x1f'}) {
+                    std::string value = clean;
+                    value[at] = control;
+                    value[(at + 17) % length] = at + 17 < length ? '\x05' : filler;
+                    EXPECT_EQ(FirstCtrlPos(value), static_cast<int>(at) + 1) << length << " " << at;
+                }
+            }
+        }
+    }
+}
+
 TEST(ValueHelpersTest, BytePositionsAndTranslation) {
     EXPECT_EQ(FirstNulPos("abc"), 0);
     EXPECT_EQ(FirstNulPos("ab\0c\0"s), 3);
