@@ -9,7 +9,8 @@
 # Environment: BUILD (default build/bench-release; configured and built here with the release
 # flags when its programs are missing), WORK (default a fresh temporary folder, removed at the end).
 # Prints per program and table the median wall and CPU seconds, MB/s and peak memory, then the
-# ratios of the check to both references. Needs GNU time at /usr/bin/time for CPU and memory.
+# ratios of the check to both references. The programs run in turn (bench/timed.py measures each
+# run; it needs GNU time at /usr/bin/time for the memory figure).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,58 +46,61 @@ NrLogRecLoad=All AfisParMemo=N IndToCrLogD=N" '
     section == "[SETUP]" { split(line, kv, "="); if (kv[1] in want) { print kv[1] "=" want[kv[1]] cr; next } }
     { print }' "$BUILD/bin/Tabrelo.ini" >"$WORK/bench.ini"
 
-have_time=0
-[[ -x /usr/bin/time ]] && have_time=1
 have_dbview=0
 command -v dbview >/dev/null && have_dbview=1
+TIMED=(python3 "$ROOT/bench/timed.py")
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
 
-# measure NAME FILE COMMAND...: RUNS runs after one warm-up; sets WALL, CPU, RSS (KiB, largest run).
-measure() {
-    local name=$1 file=$2
-    shift 2
-    "$@" >/dev/null 2>&1 || true
-    local walls=() cpus=() rss=0 start end
-    for ((r = 0; r < RUNS; r++)); do
-        start=$(date +%s%N)
-        if ((have_time)); then
-            /usr/bin/time -f "%U %S %M" -o "$WORK/time.txt" "$@" >/dev/null 2>&1 || true
-        else
-            "$@" >/dev/null 2>&1 || true
-        fi
-        end=$(date +%s%N)
-        walls+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e9 }')")
-        if ((have_time)); then
-            # GNU time puts a line about a non-zero exit status first.
-            read -r user sys kib < <(tail -n 1 "$WORK/time.txt")
-            cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
-            ((kib > rss)) && rss=$kib
-        fi
-    done
-    WALL=$(printf '%s\n' "${walls[@]}" | median)
-    CPU=$( ((have_time)) && printf '%s\n' "${cpus[@]}" | median || echo "n/a")
-    RSS=$rss
-    local bytes
-    bytes=$(stat -c %s "$file")
-    printf '%-26s %-11s wall %8.3f s  cpu %8s s  %8.1f MB/s  peak %6.1f MiB\n' "$name" "$(basename "$file")" \
-        "$WALL" "$CPU" "$(awk -v b="$bytes" -v w="$WALL" 'BEGIN { print (w > 0) ? b / w / 1e6 : 0 }')" \
-        "$(awk -v k="$RSS" 'BEGIN { print k / 1024 }')"
+# The programs compared on one file, run in turn: one warm-up round, then RUNS rounds of each program
+# once, so that a change in the machine's load falls on all of them alike.
+programs() {
+    local file=$1
+    PROG_NAMES=("tabrelo-cli check" "block scan")
+    PROG_CMDS=("$CLI --settings $WORK/bench.ini --format plain check $file" "$SCAN $file")
+    if ((have_dbview)); then
+        PROG_NAMES+=("dbview -b")
+        PROG_CMDS+=("dbview -b $file")
+    fi
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b == 0) print "n/a"; else printf "%.2f", a / b }'; }
+# measure FILE: sets WALL[i], CPU[i] (medians) and PEAK[i] (KiB, largest run) for each program.
+measure() {
+    local file=$1 round i
+    programs "$file"
+    local -a walls cpus
+    WALL=() CPU=() PEAK=()
+    for ((i = 0; i < ${#PROG_CMDS[@]}; i++)); do
+        walls[i]="" cpus[i]="" PEAK[i]=0
+        ${PROG_CMDS[i]} >/dev/null 2>&1 || true
+    done
+    for ((round = 0; round < RUNS; round++)); do
+        for ((i = 0; i < ${#PROG_CMDS[@]}; i++)); do
+            read -r wall cpu kib _ < <("${TIMED[@]}" ${PROG_CMDS[i]})
+            walls[i]+="$wall "
+            cpus[i]+="$cpu "
+            ((kib > PEAK[i])) && PEAK[i]=$kib
+        done
+    done
+    local bytes
+    bytes=$(stat -c %s "$file")
+    for ((i = 0; i < ${#PROG_CMDS[@]}; i++)); do
+        WALL[i]=$(printf '%s\n' ${walls[i]} | median)
+        CPU[i]=$(printf '%s\n' ${cpus[i]} | median)
+        printf '%-20s %-11s wall %7.3f s  cpu %7.3f s  %8.1f MB/s  peak %6.1f MiB\n' "${PROG_NAMES[i]}" \
+            "$(basename "$file")" "${WALL[i]}" "${CPU[i]}" \
+            "$(awk -v b="$bytes" -v w="${WALL[i]}" 'BEGIN { print (w > 0) ? b / w / 1e6 : 0 }')" \
+            "$(awk -v k="${PEAK[i]}" 'BEGIN { print k / 1024 }')"
+    done
+}
 
-echo "records: $RECORDS, runs: $RUNS (medians), build: $BUILD"
+echo "records: $RECORDS, runs: $RUNS in turn (medians), build: $BUILD, load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for table in sound faulty; do
-    file=$WORK/$table.DBF
-    measure "tabrelo-cli check" "$file" "$CLI" --settings "$WORK/bench.ini" --format plain check "$file"
-    check_wall=$WALL check_cpu=$CPU
-    measure "block scan" "$file" "$SCAN" "$file"
-    scan_wall=$WALL scan_cpu=$CPU
-    line="  check / block scan: wall $(ratio "$check_wall" "$scan_wall")  cpu $(ratio "$check_cpu" "$scan_cpu")"
+    measure "$WORK/$table.DBF"
+    line="  check / block scan: wall $(ratio "${WALL[0]}" "${WALL[1]}")  cpu $(ratio "${CPU[0]}" "${CPU[1]}")"
     if ((have_dbview)); then
-        measure "dbview -b" "$file" dbview -b "$file"
-        line+="   check / dbview: wall $(ratio "$check_wall" "$WALL")  cpu $(ratio "$check_cpu" "$CPU")"
+        line+="   check / dbview: wall $(ratio "${WALL[0]}" "${WALL[2]}")  cpu $(ratio "${CPU[0]}" "${CPU[2]}")"
     else
         line+="   (dbview not installed: no second reference)"
     fi

@@ -339,6 +339,7 @@ int CliRun::RunGroup() {
     GroupOutputs outputs;
     outputs.groupPane = group_.sink.get();
     outputs.groupStatus = &status_.GroupBar();
+    outputs.jobs = options_.jobs.value_or(0);
     outputs.pump = pump_.get();
     if (format_ == OutputFormat::Json) {
         outputs.fileDone = [this](const GroupFileReport& table) {

@@ -1,6 +1,9 @@
 #include "cli/CliOptions.h"
 
 #include <cstddef>
+#include <string>
+
+#include "commands/GroupRun.h"
 
 namespace tabrelo {
 
@@ -47,6 +50,14 @@ std::optional<int> RecordNumberOf(const std::string& text) {
     return static_cast<int>(value);
 }
 
+std::optional<int> JobCountOf(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int count = std::stoi(text);
+    if (count < 1 || count > MaxGroupJobs) return std::nullopt;
+    return count;
+}
+
 ParsedCommandLine Failure(const std::string& error) {
     ParsedCommandLine result;
     result.error = error;
@@ -74,6 +85,7 @@ ParsedCommandLine ApplyPositionals(CliOptions options, const std::vector<std::st
     if (argCount < entry->minArgs) return Failure(std::string(entry->name) + ": missing argument");
     if (argCount > entry->maxArgs) return Failure(std::string(entry->name) + ": too many arguments");
     options.command = entry->command;
+    if (options.jobs && entry->command != CliCommand::Group) return Failure("--jobs is an option of group");
     if (entry->command == CliCommand::Group) {
         if (argCount == 1) options.groupFolder = positionals[1];
     } else {
@@ -123,6 +135,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             options.format = FormatNamed(name);
             if (!options.format)
                 return Failure("unknown format \"" + name + "\" (plain, markup, ansi or json)");
+        } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
+            std::string count;
+            if (!TakeOptionValue(args, i, "--jobs", count) || !(options.jobs = JobCountOf(count)))
+                return Failure("--jobs needs a whole number from 1 to " + std::to_string(MaxGroupJobs));
         } else {
             return Failure("unknown option \"" + arg + "\"");
         }
@@ -163,6 +179,8 @@ std::string HelpText() {
            "                     object with the counters and the exit status (see the manual page)\n"
            "                     (default: ansi when standard output is a terminal and NO_COLOR is\n"
            "                     unset, else plain)\n"
+           "  --jobs N           group, check mode: N tables checked at once (default: GroupJobs of\n"
+           "                     the settings, else 1); the listing is the same as with one\n"
            "  --help             this text\n"
            "  --version          the version number\n"
            "\n"

@@ -19,6 +19,7 @@ struct CliOptions {
     std::string file;                        // structure, check, repair, show
     std::optional<int> showRecord;           // show N
     std::optional<std::string> groupFolder;  // group FOLDER
+    std::optional<int> jobs;                 // group --jobs N: tables checked at once
 };
 
 struct ParsedCommandLine {

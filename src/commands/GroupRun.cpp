@@ -1,10 +1,12 @@
 #include "commands/GroupRun.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <vector>
 
 #include "commands/CommandScope.h"
+#include "commands/GroupCheckAhead.h"
 #include "commands/ListLog.h"
 #include "commands/ReportTexts.h"
 #include "commands/SettingsAccess.h"
@@ -64,15 +66,20 @@ public:
     // The run's own output folders inside the tree: walking them would check, and repair in place,
     // the backups the run has just made.
     bool Enters(const std::string& folder) override {
-        for (const std::string& own : ownFolders_) {
-            if (!SameFolder(folder, own)) continue;
-            std::string text = run_.Text("File Header", KeyOwnFolder);
-            if (text.empty()) text = OwnFolderFallback;
-            run_.AddGroupLine(Repl_Prm(text, folder, 1));
-            return false;
-        }
-        return true;
+        if (!IsOwnFolder(folder)) return true;
+        std::string text = run_.Text("File Header", KeyOwnFolder);
+        if (text.empty()) text = OwnFolderFallback;
+        run_.AddGroupLine(Repl_Prm(text, folder, 1));
+        return false;
     }
+
+    bool IsOwnFolder(const std::string& folder) const {
+        for (const std::string& own : ownFolders_)
+            if (SameFolder(folder, own)) return true;
+        return false;
+    }
+
+    bool Matches(const std::string& name) const { return mask_.Matches(name); }
 
     void EnterFolder(const std::string& /*folder*/) override {
         Folder folder;
@@ -142,11 +149,11 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
     run_.SetPanel(PanelRecCount, "");
     run_.Pump();
 
-    run_.passes_.ChkStruDBF(path);
+    run_.Checks().ChkStruDBF(path);
     if (!s.GrpNotOpened && !s.GrpFatal) {
         run_.SetPanel(PanelRecCount, "RecCount:" + std::to_string(s.GrpRecCnt));
         run_.Pump();
-        run_.passes_.ChkDataDBF(path);
+        run_.Checks().ChkDataDBF(path);
     }
     file.notExamined = s.GrpNotOpened;
     file.repairedMark = folders_.back().no;
@@ -208,7 +215,7 @@ void GroupRun::Walk::TellFileDone(const std::string& path, const FileOutcome& fi
 // A file's own reports are not shown in a group run, so a log of them that could not be written
 // is said in the listing.
 void GroupRun::Walk::ReportLogFailures() {
-    for (const std::string& path : run_.passes_.TakeLogFailures())
+    for (const std::string& path : run_.Checks().TakeLogFailures())
         run_.AddGroupLine(LogWriteFailureLine(run_.Text("Other", LogWriteFailureKey), path));
 }
 
@@ -293,6 +300,107 @@ bool GroupRun::Walk::StopRequested(const std::string& folder, const std::string&
     }
     run_.result_.stopped = true;
     return true;
+}
+
+namespace {
+
+// The walk of the tree taken down before a run with jobs, so that the workers know the tables
+// ahead; the run then replays it step by step, with the same calls in the same order as a live
+// walk. (Check mode writes nothing into the tree, so the tree stays as it was listed.)
+class RecordedWalk final : public FolderWalkVisitor {
+public:
+    enum class Kind { PassedOver, Enter, Leave, Unreadable, File };
+    struct Step {
+        Kind kind;
+        std::string folder, name;
+    };
+
+    RecordedWalk(std::function<bool(const std::string&)> isOwnFolder,
+                 std::function<bool(const std::string&)> matches)
+        : isOwnFolder_(std::move(isOwnFolder)), matches_(std::move(matches)) {}
+
+    bool Enters(const std::string& folder) override {
+        if (!isOwnFolder_(folder)) return true;
+        steps.push_back({Kind::PassedOver, folder, {}});
+        return false;
+    }
+    void EnterFolder(const std::string& folder) override { steps.push_back({Kind::Enter, folder, {}}); }
+    void LeaveFolder(const std::string& folder) override { steps.push_back({Kind::Leave, folder, {}}); }
+    void UnreadableFolder(const std::string& folder) override {
+        steps.push_back({Kind::Unreadable, folder, {}});
+    }
+    bool VisitFile(const std::string& folder, const std::string& name) override {
+        steps.push_back({Kind::File, folder, name});
+        if (matches_(name)) tables.push_back(folder + name);
+        return true;
+    }
+
+    std::vector<Step> steps;
+    std::vector<std::string> tables;  // the files the run will check, in its order
+
+private:
+    std::function<bool(const std::string&)> isOwnFolder_;
+    std::function<bool(const std::string&)> matches_;
+};
+
+}  // namespace
+
+int GroupRun::JobsOfThisRun() const {
+    int jobs = out_.jobs;
+    if (jobs <= 0) {
+        const std::string text = TrimSpaces(Text("SETUP", GroupJobsKey));
+        jobs = 1;
+        if (!text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos)
+            jobs = std::stoi(text);
+    }
+    return std::clamp(jobs, 1, MaxGroupJobs);
+}
+
+// Several jobs check tables ahead of the listing; a repair run takes one table at a time, as its
+// repairs write into the tree and the backup folder while it walks.
+void GroupRun::WalkTree(Walk& walk) {
+    const int jobs = JobsOfThisRun();
+    if (jobs > 1 && !state_.Group.indGRepair)
+        WalkTreeWithJobs(walk, jobs);
+    else
+        WalkFolderTree(AddSlsh(state_.GroupDir), walk);
+}
+
+void GroupRun::WalkTreeWithJobs(Walk& walk, int jobs) {
+    const std::function<bool(const std::string&)> isOwnFolder = [&walk](const std::string& folder) {
+        return walk.IsOwnFolder(folder);
+    };
+    const std::function<bool(const std::string&)> matches = [&walk](const std::string& name) {
+        return walk.Matches(name);
+    };
+    RecordedWalk recorded(isOwnFolder, matches);
+    WalkFolderTree(AddSlsh(state_.GroupDir), recorded);
+
+    GroupCheckAhead ahead(state_, std::move(recorded.tables), jobs,
+                          out_.workers ? out_.workers : GroupWorkerFactory(MakeGroupCheckWorker), out_.pump);
+    ahead_ = &ahead;
+    CommandScope scope;
+    scope.onExit([this] { ahead_ = nullptr; });
+    using Kind = RecordedWalk::Kind;
+    for (const RecordedWalk::Step& step : recorded.steps) {
+        switch (step.kind) {
+            case Kind::PassedOver:
+                walk.Enters(step.folder);
+                break;
+            case Kind::Enter:
+                walk.EnterFolder(step.folder);
+                break;
+            case Kind::Leave:
+                walk.LeaveFolder(step.folder);
+                break;
+            case Kind::Unreadable:
+                walk.UnreadableFolder(step.folder);
+                break;
+            case Kind::File:
+                if (!walk.VisitFile(step.folder, step.name)) return;
+                break;
+        }
+    }
 }
 
 GroupRun::GroupRun(WindowState& state, GroupFilePasses& passes, GroupOutputs outputs)
@@ -402,7 +510,7 @@ GroupRunResult GroupRun::RunGroup() {
         try {
             static_cast<void>(passes_.TakeLogFailures());  // earlier passes' own reports said them
             Walk walk(*this, *mask);
-            WalkFolderTree(AddSlsh(state_.GroupDir), walk);
+            WalkTree(walk);
         } catch (const std::exception& e) {
             failure_ = e.what();
         }

@@ -3,8 +3,10 @@
 // check, the data check unless its header is fatally damaged, and in repair mode the repair when
 // it needs one; then one listing line in the group pane unless the filters hide it. Totals close
 // the run, and a list log is written on request.
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "commands/WindowState.h"
@@ -58,6 +60,16 @@ struct GroupFileReport {
     std::string fatalMark, dataMark, headerMark, warningMark, repairedMark;
 };
 
+// Makes the passes of one worker of a run with several jobs, over its own copy of the window state;
+// `stop` tells a pass in progress to stop (the worker's passes look at it between records, where a
+// pass looks for its stop button).
+using GroupWorkerFactory =
+    std::function<std::unique_ptr<GroupFilePasses>(WindowState& state, const std::atomic<bool>& stop)>;
+
+// Tables a check-mode run checks at once (settings key GroupJobs, 1 when absent or not a number).
+constexpr const char* GroupJobsKey = "GroupJobs";
+constexpr int MaxGroupJobs = 64;
+
 struct GroupOutputs {
     ReportSink* groupPane = nullptr;  // the report of the run (required)
     StatusBar* groupStatus = nullptr;
@@ -66,6 +78,8 @@ struct GroupOutputs {
     std::function<void()> recodingSwitchedOff;             // lets a window show the toggle up and its label
     FileOpener* files = nullptr;                           // the list log's files; null: the real file system
     std::function<void(const GroupFileReport&)> fileDone;  // after each table
+    int jobs = 0;                                          // tables checked at once; 0: the GroupJobs setting
+    GroupWorkerFactory workers;  // null: engines of their own (MakeGroupCheckWorker)
 };
 
 class GroupRun {
@@ -84,6 +98,10 @@ private:
     std::string Text(const std::string& section, const std::string& key) const;
     void SetPanel(int index, const std::string& text);
     void Pump();
+    int JobsOfThisRun() const;
+    void WalkTree(Walk& walk);
+    void WalkTreeWithJobs(Walk& walk, int jobs);
+    GroupFilePasses& Checks() { return ahead_ != nullptr ? *ahead_ : passes_; }
 
     WindowState& state_;
     GroupFilePasses& passes_;
@@ -91,6 +109,7 @@ private:
     GroupRunResult result_;
     DateTime groupStart_;
     std::string failure_;
+    GroupFilePasses* ahead_ = nullptr;  // the checks run ahead by workers, during a run with jobs
 };
 
 }  // namespace tabrelo

@@ -74,8 +74,7 @@ CommandResult SingleFileCommands::CheckStructure() {
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     ResetProgress(out_.singleProgress);
     engine_.GroupMode = false;
-    engine_.CheckHeader(OpStructure);
-    TakeOutcome();
+    TakeOutcome(engine_.CheckHeader(OpStructure));
     AfterPass();
     return CommandResult::Done;
 }
@@ -88,8 +87,7 @@ CommandResult SingleFileCommands::CheckData() {
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     ColourProgress(out_.singleProgress, ProgressColour::Navy);
     engine_.GroupMode = false;
-    engine_.CheckData();
-    TakeOutcome();
+    TakeOutcome(engine_.CheckData());
     AfterPass();
     return CommandResult::Done;
 }
@@ -107,8 +105,7 @@ CommandResult SingleFileCommands::Repair() {
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     ColourProgress(out_.singleProgress, ProgressColour::Green);
     engine_.GroupMode = false;
-    RunRepairPass();
-    TakeOutcome();
+    TakeOutcome(RunRepairPass());
     // ClearRichEdit stays set: the next field-list refresh starts a fresh pane.
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     return CommandResult::Done;
@@ -123,24 +120,23 @@ CommandResult SingleFileCommands::ShowRecord() {
     AttachOutputs(nullptr, nullptr);
     ResetProgress(out_.singleProgress);
     engine_.GroupMode = false;
-    engine_.ShowRecord();
-    TakeOutcome();
-    outcome_.shownRecordFaulty = engine_.ShownRecordFaulty;
+    TakeOutcome(engine_.ShowRecord());
     AfterPass();
     return CommandResult::Done;
 }
 
-void SingleFileCommands::TakeOutcome() {
+void SingleFileCommands::TakeOutcome(const TPassResult& result) {
     outcome_ = PassOutcome{};
     outcome_.opened = lastOpened_;
-    outcome_.headerFatal = engine_.Hdr.HdrFatal;
-    outcome_.headerErrors = engine_.HdrErrCount;
-    outcome_.headerWarnings = engine_.HdrWarnCount;
-    outcome_.nameErrors = engine_.NameErrCount;
-    outcome_.typeErrors = engine_.TypeErrCount;
-    outcome_.dataErrors = engine_.ErrTotal;
-    outcome_.rejectedRecords = engine_.RepRecsRejected;
+    outcome_.headerFatal = result.header.fatal;
+    outcome_.headerErrors = result.header.errors;
+    outcome_.headerWarnings = result.header.warnings;
+    outcome_.nameErrors = result.header.nameErrors;
+    outcome_.typeErrors = result.header.typeErrors;
+    outcome_.dataErrors = result.records.faults;
+    outcome_.rejectedRecords = result.repair.rejected;
     outcome_.repairOutput = lastRepairOutput_;
+    outcome_.shownRecordFaulty = result.shownRecordFaulty;
 }
 
 bool SingleFileCommands::ListCharacterFields() {
@@ -193,16 +189,16 @@ bool SingleFileCommands::WriteTable3FromRecodingTable() {
 // repaired copy with it off). A repair that failed after the backup copy was made leaves that copy
 // behind with the table as it was, so the copy alone does not mean the repair was done; nor does a
 // repair in place whose result was kept as a copy beside the backup.
-bool SingleFileCommands::RepairOutputExists() const {
-    return !engine_.RepairFailed && !engine_.TableLeftAsItWas && !engine_.TargetShortName.empty() &&
-           FileExists(AddSlsh(state_.BackupDir) + engine_.TargetShortName);
+bool SingleFileCommands::RepairOutputExists(const TRepairOutputs& repair) const {
+    return !repair.failed && !repair.tableLeftAsItWas && !repair.outputName.empty() &&
+           FileExists(AddSlsh(state_.BackupDir) + repair.outputName);
 }
 
-void SingleFileCommands::RunRepairPass() {
+TPassResult SingleFileCommands::RunRepairPass() {
     engine_.CloseDbf();  // the repair opens its files itself
-    engine_.TargetShortName.clear();
-    engine_.RepairData();
-    lastRepairOutput_ = RepairOutputExists();
+    TPassResult result = engine_.RepairData();
+    lastRepairOutput_ = RepairOutputExists(result.repair);
+    return result;
 }
 
 void SingleFileCommands::ChkStruDBF(const std::string& path) {
@@ -213,16 +209,16 @@ void SingleFileCommands::ChkStruDBF(const std::string& path) {
     PrepareAndOpen(path);
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     engine_.GroupMode = true;
-    engine_.CheckHeader(OpStructure);
+    const THeaderVerdict header = engine_.CheckHeader(OpStructure).header;
     // A file the engine could not open leaves the previous file's results in the engine; they
     // are not this file's, so nothing is copied and the run lists the file as not examined.
     state_.GrpNotOpened = !lastOpened_;
     if (lastOpened_) {
-        state_.GrpHdrErr = engine_.HdrErrCount;
-        state_.GrpHdrWarn = engine_.HdrWarnCount;
-        state_.GrpFatal = engine_.Hdr.HdrFatal;
-        state_.GrpIssue = engine_.HdrIssueCode;
-        if (!engine_.Hdr.HdrFatal) state_.GrpRecCnt = engine_.Hdr.RecCount;
+        state_.GrpHdrErr = header.errors;
+        state_.GrpHdrWarn = header.warnings;
+        state_.GrpFatal = header.fatal;
+        state_.GrpIssue = header.issueCode;
+        if (!header.fatal) state_.GrpRecCnt = header.recordCount;
     }
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     engine_.CloseDbf();
@@ -237,9 +233,9 @@ void SingleFileCommands::ChkDataDBF(const std::string& path) {
     AttachOutputs(out_.singleStatus, out_.groupProgress);
     ColourProgress(out_.groupProgress, ProgressColour::Navy);
     engine_.GroupMode = true;
-    engine_.CheckData();
+    const TRecordCounts records = engine_.CheckData().records;
     state_.GrpNotOpened = !lastOpened_;
-    if (lastOpened_) state_.GrpDataErr = engine_.ErrTotal;
+    if (lastOpened_) state_.GrpDataErr = records.faults;
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     engine_.CloseDbf();
     state_.CurDbfPath = path;
@@ -260,13 +256,13 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
         AttachOutputs(out_.singleStatus, out_.groupProgress);
         ColourProgress(out_.groupProgress, ProgressColour::Green);
         engine_.GroupMode = true;
-        RunRepairPass();
+        const TRepairOutputs repair = RunRepairPass().repair;
         // LastRepName only changes when the repair really wrote its file.
         if (lastRepairOutput_) {
-            state_.LastRepName = engine_.TargetShortName;
+            state_.LastRepName = repair.outputName;
             state_.GrpRepairRan = true;
         } else {
-            state_.GrpRepairReason = engine_.RepairNotDoneReason;
+            state_.GrpRepairReason = repair.notDoneReason;
         }
         if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/WindowState.h"
+#include "engine/PassResult.h"
 
 namespace tabrelo {
 
@@ -109,9 +110,9 @@ private:
     void AfterPass();  // scroll, keep the report, refresh the field list, close
     bool BackupFolderExists();
     bool WriteTable3FromRecodingTable();
-    bool RepairOutputExists() const;
-    void RunRepairPass();
-    void TakeOutcome();
+    bool RepairOutputExists(const TRepairOutputs& repair) const;
+    TPassResult RunRepairPass();
+    void TakeOutcome(const TPassResult& result);
 
     WindowState& state_;
     TCmpDbfG& engine_;

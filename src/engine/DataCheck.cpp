@@ -5,11 +5,14 @@
 //   stop request -> fault limit (NrToAllowErr) -> display limit (NrToShowErr, once) -> progress
 //   -> ReadField(1, k) and the deletion flag -> each field's check behind its gate -> record summary
 //
-// The clean path allocates nothing per record or field: the reader reuses CurRecord and CurValue,
-// and a check (which builds text) is called only when its gate says the value may be faulty.
+// The clean path copies nothing: a record is judged on its bytes in the reader's block, and only a
+// record some gate doubts is read into CurRecord and CurValue and walked field by field, a check
+// (which builds text) called only when its gate says the value may be faulty.
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/MemoFile.h"
 #include "engine/RecordRange.h"
@@ -43,13 +46,6 @@ bool IsCheckedType(char type, bool memoCheck) {
     return type == 'C' || type == 'D' || type == 'L' || type == 'N' || (memoCheck && IsMemoType(type));
 }
 
-// One branch-free sweep over the record, which the compiler turns into wide compares.
-bool HoldsControlByte(const std::string& record) {
-    unsigned char found = 0;
-    for (const char c : record) found |= static_cast<unsigned char>(static_cast<unsigned char>(c) < 0x20);
-    return found != 0;
-}
-
 class DataCheckPass {
 public:
     explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
@@ -61,8 +57,9 @@ private:
     void StartWalk();
     void Walk();
     bool RecordMayStart(std::int32_t k);
+    bool PlainlySound(std::int32_t k);
     void CheckRecord(std::int32_t k);
-    bool IsPlainlySoundDate(const std::string& value) const;
+    bool IsPlainlySoundDate(std::string_view value) const;
     void CheckDeletionFlag(std::int32_t k);
     void CheckField(int i, std::int32_t k);
     void SummariseRecord();
@@ -77,6 +74,8 @@ private:
     const TSettingsSnapshot& s_;
     DataWalk w_;
     std::string earliestYmd_, latestYmd_;  // DateLess and DateMore as YYYYMMDD
+    // The fields the clean path judges: character fields only in a record with a byte below 0x20.
+    std::vector<const TFldEntry*> charFields_, otherFields_;
 };
 
 void DataCheckPass::Run() {
@@ -108,6 +107,10 @@ void DataCheckPass::StartWalk() {
     e_.RecsNotDone = w_.range.RecsNotDone;
     earliestYmd_ = DateToYmd(s_.DateLess);
     latestYmd_ = DateToYmd(s_.DateMore);
+    for (const TFldEntry& field : e_.Fields) {
+        if (IsCheckedType(field.Type, s_.ChkMemoEr))
+            (field.Type == 'C' ? charFields_ : otherFields_).push_back(&field);
+    }
 }
 
 void DataCheckPass::Walk() {
@@ -118,6 +121,10 @@ void DataCheckPass::Walk() {
         if (!RecordMayStart(record)) return;
         e_.HeadLinePending = true;
         ShowRecordProgress(e_, ++w_.begun, w_.range.ProgressStep, record);
+        if (PlainlySound(record)) {
+            ++w_.processed;
+            continue;
+        }
         e_.ReadField(1, record);
         if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) {
             // Every record of the range lies inside the data area the header check measured; one
@@ -145,24 +152,46 @@ bool DataCheckPass::RecordMayStart(std::int32_t k) {
     return true;
 }
 
+// The clean path: a record whose every gate passes on its bytes in the block, so all the full walk
+// below would do with it is count it. Any doubt (padding, a record the file cuts short, a deletion
+// flag to count or report, a value some check is due for) sends the record the full way, which
+// reads it again and judges it from the start.
+bool DataCheckPass::PlainlySound(std::int32_t k) {
+    if (e_.NoShortcuts) return false;
+    const std::string_view record = e_.RecordView(k);
+    if (record.empty()) return false;
+    const TDeletionFlag flag = JudgeDeletionFlag(record.front(), s_);
+    if (flag.Faulty || (flag.Effective == '*' && s_.ExclDelRec)) return false;
+    int numberClass = 0;
+    for (const TFldEntry* field : otherFields_) {
+        const std::string_view value = TCmpDbfG::FieldValueIn(*field, record);
+        if (field->Type == 'D' && IsPlainlySoundDate(value)) continue;
+        if (e_.CheckMayChange(*field, value, numberClass)) return false;
+    }
+    if (FirstCtrlPos(record) == 0) return true;
+    for (const TFldEntry* field : charFields_) {
+        if (e_.CheckMayChange(*field, TCmpDbfG::FieldValueIn(*field, record), numberClass)) return false;
+    }
+    return true;
+}
+
 // Two shortcuts keep the clean path cheap without changing any verdict: a record without a byte
 // below 0x20 has nothing a character check looks for, so its character fields are not even read;
 // a date that is a valid calendar date inside the enabled limits is one the date check passes.
 void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
-    const bool controlBytes = HoldsControlByte(e_.CurRecord);
+    const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(e_.CurRecord) > 0;
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
         if (!IsCheckedType(type, s_.ChkMemoEr) || (type == 'C' && !controlBytes)) continue;
         // Field 1 is in CurValue already: the record was read with it.
         if (i > 1) e_.ReadField(i, k);
-        if (type == 'D' && IsPlainlySoundDate(e_.CurValue)) continue;
         CheckField(i, k);
     }
 }
 
-bool DataCheckPass::IsPlainlySoundDate(const std::string& value) const {
+bool DataCheckPass::IsPlainlySoundDate(std::string_view value) const {
     return value.size() == 8 && IsValidYmdText(value) && (!s_.ChkDtLess || value >= earliestYmd_) &&
            (!s_.ChkDtMore || value <= latestYmd_);
 }
@@ -225,7 +254,10 @@ void DataCheckPass::Finish() {
 
 }  // namespace
 
-void TCmpDbfG::CheckData() { DataCheckPass(*this).Run(); }
+TPassResult TCmpDbfG::CheckData() {
+    DataCheckPass(*this).Run();
+    return PassResult();
+}
 
 std::string TCmpDbfG::ReadFailureLine(std::int32_t k) const {
     return OtherMsg("ReadErr", "Other", std::to_string(k));

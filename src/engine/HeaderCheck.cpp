@@ -26,12 +26,13 @@ constexpr int MismatchNameFaultLimit = 200;
 
 }  // namespace
 
-void TCmpDbfG::CheckHeader(const std::string& operation) {
+TPassResult TCmpDbfG::CheckHeader(const std::string& operation) {
     Hdr.ForceVfp = false;
     Hdr.ForcePlain = false;
     ReadHeaderPass(operation, true);
     ReadHeaderPass(operation, false);
     PrepareMemoFile(operation);
+    return PassResult();
 }
 
 bool TCmpDbfG::ReadHeaderPass(const std::string& operation, bool classify) {

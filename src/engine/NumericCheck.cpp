@@ -24,29 +24,36 @@ int ClassFromShape(std::string_view value, int decimals, int points, bool traili
 
 }  // namespace
 
+// One pass, as the data check asks this of every number of a table: leading blanks, a sign, the
+// digits and points, then nothing but blanks.
 int ClassifyNumber(std::string_view value, int decimals) {
     const int d = std::max(decimals, 0);
-    std::size_t k = value.find_first_not_of(' ');
-    if (k == std::string_view::npos) return NumBlank;
+    const std::size_t n = value.size();
+    std::size_t k = 0;
+    while (k < n && value[k] == ' ') ++k;
+    if (k == n) return NumBlank;
     if (value[k] == '-') {
         ++k;
         // A sign with nothing but blanks after it is a lone minus.
-        if (value.find_first_not_of(' ', k) == std::string_view::npos)
-            return static_cast<int>(value.size()) + 1;
+        std::size_t next = k;
+        while (next < n && value[next] == ' ') ++next;
+        if (next == n) return static_cast<int>(n) + 1;
     }
     int points = 0;
-    bool trailingBlanks = false;
-    for (; k < value.size(); ++k) {
+    for (; k < n; ++k) {
         const char c = value[k];
-        if (trailingBlanks) {
-            if (c != ' ') return static_cast<int>(k) + 1;
-        } else if (c == '.') {
+        if (IsAsciiDigit(c)) continue;
+        if (c == '.') {
             ++points;
         } else if (c == ' ') {
-            trailingBlanks = true;
-        } else if (!IsAsciiDigit(c)) {
+            break;
+        } else {
             return static_cast<int>(k) + 1;
         }
+    }
+    const bool trailingBlanks = k < n;
+    for (; k < n; ++k) {
+        if (value[k] != ' ') return static_cast<int>(k) + 1;
     }
     return ClassFromShape(value, d, points, trailingBlanks);
 }

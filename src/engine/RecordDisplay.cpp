@@ -172,7 +172,7 @@ std::string RecordListing::UncheckedLine(int i) const {
 
 }  // namespace
 
-void TCmpDbfG::ShowRecord() {
+TPassResult TCmpDbfG::ShowRecord() {
     TipOperS = OpShowRecord;
     ShownRecordFaulty = false;
     CheckHeader(OpShowRecord);
@@ -183,6 +183,7 @@ void TCmpDbfG::ShowRecord() {
     }
     if (S.AfisParMemo) ShowParams();
     if (S.IndToCrLogV) SaveLog('V');
+    return PassResult();
 }
 
 void TCmpDbfG::ShowRecordFields(std::int32_t r) {

@@ -37,6 +37,15 @@ void TCmpDbfG::ReadField(int i, std::int32_t k) {
     TakeFieldValue(i);
 }
 
+std::string_view TCmpDbfG::RecordView(std::int32_t k) {
+    if (!Hdr.PadAfterRec.empty() || !Hdr.PadBeforeLast.empty()) return {};
+    if (!BlockHolds(CacheFirstRec, CacheLastRec, k) && !LoadRecordBlock(k)) return {};
+    if (!BlockHolds(CacheFirstRec, CacheLastRec, k)) return {};  // the file ends inside record k
+    const auto recLen = static_cast<std::size_t>(Hdr.RecLenUsed);
+    const auto start = static_cast<std::size_t>(k - CacheFirstRec) * recLen;
+    return {recordBlock_.data() + start, recLen};
+}
+
 // Reads the block that starts at record k. A record longer than the standard block still fits:
 // the block grows to one whole record. False when there is no input or it reports a failure.
 bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
@@ -84,22 +93,25 @@ void TCmpDbfG::TakeRecordText(std::int32_t k, bool readFailed) {
     RecDeleted = !CurRecord.empty() && CurRecord.front() == '*';
 }
 
+std::string_view TCmpDbfG::FieldValueIn(const TFldEntry& field, std::string_view record) {
+    const std::size_t start =
+        std::min(field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0, record.size());
+    const std::size_t length =
+        field.Length > 0 ? std::min(static_cast<std::size_t>(field.Length), record.size() - start) : 0;
+    return record.substr(start, length);
+}
+
 void TCmpDbfG::TakeFieldValue(int i) {
     if (i < 1 || static_cast<std::size_t>(i) > Fields.size()) {
         CurValue.clear();
         return;
     }
-    const TFldEntry& field = Field(i);
-    const std::size_t size = CurRecord.size();
-    const std::size_t start =
-        std::min(field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0, size);
-    const std::size_t length =
-        field.Length > 0 ? std::min(static_cast<std::size_t>(field.Length), size - start) : 0;
+    const std::string_view value = FieldValueIn(Field(i), CurRecord);
     if (static_cast<std::size_t>(i) == Fields.size() && !Hdr.PadBeforeLast.empty()) {
         CurValue.assign(Hdr.PadBeforeLast);
-        CurValue.append(CurRecord, start, length);
+        CurValue.append(value);
     } else {
-        CurValue.assign(CurRecord, start, length);
+        CurValue.assign(value);
     }
 }
 

@@ -24,6 +24,7 @@
 //   stop request -> fault limit -> display limit -> output flush -> progress -> deletion flag
 //   (a deleted record may be left out here) -> each field checked and written -> rejected or kept
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -65,14 +66,6 @@ struct TOutputFailure {};
 struct TLayoutFailure {};
 
 enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
-
-// Whether any byte is below 0x20. Written as a reduction so the compiler can scan many bytes at a
-// time: a record without such a byte needs no character check in any of its fields.
-bool HasByteBelowBlank(std::string_view bytes) {
-    unsigned char lowest = 0xFF;
-    for (const char c : bytes) lowest = std::min(lowest, static_cast<unsigned char>(c));
-    return lowest < 0x20;
-}
 
 // One output file: its stream, the bytes pending for it and where they go.
 class OutputFile {
@@ -148,10 +141,13 @@ private:
     bool RecordMayStart(std::int32_t k);
     void ShowProgress(std::int32_t k);
     void RepairRecord(std::int32_t k);
+    void ChooseGatedFields();
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
+    bool RewritesValue(const TFldEntry& field) const;
+    bool SkipAgreesWithCheck(int i, std::int32_t k);
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
-    void FinishRecord(std::size_t recordStart);
-    void RejectRecord();
+    void FinishRecord(std::size_t recordStart, std::string_view record);
+    void RejectRecord(std::string_view record);
     void OpenRejectFile();
     void CompleteFiles();
     void CompleteTarget();
@@ -206,6 +202,13 @@ private:
     WalkEnd end_ = WalkEnd::Completed;
 
     bool recordHasControlByte_ = false;
+    struct GatedField {
+        int index;
+        bool fullPath;        // read and repaired whatever its value
+        bool charChecksOnly;  // a character field only the character checks look at
+    };
+    std::vector<GatedField> gatedFields_;
+    bool charChecked_ = false;  // some field is in gatedFields_ for the character checks only
     bool recoding_ = false;
     CodeTable table3_{};
     // Scratch texts reused for every field, so the clean path allocates nothing per record.
@@ -392,6 +395,7 @@ void RepairPass::StartRange() {
     e_.RecsNotDone = range_.RecsNotDone;
     recoding_ = s_.Recoding;
     if (recoding_) table3_ = e_.LoadCodeTable("Table3");
+    ChooseGatedFields();
 }
 
 bool RepairPass::RecordMayStart(std::int32_t k) {
@@ -414,11 +418,17 @@ bool RepairPass::RecordMayStart(std::int32_t k) {
 void RepairPass::ShowProgress(std::int32_t k) { ShowRecordProgress(e_, ++begun_, range_.ProgressStep, k); }
 
 void RepairPass::RepairRecord(std::int32_t k) {
-    e_.ReadField(1, k);
-    // Every record of the range lies inside the data area the header check measured; one that
-    // cannot be read whole means the file failed or changed under the pass.
-    if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
-    const char first = e_.CurRecord.front();
+    // The record's bytes in the reader's block, or (padding, a record the file cuts short) its
+    // record text in CurRecord. The fields a check or a rewrite needs are read into CurValue below.
+    std::string_view record = e_.RecordView(k);
+    if (record.empty()) {
+        e_.ReadField(1, k);
+        // Every record of the range lies inside the data area the header check measured; one that
+        // cannot be read whole means the file failed or changed under the pass.
+        if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
+        record = e_.CurRecord;
+    }
+    const char first = record.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
     if (flag.Effective == '*' && s_.ExclDelRec) {
         ++e_.DelRecsCount;  // left out: neither checked nor written
@@ -427,53 +437,98 @@ void RepairPass::RepairRecord(std::int32_t k) {
     // The record goes out as read, fields at their own positions; the deletion flag and every
     // value a check or a rewrite may change are then put over it.
     const std::size_t recordStart = target_.Pending();
-    target_.AppendExactly(e_.CurRecord, static_cast<std::size_t>(targetRecLen_));
+    target_.AppendExactly(record, static_cast<std::size_t>(targetRecLen_));
     target_.SetByte(recordStart, flag.Effective);
     ReportFaultyDeletionFlag(e_, k, flag, first);
-    const int fieldCount = static_cast<int>(e_.Fields.size());
-    const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
-    const std::string_view record = e_.CurRecord;
-    recordHasControlByte_ = HasByteBelowBlank(record);
-    for (int i = 1; i <= fieldCount; ++i) {
-        const TFldEntry& field = e_.Field(i);
-        if (!(padsLastField && i == fieldCount) && field.Position >= 1 &&
-            static_cast<std::size_t>(field.Position - 1) < record.size()) {
+    recordHasControlByte_ = charChecked_ && (e_.NoShortcuts || FirstCtrlPos(record) > 0);
+    for (const GatedField& gated : gatedFields_) {
+        if (gated.charChecksOnly && !recordHasControlByte_) continue;
+        const TFldEntry& field = e_.Field(gated.index);
+        if (!gated.fullPath) {
             const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
                                                          static_cast<std::size_t>(std::max(field.Length, 0)));
-            if (WritesUnchanged(field, value)) continue;
+            if (WritesUnchanged(field, value)) {
+                assert(SkipAgreesWithCheck(gated.index, k));
+                continue;
+            }
         }
-        e_.ReadField(i, k);
-        RepairField(i, k, recordStart);
+        e_.ReadField(gated.index, k);
+        RepairField(gated.index, k, recordStart);
     }
-    FinishRecord(recordStart);
+    FinishRecord(recordStart, record);
 }
 
-// The gates of the record loop, judged on the record text in place: true when no check is due for
-// the value and nothing rewrites it, so its bytes go out as read without a copy into CurValue.
-// (The value is the field's slice of the record; the last field of records shorter than their
-// fields, which carries padding in front, always takes the full path.)
-bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
-    switch (field.Type) {
-        case 'C':
-            // Both character checks look for a byte below 0x20 (0x00 among them).
-            if (recoding_ && field.Name == s_.RecodingFld) return false;
-            return (!s_.ChkChrEr && !s_.ChkChrEr2) || !recordHasControlByte_ || FirstCtrlPos(value) == 0;
-        case 'L':
-            return !s_.ChkLgcEr || IsValidLogicValue(value);
-        case 'N':
-            if (!NumberChecksOn(s_)) return true;
-            return !s_.InfFmtNum && !NumberCheckDue(s_, ClassifyNumber(value, field.Decimals));
-        case 'D':
-            // A valid date passes every check but the two range checks.
-            if (!s_.ChkDtNull && !s_.ChkDtErr && !s_.ChkDtLess && !s_.ChkDtMore) return true;
-            return !s_.ChkDtLess && !s_.ChkDtMore && value.size() == 8 && IsValidYmdText(value);
-        case 'M':
-        case 'G':
-        case 'P':
-            return !s_.ChkMemoEr || e_.MemoPointerSound(field, value);
-        default:
-            return true;
+// The fields some check or rewrite of this pass may change, in their order; every other field
+// goes out as read, as WritesUnchanged would say of it. A field outside the record text, and the
+// last field of records padded in front of it, always take the full path.
+void RepairPass::ChooseGatedFields() {
+    const std::size_t recordSize =
+        static_cast<std::size_t>(std::max(e_.Hdr.RecLenUsed, 0)) + e_.Hdr.PadAfterRec.size();
+    const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
+    const int fieldCount = static_cast<int>(e_.Fields.size());
+    const bool charChecks = s_.ChkChrEr || s_.ChkChrEr2;
+    const bool dateChecks = s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore;
+    gatedFields_.clear();
+    charChecked_ = false;
+    for (int i = 1; i <= fieldCount; ++i) {
+        const TFldEntry& field = e_.Field(i);
+        GatedField gated{i, false, false};
+        gated.fullPath = (padsLastField && i == fieldCount) || field.Position < 1 ||
+                         static_cast<std::size_t>(field.Position - 1) >= recordSize;
+        bool mayChange = gated.fullPath;
+        switch (field.Type) {
+            case 'C':
+                if (recoding_ && field.Name == s_.RecodingFld) {
+                    mayChange = true;
+                } else if (charChecks && !mayChange) {
+                    mayChange = gated.charChecksOnly = true;
+                    charChecked_ = true;
+                }
+                break;
+            case 'L':
+                mayChange = mayChange || s_.ChkLgcEr;
+                break;
+            case 'N':
+                mayChange = mayChange || NumberChecksOn(s_);
+                break;
+            case 'D':
+                mayChange = mayChange || dateChecks;
+                break;
+            case 'M':
+            case 'G':
+            case 'P':
+                mayChange = mayChange || s_.ChkMemoEr;
+                break;
+            default:
+                break;
+        }
+        if (mayChange) gatedFields_.push_back(gated);
     }
+}
+
+// The gates of the record loop, judged on the record text in place: true when no check may change
+// the value (CheckMayChange) and nothing rewrites it, so its bytes go out as read without a copy
+// into CurValue. (The value is the field's slice of the record; the last field of records shorter
+// than their fields, which carries padding in front, always takes the full path.)
+bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
+    if (e_.NoShortcuts || RewritesValue(field)) return false;
+    // Without a byte below 0x20 in the record no character value has one either.
+    if (field.Type == 'C' && !recordHasControlByte_) return true;
+    int numberClass = NumValid;
+    return !e_.CheckMayChange(field, value, numberClass);
+}
+
+// The repair's own rewrites, on top of what the checks change: numbers formatted to their
+// decimals, the recoding field translated.
+bool RepairPass::RewritesValue(const TFldEntry& field) const {
+    if (field.Type == 'N') return s_.InfFmtNum && NumberChecksOn(s_);
+    return field.Type == 'C' && recoding_ && field.Name == s_.RecodingFld;
+}
+
+// Debug builds: a value written as read is one its check passes unchanged.
+bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
+    e_.ReadField(i, k);
+    return e_.ShortcutAgreesWithCheck(i);
 }
 
 void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
@@ -500,14 +555,14 @@ void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
 
 // A record over the accepted code goes, as read, to the rejected-records file and is taken back
 // out of the repaired file's buffer; every other record stays written.
-void RepairPass::FinishRecord(std::size_t recordStart) {
+void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
     // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
     // sound records out of the repaired file without writing them anywhere.
     const bool overMax = e_.RecMaxCode > 0 && e_.RecMaxCode > s_.NrMaxAcEr;
     std::string overText;
     if (e_.RecMaxCode > 0) ++e_.RecsWithErr;
     if (overMax) {
-        RejectRecord();
+        RejectRecord(record);
         ++e_.RecsOverMax;
         ++e_.RepRecsRejected;
         overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
@@ -524,9 +579,9 @@ void RepairPass::FinishRecord(std::size_t recordStart) {
 
 // The record as read (PadAfterRec included). A record shorter than its fields whose padding goes
 // before the last field gets it there, so the rejected record is as long as its header says.
-void RepairPass::RejectRecord() {
+void RepairPass::RejectRecord(std::string_view record) {
     if (!reject_.IsOpen()) OpenRejectFile();
-    rejected_ = e_.CurRecord;
+    rejected_ = record;
     const std::string& padBefore = e_.Hdr.PadBeforeLast;
     const auto length = static_cast<std::size_t>(rejectRecLen_);
     if (!padBefore.empty() && rejected_.size() < length && !e_.Fields.empty()) {
@@ -794,8 +849,9 @@ void RepairPass::Finish() {
 
 }  // namespace
 
-void TCmpDbfG::RepairData() {
+TPassResult TCmpDbfG::RepairData() {
     const std::string current = CurFileName;
+    TargetShortName.clear();  // a repair that ends before naming its output names none
     try {
         RepairPass(*this).Run();
     } catch (const std::exception&) {
@@ -804,6 +860,7 @@ void TCmpDbfG::RepairData() {
         RepairFailed = true;
         CurFileName = current;
     }
+    return PassResult();
 }
 
 }  // namespace tabrelo

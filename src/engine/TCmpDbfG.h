@@ -14,6 +14,7 @@
 
 #include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
+#include "engine/PassResult.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
 #include "platform/DateTime.h"
@@ -99,6 +100,10 @@ struct TFieldFinding {
     std::string ReportLine;  // with its colour marks
 };
 
+// What the gate of a field check says of one value: the check is switched off for it, the check
+// is on but passes the value as it is (the shortcut), or the check may report or change it.
+enum class TValueGate { Off, Sound, Due };
+
 inline constexpr int FieldTableCapacity = 2064;
 inline constexpr int RecordBlockSize = 65568;
 
@@ -159,6 +164,9 @@ public:
     // How table text enters a report line: set with the language-driver byte of each header read.
     ValueText Values;
 
+    // The result value of the pass that just ended (each pass returns it).
+    TPassResult PassResult() const;
+
     // ---- Life cycle, settings, open and close ----
     void ClearFileState();
     void LoadSettings(const std::string& iniPath);
@@ -209,7 +217,7 @@ public:
     void AddLine(const std::string& line);  // to ParsCmpG when attached
 
     // ---- Header check ----
-    void CheckHeader(const std::string& operation);
+    TPassResult CheckHeader(const std::string& operation);
     bool ReadHeaderPass(const std::string& operation, bool classify);
     void ReportStructure();
     void ReportHeaderBrief(const std::string& operation);
@@ -267,7 +275,7 @@ public:
     // How a record loop (data check, repair) checks field i of record k:
     //   ReadField(i, k);
     //   int numberClass = 0;
-    //   if (FieldCheckDue(i, numberClass)) {             // all gates; a clean value stops here
+    //   if (FieldCheckDue(i, numberClass)) {             // CheckMayChange; a clean value stops here
     //       TCheckResult r = CheckField(i, numberClass, S.IndRezInHex);
     //       if (r.Finding && ShowingErrors) { RecordHeadLine(k) once per record, then r.ReportLine }
     //       if (r.Code > 0) { RecErrCount, ErrTotal + 1; RecMaxCode = max(RecMaxCode, r.Code) }
@@ -279,7 +287,17 @@ public:
     // The record display calls CheckDateField / CheckCharField / CheckLogicField for every field, and
     // ClassifyNumber + CheckNumberField for every class except 0 and -22 without decimals. Under
     // TipOperS "17" every check builds its report line; otherwise only for a finding or a code.
-    bool FieldCheckDue(int i, int& numberClass) const;
+    // The one rule of every shortcut: may the check of `field` report or change `value`? False for
+    // a switched-off check and for a value the check passes as it is. numberClass: the value's class
+    // for type N (NumValid otherwise).
+    bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
+    // shortcut lets pass and stop if the check would report or change it.
+    bool FieldCheckDue(int i, int& numberClass);
+    // Every value whose check is switched on goes through the check, and the passes take none of
+    // their record-level shortcuts: the plain path the differential tests compare the shortcuts with.
+    bool NoShortcuts = false;
     TCheckResult CheckField(int i, int numberClass, bool hex);
     TCheckResult CheckDateField(int i, bool hex);
     TCheckResult CheckCharField(int i, bool hex);
@@ -295,6 +313,9 @@ public:
     // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
     std::string YmdToUserDate(const std::string& ymd) const;
     bool ReportLineWanted(const TCheckResult& result) const;
+    // True unless the gate lets CurValue pass as sound and the check of field i would still report
+    // or change it (the debug builds' cross-check of every shortcut).
+    bool ShortcutAgreesWithCheck(int i);
     const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
     // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
     std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
@@ -307,7 +328,13 @@ public:
         Failed,   // the input reported a failure; the record text is empty
     };
     void ReadField(int i, std::int32_t k);
-    void CheckData();
+    // Record k's bytes in the reader's block, without a copy: the record text ReadField would build,
+    // for a record that is whole in the file and needs no padding; empty otherwise (then ReadField
+    // tells why). Valid until the next block is read. CurRecord and CurValue stay as they are.
+    std::string_view RecordView(std::int32_t k);
+    // A field's bytes in a record text, cut where the text ends (no padding).
+    static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
+    TPassResult CheckData();
     std::string CurRecord;      // current record text
     std::string CurValue;       // current field value
     std::string FirstByteText;  // current record's first byte as a one-character text
@@ -321,7 +348,7 @@ public:
     std::string ReadFailureLine(std::int32_t k) const;
 
     // ---- Repair ----
-    void RepairData();
+    TPassResult RepairData();
     long long RepRecsWritten = 0, RepRecsRejected = 0;
     // The last repair could not do its job: the backup copy, a read or a write failed, or the
     // repaired layout does not fit the format. No repaired or rejected-records file is left then,
@@ -354,7 +381,7 @@ public:
     int SourceFieldCount() const;
 
     // ---- Record display ----
-    void ShowRecord();
+    TPassResult ShowRecord();
     void ShowRecordFields(std::int32_t r);
     // The last listing showed a fault: a field check gave an error code or the deletion flag is
     // neither blank nor "*". Judged with the listing's own checks, so it agrees with what it shows.

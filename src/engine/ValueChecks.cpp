@@ -1,5 +1,8 @@
 // Which field check a record loop runs, and the gates in front of it: a value that passes is
-// judged on its bytes in place and costs no allocation.
+// judged on its bytes in place and costs no allocation. One rule decides whether a check may
+// change a value; the data check, the repair and their record-level shortcuts all ask it.
+#include <cassert>
+
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
@@ -12,8 +15,20 @@ bool DateChecksOn(const TSettingsSnapshot& s) {
     return s.ChkDtNull || s.ChkDtErr || s.ChkDtLess || s.ChkDtMore;
 }
 
-bool CharCheckDue(const TSettingsSnapshot& s, std::string_view value) {
-    return (s.ChkChrEr && FirstNulPos(value) > 0) || (s.ChkChrEr2 && FirstCtrlPos(value) > 0);
+// Both character checks look for a byte below 0x20 (0x00 among them).
+bool CharValueSound(const TSettingsSnapshot& s, std::string_view value) {
+    return !(s.ChkChrEr && FirstNulPos(value) > 0) && !(s.ChkChrEr2 && FirstCtrlPos(value) > 0);
+}
+
+// A valid calendar date inside the enabled limits, which every date check passes as it is.
+bool DateValueSound(const TSettingsSnapshot& s, std::string_view value) {
+    if (value.size() != 8 || !IsValidYmdText(value)) return false;
+    const Date date = YmdToDate(value);
+    return (!s.ChkDtLess || !(date < s.DateLess)) && (!s.ChkDtMore || !(date > s.DateMore));
+}
+
+bool SameOutcome(const TCheckResult& r, std::string_view value) {
+    return !r.Finding && r.Code <= 0 && r.NewValue == value;
 }
 
 }  // namespace
@@ -27,29 +42,54 @@ bool TCmpDbfG::ReportLineWanted(const TCheckResult& result) const {
     return result.Finding || result.Code > 0 || TipOperS == OpShowRecord;
 }
 
-bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) const {
+TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
     numberClass = NumValid;
-    const TFldEntry* field = FieldAt(i);
-    if (field == nullptr) return false;
-    const std::string_view value = CurValue;
-    switch (field->Type) {
+    switch (field.Type) {
         case 'C':
-            return CharCheckDue(S, value);
+            if (!S.ChkChrEr && !S.ChkChrEr2) return TValueGate::Off;
+            return CharValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
         case 'D':
-            return DateChecksOn(S);
+            if (!DateChecksOn(S)) return TValueGate::Off;
+            return DateValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
         case 'L':
-            return S.ChkLgcEr && !IsValidLogicValue(value);
+            if (!S.ChkLgcEr) return TValueGate::Off;
+            return IsValidLogicValue(value) ? TValueGate::Sound : TValueGate::Due;
         case 'N':
-            if (!NumberChecksOn(S)) return false;
-            numberClass = ClassifyNumber(value, field->Decimals);
-            return NumberCheckDue(S, numberClass);
+            if (!NumberChecksOn(S)) return TValueGate::Off;
+            numberClass = ClassifyNumber(value, field.Decimals);
+            if (numberClass == NumValid) return TValueGate::Sound;
+            // A class whose check is switched off is left alone: a switch, not a shortcut.
+            return NumberCheckDue(S, numberClass) ? TValueGate::Due : TValueGate::Off;
         case 'M':
         case 'G':
         case 'P':
-            return S.ChkMemoEr && !MemoPointerSound(*field, value);
+            if (!S.ChkMemoEr) return TValueGate::Off;
+            return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
         default:
-            return false;
+            return TValueGate::Off;
     }
+}
+
+bool TCmpDbfG::CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const {
+    const TValueGate gate = JudgeValueGate(field, value, numberClass);
+    return gate == TValueGate::Due || (gate == TValueGate::Sound && NoShortcuts);
+}
+
+bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
+    numberClass = NumValid;
+    const TFldEntry* field = FieldAt(i);
+    if (field == nullptr) return false;
+    const bool due = CheckMayChange(*field, CurValue, numberClass);
+    assert(due || ShortcutAgreesWithCheck(i));
+    return due;
+}
+
+// A value the gate lets pass must be one the check itself passes unchanged (debug builds ask it).
+bool TCmpDbfG::ShortcutAgreesWithCheck(int i) {
+    int numberClass = NumValid;
+    if (JudgeValueGate(Field(i), CurValue, numberClass) != TValueGate::Sound) return true;
+    const std::string value = CurValue;
+    return SameOutcome(CheckField(i, numberClass, false), value);
 }
 
 TCheckResult TCmpDbfG::CheckField(int i, int numberClass, bool hex) {

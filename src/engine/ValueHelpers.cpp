@@ -1,10 +1,15 @@
 #include "engine/ValueHelpers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "platform/Text.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace tabrelo {
 
@@ -53,9 +58,29 @@ int FirstNulPos(std::string_view value) {
 }
 
 int FirstCtrlPos(std::string_view value) {
+    std::size_t k = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen bytes at a time: max(b, 0x20) == b holds exactly for the bytes at or above 0x20. The
+    // data check asks this of every record, which mostly holds no such byte: sixty-four bytes are
+    // first judged by their smallest byte together, and only a block with a hit is looked into.
+    const __m128i blank = _mm_set1_epi8(0x20);
+    const auto at = [&value](std::size_t offset) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + offset));
+    };
+    for (; k + 64 <= value.size(); k += 64) {
+        const __m128i lowest =
+            _mm_min_epu8(_mm_min_epu8(at(k), at(k + 16)), _mm_min_epu8(at(k + 32), at(k + 48)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lowest, blank), lowest)) != 0xFFFF) break;
+    }
+    for (; k + 16 <= value.size(); k += 16) {
+        const __m128i bytes = at(k);
+        const auto atOrAbove =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, blank), bytes)));
+        if (atOrAbove != 0xFFFFu) return static_cast<int>(k) + 1 + std::countr_one(atOrAbove);
+    }
+#endif
     // Eight bytes at a time: a word holds a byte below 0x20 exactly when this test is non-zero.
     constexpr std::uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
-    std::size_t k = 0;
     for (; k + 8 <= value.size(); k += 8) {
         std::uint64_t word;
         std::memcpy(&word, value.data() + k, sizeof word);
@@ -104,10 +129,17 @@ std::string DateToYmd(const Date& date) {
     return out;
 }
 
+// One pass over the eight digits: the data check asks this of every date of a table.
 bool IsValidYmdText(std::string_view ymd) {
-    if (ymd.size() < 8 || !IsAllDigits(ymd.substr(0, 8))) return false;
-    const Date d = YmdToDate(ymd);
-    return IsValidYmd(d.year, d.month, d.day);
+    if (ymd.size() < 8) return false;
+    int parts[3] = {0, 0, 0};
+    for (std::size_t k = 0; k < 8; ++k) {
+        const unsigned digit = static_cast<unsigned char>(ymd[k]) - unsigned{'0'};
+        if (digit > 9) return false;
+        int& part = parts[k < 4 ? 0 : (k < 6 ? 1 : 2)];
+        part = part * 10 + static_cast<int>(digit);
+    }
+    return IsValidYmd(parts[0], parts[1], parts[2]);
 }
 
 bool IsValidLogicByte(char c) { return c == ' ' || c == '?' || c == 'F' || c == 'N' || c == 'T' || c == 'Y'; }

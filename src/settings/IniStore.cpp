@@ -1,6 +1,7 @@
 #include "settings/IniStore.h"
 
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace tabrelo {
@@ -41,31 +42,29 @@ void Remember(const std::string& path, const CachedDocument& entry) {
     Cache()[path] = entry;
 }
 
-IniLoad LoadLocked(const std::string& path) {
-    const WholeFileReader file(path);
-    if (file.status() != WholeFileStatus::Open) {
-        Cache().erase(path);
-        return {
-            file.status() == WholeFileStatus::Missing ? IniLoadStatus::Missing : IniLoadStatus::Unreadable,
-            nullptr};
-    }
-    FileStamp before;
-    if (!file.stamp(before) || before.size > IniMaxFileSize) {
-        Cache().erase(path);
-        return {IniLoadStatus::Unreadable, nullptr};
-    }
-    auto cached = Cache().find(path);
-    const bool sameFile = cached != Cache().end() && cached->second.identity == before;
-    if (sameFile && cached->second.trusted) return {IniLoadStatus::Loaded, cached->second.document};
+// The cache under the lock, the file's own calls outside it: threads that read settings at once
+// wait for each other only while they look into or change the cache.
+std::optional<IniLoad> CachedIfUnchanged(const std::string& path, const FileStamp& identity) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    const auto standIn = StandIns().find(path);
+    if (standIn != StandIns().end()) return IniLoad{IniLoadStatus::Loaded, standIn->second};
+    const auto cached = Cache().find(path);
+    if (cached != Cache().end() && cached->second.identity == identity && cached->second.trusted)
+        return IniLoad{IniLoadStatus::Loaded, cached->second.document};
+    return std::nullopt;
+}
 
-    const long long readStart = WallClockNs();
-    std::string text;
-    if (!file.readAll(text, IniMaxFileSize)) {
-        Cache().erase(path);
-        return {IniLoadStatus::Unreadable, nullptr};
-    }
-    FileStamp after;
-    const bool stable = file.stamp(after) && after == before;
+void Forget(const std::string& path) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    Cache().erase(path);
+}
+
+// After a read of the whole file: the cached copy when the bytes are the same, else the new one.
+IniLoad TakeRead(const std::string& path, const FileStamp& before, bool stable, long long readStart,
+                 std::string text) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    const auto cached = Cache().find(path);
+    const bool sameFile = cached != Cache().end() && cached->second.identity == before;
     if (sameFile && stable && text == cached->second.document->text()) {
         cached->second.trusted = OldEnough(before, readStart);
         return {IniLoadStatus::Loaded, cached->second.document};
@@ -78,13 +77,41 @@ IniLoad LoadLocked(const std::string& path) {
     return {IniLoadStatus::Loaded, document};
 }
 
+IniLoad LoadFromFile(const std::string& path) {
+    const WholeFileReader file(path);
+    if (file.status() != WholeFileStatus::Open) {
+        Forget(path);
+        return {
+            file.status() == WholeFileStatus::Missing ? IniLoadStatus::Missing : IniLoadStatus::Unreadable,
+            nullptr};
+    }
+    FileStamp before;
+    if (!file.stamp(before) || before.size > IniMaxFileSize) {
+        Forget(path);
+        return {IniLoadStatus::Unreadable, nullptr};
+    }
+    if (std::optional<IniLoad> cached = CachedIfUnchanged(path, before)) return *cached;
+
+    const long long readStart = WallClockNs();
+    std::string text;
+    if (!file.readAll(text, IniMaxFileSize)) {
+        Forget(path);
+        return {IniLoadStatus::Unreadable, nullptr};
+    }
+    FileStamp after;
+    const bool stable = file.stamp(after) && after == before;
+    return TakeRead(path, before, stable, readStart, std::move(text));
+}
+
 }  // namespace
 
 IniLoad LoadIniDocument(const std::string& path) {
-    std::lock_guard<std::mutex> lock(CacheMutex());
-    const auto standIn = StandIns().find(path);
-    if (standIn != StandIns().end()) return {IniLoadStatus::Loaded, standIn->second};
-    return LoadLocked(path);
+    {
+        std::lock_guard<std::mutex> lock(CacheMutex());
+        const auto standIn = StandIns().find(path);
+        if (standIn != StandIns().end()) return {IniLoadStatus::Loaded, standIn->second};
+    }
+    return LoadFromFile(path);
 }
 
 void RememberWrittenIniDocument(const std::string& path, const FileStamp& written,

@@ -9,10 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
+#include "commands/GroupRun.h"
 #include "commands/OptionTexts.h"
 #include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
@@ -76,6 +79,7 @@ void OptionsPage::connectControls() {
         connect(box, &QComboBox::currentIndexChanged, this, [this, name = control] { choiceChanged(name); });
     for (const auto& [control, date] : dates_)
         connect(date, &QDateEdit::dateChanged, this, [this, name = control] { dateChanged(name); });
+    connect(GroupJobs_, &QSpinBox::valueChanged, this, [this](int jobs) { groupJobsChanged(jobs); });
     connect(Recoding_, &QAbstractButton::clicked, this, [this] { RecodingClick(); });
     connect(ListC_Fld_, &QComboBox::activated, this, [this] { ListC_FldChange(); });
     connect(fcShapeBtn1_, &QAbstractButton::clicked, this, [this] { fcShapeBtn1Click(); });
@@ -105,6 +109,7 @@ void OptionsPage::loadFromSettings(std::vector<std::string>& notes) {
     loadChoices(notes);
     loadDates(notes);
     loadFolders();
+    loadGroupJobs();
     showRecodingState(false);  // recoding always starts off; the window stores "N"
     startupNotes_ = nullptr;
 }
@@ -131,6 +136,15 @@ void OptionsPage::loadBoxes() {
         boxes_.at(binding.control)->setText(Shown(shown));
     }
 }
+
+// Absent, empty or not a number reads as 1, as the group run reads it; the box writes nothing then.
+void OptionsPage::loadGroupJobs() {
+    const std::optional<int> stored = WholeNumber(GetValoareIni(state_.IniPath, "SETUP", GroupJobsKey));
+    const QSignalBlocker quiet(GroupJobs_);
+    GroupJobs_->setValue(stored ? std::clamp(*stored, 1, MaxGroupJobs) : 1);
+}
+
+void OptionsPage::groupJobsChanged(int jobs) { write("SETUP", GroupJobsKey, std::to_string(jobs)); }
 
 // A stored position that is no entry of its box is replaced by the first entry (and stored).
 void OptionsPage::loadChoices(std::vector<std::string>& notes) {

@@ -19,6 +19,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 
 namespace tabrelo {
@@ -70,6 +71,7 @@ private:
     QLineEdit* makeBox(const char* control);
     QComboBox* makeChoice(const char* control);
     QDateEdit* makeDate(const char* control);
+    QSpinBox* makeGroupJobs();
     QLineEdit* makeFolderBox(const char* control);
     QLabel* caption(const QString& text, const char* control = nullptr);
     void applyHints();
@@ -82,6 +84,7 @@ private:
     void loadChoices(std::vector<std::string>& notes);
     void loadDates(std::vector<std::string>& notes);
     void loadFolders();
+    void loadGroupJobs();
     void toggleClicked(const std::string& control);
     void runToggleSteps(const std::vector<ToggleStep>& steps);
     void keepWindowCopy(const std::string& control, bool down);
@@ -90,6 +93,7 @@ private:
     void choiceChanged(const std::string& control);
     void dateChanged(const std::string& control);
     void folderButtonClicked(const std::string& control);
+    void groupJobsChanged(int jobs);
     void RecodingClick();
     void ListC_FldChange();
     void fcShapeBtn1Click();
@@ -115,6 +119,7 @@ private:
 
     QtChoiceList* ListC_Fld_ = nullptr;
     QPushButton* fcShapeBtn1_ = nullptr;
+    QSpinBox* GroupJobs_ = nullptr;  // tables a group check checks at once
     QAbstractButton* Recoding_ = nullptr;
     QLabel* LRecoding_ = nullptr;
     QTableView* wwDBGrid1_ = nullptr;

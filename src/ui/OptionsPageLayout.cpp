@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "commands/GroupRun.h"
 #include "commands/WindowState.h"
 #include "ui/CaptionBuddy.h"
 #include "ui/OptionsBindings.h"
@@ -143,6 +145,7 @@ QWidget* OptionsPage::buildPathsSection() {
                            "IndCreCopy"),
                    makeToggle("IndCreCopy"));
     }
+    AddRow(grid, caption("Tables checked at once in a group check:", "GroupJobs"), makeGroupJobs());
     AddRow(grid, caption("Show of Parameters in Log:", "AfisParMemo"), makeToggle("AfisParMemo"));
     return section;
 }
@@ -337,6 +340,20 @@ QAbstractButton* OptionsPage::makeToggle(const char* control) {
 }
 
 // Code boxes take one to three digits, number boxes any number of digits, text boxes anything.
+// The group check's jobs: 1 is one table at a time; a repair always is.
+QSpinBox* OptionsPage::makeGroupJobs() {
+    GroupJobs_ = new QSpinBox(this);
+    GroupJobs_->setObjectName("GroupJobs");
+    GroupJobs_->setRange(1, MaxGroupJobs);
+    GroupJobs_->setValue(1);
+    GroupJobs_->setFixedWidth(NumberBoxWidth);
+    IgnoreWheelUnlessFocused(*GroupJobs_);
+    SetHint(GroupJobs_,
+            "Tables of a group check checked at the same time,\neach on a processor core of its own;\nthe "
+            "listing is the same as with 1.\nA group repair takes one table at a time.");
+    return GroupJobs_;
+}
+
 QLineEdit* OptionsPage::makeBox(const char* control) {
     auto* box = new QLineEdit(this);
     box->setObjectName(control);
@@ -404,6 +421,7 @@ void OptionsPage::bindCaptions() {
         if (choices_.contains(target)) widget = choices_.at(target);
         if (target == "ListC_Fld") widget = ListC_Fld_;
         if (target == "Recoding") widget = Recoding_;
+        if (target == "GroupJobs") widget = GroupJobs_;
         if (widget != nullptr) BindCaption(*label, *widget);
     }
     choices_.at("CmbBoxNT")->setAccessibleName(AccessibleCaption(captions_.at("CmbBoxNT")->text()));

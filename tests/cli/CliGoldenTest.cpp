@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "GoldenFiles.h"
 #include "settings/IniFile.h"
@@ -98,6 +100,61 @@ TEST_F(CliGolden, GroupPrintsTheGroupPane) {
         EXPECT_TRUE(MatchesGoldenFile(c.expected, WithRoot(run.out))) << c.format;
         EXPECT_EQ(run.err, "");
     }
+}
+
+// Several jobs check the tables ahead of the listing; what the run prints and its list log are
+// those of one job, table by table in the walk's order, over sound, damaged, unusable and
+// unopenable tables in several folders, beside a backup folder the run passes over.
+TEST_F(CliGolden, GroupWithSeveralJobsPrintsWhatOneJobPrints) {
+    const std::string sound =
+        DbfBuilder().field("NAME", 'C', 10).field("BORN", 'D', 8).record({"Ana", "20200101"}).build();
+    for (const char* folder : {"tree/f0", "tree/f1", "tree/f2", "tree/backup"})
+        fs::create_directories(dir_.file(folder));
+    for (int i = 0; i < 12; ++i) {
+        const std::string folder = "tree/f" + std::to_string(i % 3) + "/";
+        dir_.write(folder + "sound" + std::to_string(i) + ".dbf", sound);
+        if (i % 4 == 0) dir_.write(folder + "damaged" + std::to_string(i) + ".dbf", DamagedTable());
+    }
+    dir_.write("tree/cut.dbf", DamagedTable().substr(0, 20));
+    dir_.write("tree/readme.txt", "not a table");
+    fs::create_symlink(dir_.file("nowhere.dbf"), dir_.file("tree/absent.dbf"));
+    dir_.write("tree/backup/old.dbf", DamagedTable());
+    IniWriteValue(ini_, "Path", "OldDBF Path", dir_.file("tree/backup"));
+    IniWriteValue(ini_, "SETUP", "indGLogLst", "Y");
+    IniWriteValue(ini_, "SETUP", "indGLogChk", "N");
+
+    struct Run {
+        std::string jobs, format;
+        CliResult result;
+        std::string listLog;
+    };
+    std::vector<Run> runs;
+    for (const char* format : {"plain", "markup", "json"}) {
+        for (const char* jobs : {"1", "2", "3"}) {
+            Run run{jobs, format, {}, {}};
+            const std::string logs = dir_.file("logs-" + run.format + "-" + run.jobs);
+            fs::create_directories(logs);
+            IniWriteValue(ini_, "Path", "Log Path", logs);
+            run.result =
+                Cli("--settings " + Quoted(ini_) + " --format " + run.format + " group --jobs " + run.jobs);
+            for (const auto& entry : fs::directory_iterator(logs))
+                run.listLog += TempDir::read(entry.path().string());
+            runs.push_back(run);
+        }
+    }
+    for (const Run& run : runs) {
+        const Run& oneJob = runs[run.format == "plain" ? 0 : (run.format == "markup" ? 3 : 6)];
+        EXPECT_EQ(run.result.status, 1) << run.format << " " << run.jobs << ": " << run.result.err;
+        EXPECT_EQ(run.result.err, "");
+        EXPECT_EQ(run.result.out, oneJob.result.out) << run.format << " " << run.jobs;
+        EXPECT_EQ(run.listLog, oneJob.listLog) << run.format << " " << run.jobs;
+    }
+    const std::string& listing = runs[0].result.out;
+    EXPECT_NE(listing.find("Tables checked: 17"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("absent.dbf"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("cut.dbf"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("old.dbf"), std::string::npos) << listing;
+    EXPECT_FALSE(runs[0].listLog.empty());
 }
 
 // A repair in place that leaves the table as it was could not do its job: status 2, one line why.

@@ -1,6 +1,11 @@
 // The command line of tabrelo-cli.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "cli/CliOptions.h"
 
 namespace tabrelo {
@@ -97,6 +102,31 @@ TEST(CliOptions, RejectsWrongCommandLines) {
     for (const auto& args : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(args);
         EXPECT_FALSE(parsed.ok) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
+TEST(CliOptions, JobsAreAWholeNumberForTheGroupRunOnly) {
+    const std::vector<std::pair<std::vector<std::string>, std::optional<int>>> accepted = {
+        {{"group"}, std::nullopt},
+        {{"group", "--jobs", "2"}, 2},
+        {{"--jobs=1", "group", "dir"}, 1},
+        {{"group", "dir", "--jobs", "64"}, 64},
+    };
+    for (const auto& [args, jobs] : accepted) {
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        ASSERT_TRUE(parsed.ok) << args.back() << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.jobs, jobs) << args.back();
+    }
+    const std::vector<std::vector<std::string>> rejected = {
+        {"group", "--jobs"},          {"group", "--jobs", "0"},
+        {"group", "--jobs", "65"},    {"group", "--jobs", "-2"},
+        {"group", "--jobs=2x"},       {"group", "--jobs="},
+        {"group", "--jobs", "99999"}, {"check", "a.dbf", "--jobs", "2"},
+    };
+    for (const auto& args : rejected) {
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        EXPECT_FALSE(parsed.ok) << args.back();
         EXPECT_FALSE(parsed.error.empty());
     }
 }

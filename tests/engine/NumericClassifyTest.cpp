@@ -1,6 +1,9 @@
 // Classification of numeric values and the gates that decide which classes are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/NumberValues.h"
 
 namespace tabrelo {
@@ -84,6 +87,43 @@ TEST(NumericClassifyTest, GatesOfThePasses) {
             << c.numberClass << (c.chkNmErr ? " nm" : "") << (c.chkDcErr ? " dc" : "")
             << (c.chkNmErr2 ? " nm2" : "") << (c.infFmtNum ? " fmt" : "");
     }
+}
+
+// The one-pass reading calls a value valid exactly when its shape says so: every value of up to six
+// bytes from the bytes that matter, for 0 to 3 decimals, against the shape rules read straight
+// from the definition (a valid value is blanks, an optional minus, then
+// digits with exactly one point before the last `decimals` digits, or none without decimals).
+TEST(NumericClassifyTest, ValidExactlyForRightAlignedShapes) {
+    const std::string alphabet = " -.0x";
+    const auto validByDefinition = [](const std::string& v, int decimals) {
+        std::size_t k = v.find_first_not_of(' ');
+        if (k == std::string::npos) return false;
+        if (v[k] == '-') ++k;
+        const std::string rest = v.substr(k);
+        if (rest.empty() || rest.find_first_not_of("0123456789.") != std::string::npos) return false;
+        const auto points = std::count(rest.begin(), rest.end(), '.');
+        if (decimals == 0) return points == 0;
+        return points == 1 && rest.size() >= static_cast<std::size_t>(decimals) + 1 &&
+               rest[rest.size() - static_cast<std::size_t>(decimals) - 1] == '.';
+    };
+    int valid = 0;
+    for (std::size_t length = 1; length <= 6; ++length) {
+        std::string value(length, ' ');
+        std::size_t combinations = 1;
+        for (std::size_t i = 0; i < length; ++i) combinations *= alphabet.size();
+        for (std::size_t n = 0; n < combinations; ++n) {
+            std::size_t rest = n;
+            for (std::size_t i = 0; i < length; ++i, rest /= alphabet.size())
+                value[i] = alphabet[rest % alphabet.size()];
+            for (int decimals = 0; decimals <= 3; ++decimals) {
+                const bool expected = validByDefinition(value, decimals);
+                valid += expected;
+                EXPECT_EQ(ClassifyNumber(value, decimals) == NumValid, expected)
+                    << "[" << value << "] " << decimals;
+            }
+        }
+    }
+    EXPECT_GT(valid, 50);
 }
 
 }  // namespace

@@ -152,10 +152,13 @@ TEST_F(ValueCheckTest, GatesLetCleanValuesThroughWithoutACheck) {
         bool due;
         int numberClass;
     } cases[] = {
-        {'C', 4, 0, "ab\x01"s, true, 0}, {'C', 4, 0, "abcd", false, 0},    {'L', 1, 0, "T", false, 0},
-        {'L', 1, 0, "x", true, 0},       {'N', 6, 2, "  1.50", false, 0},  {'N', 6, 2, "1.50  ", false, -22},
-        {'N', 6, 2, " 1,50 ", true, 3},  {'N', 6, 2, "      ", true, -1},  {'F', 6, 2, "abc", false, 0},
-        {'M', 10, 0, "\0\0"s, false, 0}, {'D', 8, 0, "20240101", true, 0},
+        {'C', 4, 0, "ab\x01"s, true, 0},   {'C', 4, 0, "abcd", false, 0},
+        {'L', 1, 0, "T", false, 0},        {'L', 1, 0, "x", true, 0},
+        {'N', 6, 2, "  1.50", false, 0},   {'N', 6, 2, "1.50  ", false, -22},
+        {'N', 6, 2, " 1,50 ", true, 3},    {'N', 6, 2, "      ", true, -1},
+        {'F', 6, 2, "abc", false, 0},      {'M', 10, 0, "\0\0"s, false, 0},
+        {'D', 8, 0, "20240101", false, 0}, {'D', 8, 0, "20240230", true, 0},
+        {'D', 8, 0, "        ", true, 0},
     };
     engine.S.ChkChrEr2 = engine.S.ChkLgcEr = engine.S.ChkNmErr = engine.S.ChkNmErr2 = engine.S.ChkDtErr =
         true;
@@ -178,6 +181,26 @@ TEST(ValueHelpersTest, ScanDateDigits) {
     const std::pair<const char*, int> cases[] = {{"        ", -1}, {"", -1},        {"20240101", 0},
                                                  {"  240101", 3},  {"2024A101", 5}, {"2024010 ", 8}};
     for (const auto& [value, expected] : cases) EXPECT_EQ(ScanDateDigits(value), expected) << value;
+}
+
+// Records are scanned in blocks of many bytes: the first byte below 0x20 is found at every position
+// of values longer than a block, with every kind of byte around it, and a second one after it
+// never hides the first.
+TEST(ValueHelpersTest, FirstControlBytePositionInLongValues) {
+    for (const std::size_t length : {63u, 64u, 65u, 80u, 128u, 155u, 200u}) {
+        for (const char filler : {' ', '~', '\x80', '\xff'}) {
+            const std::string clean(length, filler);
+            EXPECT_EQ(FirstCtrlPos(clean), 0) << length << " " << int(filler);
+            for (std::size_t at = 0; at < length; ++at) {
+                for (const char control : {'\0', '\x1f'}) {
+                    std::string value = clean;
+                    value[at] = control;
+                    value[(at + 17) % length] = at + 17 < length ? '\x05' : filler;
+                    EXPECT_EQ(FirstCtrlPos(value), static_cast<int>(at) + 1) << length << " " << at;
+                }
+            }
+        }
+    }
 }
 
 TEST(ValueHelpersTest, BytePositionsAndTranslation) {

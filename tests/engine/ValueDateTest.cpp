@@ -1,5 +1,9 @@
 // Date field check: corrections, blank dates, ranges and the choice of message.
+#include <utility>
+#include <vector>
+
 #include "ValueFixture.h"
+#include "engine/ValueHelpers.h"
 
 namespace tabrelo::value_test {
 namespace {
@@ -194,6 +198,17 @@ TEST_F(DateCheckTest, HexTextAccompaniesEveryFaultAndTheHexDisplay) {
     EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |");
     EXPECT_EQ(Check("20240229", true).ReportLine, "F|V:20240229  |{38 c=0 n=20240229 h=3230323430323239}");
     EXPECT_NE(Check("2024022A", false).ReportLine.find("h=323032343032<^M>3241^>}"), std::string::npos);
+}
+
+TEST(ValidYmdTextTest, EightDigitsOfACalendarDate) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"20240229", true},  {"20230229", false}, {"19000229", false},    {"20000229", true},
+        {"00010101", true},  {"00000101", false}, {"99991231", true},     {"20241301", false},
+        {"20240100", false}, {"20240431", false}, {"20240430", true},     {"2024013", false},
+        {"", false},         {"2024 101", false}, {" 2024010", false},    {"2024013a", false},
+        {":0240101", false}, {"/0240101", false}, {"20240101junk", true},
+    };
+    for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidYmdText(text), valid) << text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 #include <filesystem>
@@ -275,6 +276,25 @@ private slots:
         LoadedPage p;
         QTest::keyClicks(p.box("Mask_DBF"), "A*.DBF");
         QCOMPARE(p.state.MaskDbf, std::string("A*.DBF"));
+    }
+
+    // The group check's jobs read as 1 when the file lacks them (or holds no number), and the box
+    // writes the key only when it is changed.
+    void groupJobsReadAsOneUnlessStored() {
+        {
+            LoadedPage page;
+            auto* jobs = page.control<QSpinBox>("GroupJobs");
+            QCOMPARE(jobs->value(), 1);
+            QCOMPARE(page.stored("GroupJobs"), QString());
+            jobs->setValue(3);
+            QCOMPARE(page.stored("GroupJobs"), QString("3"));
+        }
+        const std::pair<QString, int> cases[] = {{"4", 4}, {"x", 1}, {"0", 1}, {"", 1}, {"999", 64}};
+        for (const auto& [stored, shown] : cases) {
+            LoadedPage page("GroupJobs=" + stored);
+            QCOMPARE(page.control<QSpinBox>("GroupJobs")->value(), shown);
+            QCOMPARE(page.stored("GroupJobs"), stored);
+        }
     }
 
     void choicesStoreTheirPosition() {

@@ -1,8 +1,10 @@
-// The data check skips work whose verdict it already knows (character fields of records without a
-// control byte, dates that are plainly sound). This test holds it to the plain record walk over
-// random tables and random settings: a reference walk reads every field, applies every gate as
-// written and calls the checks through the engine, and both must give the same report lines and
-// the same counters.
+// The data check and the repair skip work whose outcome they already know (character fields of
+// records without a control byte, values CheckMayChange lets pass). These tests hold the shortcuts
+// to the plain path over random tables and random settings:
+// - the data check against a reference walk that reads every field, applies every gate as written
+//   and calls the checks through the engine: the same report lines and the same counters;
+// - the repair against itself with NoShortcuts (every value through its check, every field read):
+//   the same repaired and rejected-records bytes, report lines and counters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "RepairFixture.h"
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
 #include "engine/ValueHelpers.h"
@@ -320,37 +323,50 @@ Outcome Counters(const TCmpDbfG& e, Lines walk) {
     return {std::move(walk), e.ErrTotal, e.RecsWithErr, e.RecsOverMax, e.DelRecsCount};
 }
 
+// A random table under random settings. Now and then its records are shorter or longer than the
+// fields describe, with the header's length trusted: padding on every read, or a supplementary
+// character field over the extra bytes.
+struct RandomCase {
+    DbfBuilder table;
+    SetupKeys setup;
+};
+
+RandomCase MakeRandomCase(RandomTable& random) {
+    RandomCase c;
+    DbfBuilder& table = c.table;
+    const std::vector<FieldShape> fields = random.Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        table.field("F" + std::to_string(i + 1), fields[i].type, fields[i].length, fields[i].decimals);
+    c.setup = RandomSettings(random);
+    const int computed = table.computedRecordLength();
+    int recordLength = computed;
+    const int shape = random.Below(6);
+    if (shape == 0) recordLength = computed - 1 - random.Below(std::min(3, computed - 2));
+    if (shape == 1) recordLength = computed + 1 + random.Below(6);
+    if (recordLength != computed) {
+        table.recordLength(static_cast<std::uint16_t>(recordLength));
+        c.setup.push_back({"LngIsCorInHdr", "Y"});
+        c.setup.push_back({"CreateNewFld", "Y"});
+        c.setup.push_back({"NmFldSuplim", "EXTRA"});
+    }
+    const int count = 80 + random.Below(80);
+    for (int k = 0; k < count; ++k) {
+        std::string record = random.Record(fields);
+        if (recordLength > computed)
+            record +=
+                random.Bytes(static_cast<std::size_t>(recordLength - computed), std::string("ab \x01\0", 5));
+        record.resize(static_cast<std::size_t>(recordLength), ' ');
+        table.rawRecord(record);
+    }
+    return c;
+}
+
 TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
         RandomTable random(seed);
-        const std::vector<FieldShape> fields = random.Fields();
-        DbfBuilder table;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            table.field("F" + std::to_string(i + 1), fields[i].type, fields[i].length, fields[i].decimals);
-        SetupKeys setup = RandomSettings(random);
-
-        // Now and then records shorter or longer than the fields describe, with the header's length
-        // trusted: padding on every read, or a supplementary character field over the extra bytes.
-        const int computed = table.computedRecordLength();
-        int recordLength = computed;
-        const int shape = random.Below(6);
-        if (shape == 0) recordLength = computed - 1 - random.Below(std::min(3, computed - 2));
-        if (shape == 1) recordLength = computed + 1 + random.Below(6);
-        if (recordLength != computed) {
-            table.recordLength(static_cast<std::uint16_t>(recordLength));
-            setup.push_back({"LngIsCorInHdr", "Y"});
-            setup.push_back({"CreateNewFld", "Y"});
-            setup.push_back({"NmFldSuplim", "EXTRA"});
-        }
-        const int count = 80 + random.Below(80);
-        for (int k = 0; k < count; ++k) {
-            std::string record = random.Record(fields);
-            if (recordLength > computed)
-                record += random.Bytes(static_cast<std::size_t>(recordLength - computed),
-                                       std::string("ab \x01\0", 5));
-            record.resize(static_cast<std::size_t>(recordLength), ' ');
-            table.rawRecord(record);
-        }
+        RandomCase c = MakeRandomCase(random);
+        const DbfBuilder& table = c.table;
+        const SetupKeys& setup = c.setup;
 
         EngineInTempDir t;
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
@@ -381,6 +397,51 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         EXPECT_EQ(shortcut.recsWithErr, reference.recsWithErr);
         EXPECT_EQ(shortcut.recsOverMax, reference.recsOverMax);
         EXPECT_EQ(shortcut.delRecs, reference.delRecs);
+    }
+}
+
+// What a repair leaves behind, with the run's time stamp taken out of the report lines.
+struct RepairOutcome {
+    Lines lines;
+    std::string repaired, rejected;
+    long long errTotal, recsWithErr, recsOverMax, delRecs, written, rejectedCount;
+};
+
+RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
+    repair_test::RepairRun run;
+    run.engine.NoShortcuts = noShortcuts;
+    Lines lines = run.repair(c.table.bytes(), c.setup);
+    const TCmpDbfG& e = run.engine;
+    for (std::string& line : lines) {
+        for (std::size_t at = line.find(run.stamp()); at != std::string::npos; at = line.find(run.stamp()))
+            line.replace(at, run.stamp().size(), "_STAMP");
+    }
+    const auto read = [](const std::string& path) {
+        return path.empty() ? std::string() : TempDir::read(path);
+    };
+    return {std::move(lines), read(e.TargetName), read(e.RejectName), e.ErrTotal,       e.RecsWithErr,
+            e.RecsOverMax,    e.DelRecsCount,     e.RepRecsWritten,   e.RepRecsRejected};
+}
+
+TEST(RepairShortcuts, SameFilesReportAndCountersAsThePathWithoutShortcuts) {
+    for (unsigned seed = 101; seed <= 140; ++seed) {
+        RandomTable random(seed);
+        RandomCase c = MakeRandomCase(random);
+        c.setup.push_back({"SetLastUpd", "N"});
+        const RepairOutcome fast = RunRepair(c, false);
+        const RepairOutcome full = RunRepair(c, true);
+
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_FALSE(fast.repaired.empty()) << "the repair wrote its file";
+        EXPECT_EQ(fast.repaired, full.repaired);
+        EXPECT_EQ(fast.rejected, full.rejected);
+        EXPECT_EQ(fast.lines, full.lines);
+        EXPECT_EQ(fast.errTotal, full.errTotal);
+        EXPECT_EQ(fast.recsWithErr, full.recsWithErr);
+        EXPECT_EQ(fast.recsOverMax, full.recsOverMax);
+        EXPECT_EQ(fast.delRecs, full.delRecs);
+        EXPECT_EQ(fast.written, full.written);
+        EXPECT_EQ(fast.rejectedCount, full.rejectedCount);
     }
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// What one pass of the engine hands back: the header verdict, what the record walk counted and
+// what the repair wrote. The commands and the group run read these values, never the engine's
+// fields.
+#include <cstdint>
+#include <string>
+
+namespace tabrelo {
+
+// The header check's verdict on the table.
+struct THeaderVerdict {
+    bool fatal = false;  // the header is unusable: no record was read
+    int errors = 0, warnings = 0;
+    int nameErrors = 0, typeErrors = 0;  // field names and field types found faulty
+    std::string issueCode;               // "01".."10", empty when none
+    std::int32_t recordCount = 0;        // as the header check settled it
+};
+
+// What a record walk (data check or repair) counted.
+struct TRecordCounts {
+    long long faults = 0;            // values and deletion flags found faulty
+    long long faultyRecords = 0;     // records with at least one fault
+    long long overAcceptedCode = 0;  // records whose worst fault is above the accepted code
+    long long deletedLeftOut = 0;    // deleted records passed over
+    long long notDone = 0;           // records of the table the walk did not reach
+};
+
+// What the repair wrote, or why it wrote nothing.
+struct TRepairOutputs {
+    long long written = 0, rejected = 0;  // records in the repaired and the rejected-records file
+    bool failed = false;                  // a copy, read or write failed: no output was left
+    bool tableLeftAsItWas = false;        // in place: the repaired file could not take the table's place
+    std::string outputName;               // the file named in the backup folder (no folder)
+    std::string rejectPath;               // the rejected-records file; empty when none was written
+    std::string notDoneReason;            // a catalogue text; empty when the repair did its job
+};
+
+struct TPassResult {
+    THeaderVerdict header;
+    TRecordCounts records;
+    TRepairOutputs repair;
+    bool shownRecordFaulty = false;  // the record display showed a fault in its record
+};
+
+}  // namespace tabrelo
