@@ -144,7 +144,7 @@ private:
     void ChooseGatedFields();
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
     bool RewritesValue(const TFldEntry& field) const;
-    bool SkipAgreesWithCheck(int i, std::int32_t k);
+    [[maybe_unused]] bool SkipAgreesWithCheck(int i, std::int32_t k);
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
     void FinishRecord(std::size_t recordStart, std::string_view record);
     void RejectRecord(std::string_view record);
