@@ -73,6 +73,15 @@ protected:
         return out;
     }
 
+    // One group run over root with this fixture's engine and panes.
+    GroupRunResult RunGroupOver(const std::string& root) {
+        state_.GroupDir = root;
+        SingleFileCommands commands(state_, engine_, Outputs());
+        GroupOutputs out;
+        out.groupPane = &parsG_;
+        return GroupRun(state_, commands, out).RunGroup();
+    }
+
     std::vector<std::string> Lines(const MemoryLogPane& pane) const {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < pane.lineCount(); ++i) lines.push_back(pane.lineText(i));
@@ -310,13 +319,7 @@ TEST_F(CommandsWithEngine, GroupCheckOfATreeCountsEachFileOnce) {
     dir_.write("tree/locked/hidden.dbf", SoundTable());
     MakeFolderLink(root, root + "sub/loop");  // a loop, where the system makes links
     fs::permissions(root + "locked", fs::perms::none);
-    state_.GroupDir = root;
-
-    SingleFileCommands commands(state_, engine_, Outputs());
-    GroupOutputs out;
-    out.groupPane = &parsG_;
-    GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RunGroup();
+    const GroupRunResult result = RunGroupOver(root);
     fs::permissions(root + "locked", fs::perms::owner_all);
 
     const bool locked = PermissionBitsBind();
@@ -345,13 +348,8 @@ TEST_F(CommandsWithEngine, UnreadableFileIsListedAsNotExaminedAndNeverRepaired) 
         dir_.write("tree/locked.dbf", DamagedTable());
         fs::permissions(root + "locked.dbf", fs::perms::none);
     }
-    state_.GroupDir = root;
     state_.Group.indGRepair = true;
-    SingleFileCommands commands(state_, engine_, Outputs());
-    GroupOutputs out;
-    out.groupPane = &parsG_;
-    GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RunGroup();
+    const GroupRunResult result = RunGroupOver(root);
     if (PermissionBitsBind()) fs::permissions(root + "locked.dbf", fs::perms::owner_all);
     EXPECT_EQ(result.notExamined, 1);
     EXPECT_EQ(result.counters.withErrors, 2);
@@ -373,12 +371,7 @@ TEST_F(CommandsWithEngine, SameNamedTablesRepairedInOneSecondKeepBothBackups) {
     IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
     state_.IndCreCopy = true;
     state_.Group.indGRepair = true;
-    state_.GroupDir = root;
-    SingleFileCommands commands(state_, engine_, Outputs());
-    GroupOutputs out;
-    out.groupPane = &parsG_;
-    GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RunGroup();
+    const GroupRunResult result = RunGroupOver(root);
     EXPECT_EQ(result.counters.repaired, 2);
     std::size_t backups = 0;
     for (const auto& entry : fs::directory_iterator(dir_.file("backup")))
@@ -412,12 +405,7 @@ TEST_F(CommandsWithEngine, QuoteInsideANameIsPartOfItInRepairAndGroup) {
 
     dir_.write("tree/q\"u.dbf", DamagedTable());
     state_.Group.indGRepair = true;
-    state_.GroupDir = root;
-    SingleFileCommands commands(state_, engine_, Outputs());
-    GroupOutputs out;
-    out.groupPane = &parsG_;
-    GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RunGroup();
+    const GroupRunResult result = RunGroupOver(root);
     EXPECT_EQ(result.counters.processed, 2);
     EXPECT_EQ(result.counters.repaired, 1);
     EXPECT_NE(TempDir::read(quoted), DamagedTable());
@@ -439,12 +427,7 @@ TEST_F(CommandsWithEngine, GroupRunPassesOverItsOwnBackupAndLogFolders) {
     IniWriteValue(state_.IniPath, "Path", "Log Path", " " + root + "sub/../sub/logs/ ");  // spelt another way
     LoadWindowState(state_);
     state_.Group.indGRepair = true;
-    state_.GroupDir = root;
-    SingleFileCommands commands(state_, engine_, Outputs());
-    GroupOutputs out;
-    out.groupPane = &parsG_;
-    GroupRun run(state_, commands, out);
-    const GroupRunResult result = run.RunGroup();
+    const GroupRunResult result = RunGroupOver(root);
 
     EXPECT_EQ(result.counters.processed, 1);
     EXPECT_EQ(result.counters.repaired, 1);
