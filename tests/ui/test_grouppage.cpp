@@ -185,8 +185,9 @@ private slots:
         std::string shown;
         for (const std::string& line : lines) shown += line + "\r\n";
         QCOMPARE(listLog, shown);
-        // The passes of the run report to the group page's progress bar.
-        QVERIFY(window.groupPage().progressBar().maximum() > 1);
+        // The passes of the run report to the group page's progress bar; a fast run may end inside
+        // the bar's repaint interval, so the stored total shows once the event loop runs again.
+        QTRY_VERIFY(window.groupPage().progressBar().maximum() > 1);
         QCOMPARE(recodingOff.count(), 1);
         QCOMPARE(folder.get("SETUP", "Recoding"), std::string("N"));
         QVERIFY(window.state().CommandsIdle);
