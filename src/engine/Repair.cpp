@@ -426,8 +426,8 @@ void RepairPass::RepairRecord(std::int32_t k) {
         e_.ReadField(1, k);
         // Every record of the range lies inside the data area the header check measured; one that
         // cannot be read whole means the file failed or changed under the pass.
-        if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
-        record = e_.CurRecord;
+        if (e_.ReadStatus() != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
+        record = e_.CurRecord();
     }
     const char first = record.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
@@ -534,7 +534,7 @@ bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
 
 void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     const TFldEntry& field = e_.Field(i);
-    const std::string* value = &e_.CurValue;
+    const std::string* value = &e_.CurValue();
     int numberClass = NumValid;
     if (e_.FieldCheckDue(i, numberClass)) {
         result_ = e_.CheckField(i, numberClass, s_.IndRezInHex);

@@ -308,7 +308,8 @@ public:
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;
-    std::string RecordHeadLine(std::int32_t recordNumber) const;
+    // The head line of record k's findings; `deleted`: the record carries the deletion mark.
+    std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
     // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
     std::string YmdToUserDate(const std::string& ymd) const;
     bool ReportLineWanted(const TCheckResult& result) const;
@@ -334,12 +335,15 @@ public:
     // A field's bytes in a record text, cut where the text ends (no padding).
     static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
     TPassResult CheckData();
-    std::string CurRecord;      // current record text
-    std::string CurValue;       // current field value
-    std::string FirstByteText;  // current record's first byte as a one-character text
-    bool RecDeleted = false;
-    TReadStatus ReadStatus = TReadStatus::Whole;
-    std::int32_t CacheFirstRec = 0, CacheLastRec = 0;
+    // What the last ReadField left: the record text, the field value, the record's first byte as a
+    // one-character text, whether that byte is the deletion mark, and how the record was read.
+    const std::string& CurRecord() const { return curRecord_; }
+    const std::string& CurValue() const { return curValue_; }
+    const std::string& FirstByteText() const { return firstByteText_; }
+    bool RecDeleted() const { return recDeleted_; }
+    TReadStatus ReadStatus() const { return readStatus_; }
+    // The value the field checks judge, for a caller that has it without reading a record.
+    void SetCurValue(std::string_view value) { curValue_.assign(value); }
     TRecordCounts WalkCounts;  // over the whole walk
     // The findings of the record being walked: faults counted (RecErrCount), the highest error
     // code (RecMaxCode), and whether its head line is still to be printed (HeadLinePending).
@@ -407,10 +411,18 @@ private:
     void PrepareMemoFile(const std::string& operation);
     int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
 
-    // Record reader: one block of record data, sized once per file (at least one whole record).
+    // Record reader: one block of record data, sized once per file (at least one whole record),
+    // holding records cacheFirstRec_ ... cacheLastRec_ whole (both 0: none).
     std::vector<char> recordBlock_;
-    std::int64_t blockBytes_ = 0;   // bytes the last block read delivered
-    std::int32_t curRecordNo_ = 0;  // record whose text CurRecord holds
+    std::int64_t blockBytes_ = 0;  // bytes the last block read delivered
+    std::int32_t cacheFirstRec_ = 0, cacheLastRec_ = 0;
+    // The reader's cursor: the record whose text curRecord_ holds, and what ReadField left.
+    std::int32_t curRecordNo_ = 0;
+    std::string curRecord_;
+    std::string curValue_;
+    std::string firstByteText_;
+    bool recDeleted_ = false;
+    TReadStatus readStatus_ = TReadStatus::Whole;
     bool LoadRecordBlock(std::int32_t k);
     void TakeRecordText(std::int32_t k, bool readFailed);
     void TakeFieldValue(int i);

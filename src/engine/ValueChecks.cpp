@@ -79,7 +79,7 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
     numberClass = NumValid;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr) return false;
-    const bool due = CheckMayChange(*field, CurValue, numberClass);
+    const bool due = CheckMayChange(*field, curValue_, numberClass);
     assert(due || ShortcutAgreesWithCheck(i));
     return due;
 }
@@ -87,8 +87,8 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
 // A value the gate lets pass must be one the check itself passes unchanged (debug builds ask it).
 bool TCmpDbfG::ShortcutAgreesWithCheck(int i) {
     int numberClass = NumValid;
-    if (JudgeValueGate(Field(i), CurValue, numberClass) != TValueGate::Sound) return true;
-    const std::string value = CurValue;
+    if (JudgeValueGate(Field(i), curValue_, numberClass) != TValueGate::Sound) return true;
+    const std::string value = curValue_;
     return SameOutcome(CheckField(i, numberClass, false), value);
 }
 
@@ -109,7 +109,7 @@ TCheckResult TCmpDbfG::CheckField(int i, int numberClass, bool hex) {
             return CheckMemoField(i);
         default: {
             TCheckResult unchecked;
-            unchecked.NewValue = CurValue;
+            unchecked.NewValue = curValue_;
             return unchecked;
         }
     }
