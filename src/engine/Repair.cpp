@@ -467,8 +467,6 @@ void RepairPass::ChooseGatedFields() {
         static_cast<std::size_t>(std::max(e_.Hdr.RecLenUsed, 0)) + e_.Hdr.PadAfterRec.size();
     const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
     const int fieldCount = static_cast<int>(e_.Fields.size());
-    const bool charChecks = s_.ChkChrEr || s_.ChkChrEr2;
-    const bool dateChecks = s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore;
     gatedFields_.clear();
     charChecked_ = false;
     for (int i = 1; i <= fieldCount; ++i) {
@@ -476,32 +474,13 @@ void RepairPass::ChooseGatedFields() {
         GatedField gated{i, false, false};
         gated.fullPath = (padsLastField && i == fieldCount) || field.Position < 1 ||
                          static_cast<std::size_t>(field.Position - 1) >= recordSize;
-        bool mayChange = gated.fullPath;
-        switch (field.Type) {
-            case 'C':
-                if (recoding_ && field.Name == s_.RecodingFld) {
-                    mayChange = true;
-                } else if (charChecks && !mayChange) {
-                    mayChange = gated.charChecksOnly = true;
-                    charChecked_ = true;
-                }
-                break;
-            case 'L':
-                mayChange = mayChange || s_.ChkLgcEr;
-                break;
-            case 'N':
-                mayChange = mayChange || NumberChecksOn(s_);
-                break;
-            case 'D':
-                mayChange = mayChange || dateChecks;
-                break;
-            case 'M':
-            case 'G':
-            case 'P':
-                mayChange = mayChange || s_.ChkMemoEr;
-                break;
-            default:
-                break;
+        const bool checksOn = e_.FieldChecksOn(field);
+        bool mayChange = gated.fullPath || checksOn || RewritesValue(field);
+        // A character field on the fast path needs its checks only where the record has a
+        // control byte: the record-level gate in front of them.
+        if (field.Type == 'C' && checksOn && !gated.fullPath && !RewritesValue(field)) {
+            gated.charChecksOnly = true;
+            charChecked_ = true;
         }
         if (mayChange) gatedFields_.push_back(gated);
     }

@@ -290,6 +290,9 @@ public:
     // a switched-off check and for a value the check passes as it is. numberClass: the value's class
     // for type N (NumValid otherwise).
     bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    // Whether a check of the field's type is switched on at all (the gate says Off for every value
+    // otherwise): the one place that knows which settings switch which type's checks.
+    bool FieldChecksOn(const TFldEntry& field) const;
     TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
     // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
     // shortcut lets pass and stop if the check would report or change it.

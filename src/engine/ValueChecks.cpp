@@ -42,20 +42,36 @@ bool TCmpDbfG::ReportLineWanted(const TCheckResult& result) const {
     return result.Finding || result.Code > 0 || TipOperS == OpShowRecord;
 }
 
-TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
-    numberClass = NumValid;
+bool TCmpDbfG::FieldChecksOn(const TFldEntry& field) const {
     switch (field.Type) {
         case 'C':
-            if (!S.ChkChrEr && !S.ChkChrEr2) return TValueGate::Off;
+            return S.ChkChrEr || S.ChkChrEr2;
+        case 'D':
+            return DateChecksOn(S);
+        case 'L':
+            return S.ChkLgcEr;
+        case 'N':
+            return NumberChecksOn(S);
+        case 'M':
+        case 'G':
+        case 'P':
+            return S.ChkMemoEr;
+        default:
+            return false;
+    }
+}
+
+TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
+    numberClass = NumValid;
+    if (!FieldChecksOn(field)) return TValueGate::Off;
+    switch (field.Type) {
+        case 'C':
             return CharValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
         case 'D':
-            if (!DateChecksOn(S)) return TValueGate::Off;
             return DateValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
         case 'L':
-            if (!S.ChkLgcEr) return TValueGate::Off;
             return IsValidLogicValue(value) ? TValueGate::Sound : TValueGate::Due;
         case 'N':
-            if (!NumberChecksOn(S)) return TValueGate::Off;
             numberClass = ClassifyNumber(value, field.Decimals);
             if (numberClass == NumValid) return TValueGate::Sound;
             // A class whose check is switched off is left alone: a switch, not a shortcut.
@@ -63,7 +79,6 @@ TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view val
         case 'M':
         case 'G':
         case 'P':
-            if (!S.ChkMemoEr) return TValueGate::Off;
             return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
         default:
             return TValueGate::Off;
