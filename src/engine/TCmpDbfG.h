@@ -217,11 +217,6 @@ public:
 
     // ---- Header check ----
     TPassResult CheckHeader(const std::string& operation);
-    bool ReadHeaderPass(const std::string& operation, bool classify);
-    void ReportStructure();
-    void ReportHeaderBrief(const std::string& operation);
-    void ReportFatalHeader(const std::string& operation);
-    void NewTypeByte();
     std::uint8_t TerminatorByte = 0;  // the byte after the last descriptor (0x00 past the end of the file)
     std::uint8_t LastFileByte = 0;    // the last byte of the file
 
@@ -293,7 +288,6 @@ public:
     // Whether a check of the field's type is switched on at all (the gate says Off for every value
     // otherwise): the one place that knows which settings switch which type's checks.
     bool FieldChecksOn(const TFldEntry& field) const;
-    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
     // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
     // shortcut lets pass and stop if the check would report or change it.
     bool FieldCheckDue(int i, int& numberClass);
@@ -307,21 +301,15 @@ public:
     TCheckResult CheckNumberField(int i, int numberClass, bool hex);
     // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
     TCheckResult CheckMemoField(int i);
-    bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;
     // The head line of record k's findings; `deleted`: the record carries the deletion mark.
     std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
-    // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
-    std::string YmdToUserDate(const std::string& ymd) const;
-    bool ReportLineWanted(const TCheckResult& result) const;
     // True unless the gate lets CurValue pass as sound and the check of field i would still report
     // or change it (the debug builds' cross-check of every shortcut).
     bool ShortcutAgreesWithCheck(int i);
     const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
-    // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
-    std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
 
     // ---- Record reader and data check ----
     // How the current record came out of the file.
@@ -397,9 +385,6 @@ public:
     // The table whose memo file the pointers lead into; empty: the current file. The repair names
     // the user's table here while it reads a backup copy.
     std::string MemoTableName;
-    // The memo file of the last header check of a data pass (null when the memo check is off or
-    // the table has no memo field).
-    const MemoFile* Memo() const { return memo_.get(); }
 
     // The open input file (null when none).
     ByteStream* Input() { return input_.get(); }
@@ -407,6 +392,25 @@ public:
     const std::string& ExeFolder() const { return exeFolder_; }
 
 private:
+    // The header check's steps.
+    bool ReadHeaderPass(const std::string& operation, bool classify);
+    void ReportStructure();
+    void ReportHeaderBrief(const std::string& operation);
+    void ReportFatalHeader(const std::string& operation);
+    void NewTypeByte();
+
+    // Helpers of the field checks.
+    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
+    // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
+    std::string YmdToUserDate(const std::string& ymd) const;
+    bool ReportLineWanted(const TCheckResult& result) const;
+    // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
+    std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
+    // The memo file of the last header check of a data pass (null when the memo check is off or
+    // the table has no memo field).
+    const MemoFile* Memo() const { return memo_.get(); }
+
     std::string exeFolder_;
     FileOpener& opener_;
     std::unique_ptr<ByteStream> input_;
