@@ -60,7 +60,7 @@ Figures Measure(TCmpDbfG& engine, char type, int length, int decimals, const std
     field.Decimals = decimals;
     field.Position = 2;
     engine.Fields = {field};
-    engine.CurValue = value;
+    engine.SetCurValue(value);
     std::array<double, Runs> rates{};
     long long allocated = 0;
     long long sink = 0;

@@ -7,9 +7,9 @@
 namespace tabrelo {
 
 TCheckResult TCmpDbfG::CheckCharField(int i, bool hex) {
-    const std::string_view value = CurValue;
+    const std::string_view value = curValue_;
     TCheckResult r;
-    r.NewValue = CurValue;
+    r.NewValue = curValue_;
     int start = 0;
     bool nulFound = false;
     if (S.ChkChrEr) {
@@ -33,7 +33,7 @@ TCheckResult TCmpDbfG::CheckCharField(int i, bool hex) {
     }
     if (!ReportLineWanted(r)) return r;
     const std::string* message = r.Code > 0 ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText = hex || r.Code > 0 ? HexDump(CurValue) : std::string();
+    const std::string hexText = hex || r.Code > 0 ? HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), start > 0 ? 1 : 0, start, hexText,
                                    r.NewValue, std::to_string(r.Code));
     return r;

@@ -127,7 +127,7 @@ void DataCheckPass::Walk() {
             continue;
         }
         e_.ReadField(1, record);
-        if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) {
+        if (e_.ReadStatus() != TCmpDbfG::TReadStatus::Whole) {
             // Every record of the range lies inside the data area the header check measured; one
             // that cannot be read whole means the file failed or changed under the pass.
             e_.AddLine(e_.ReadFailureLine(record));
@@ -181,7 +181,7 @@ bool DataCheckPass::PlainlySound(std::int32_t k) {
 // a date that is a valid calendar date inside the enabled limits is one the date check passes.
 void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
-    const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(e_.CurRecord) > 0;
+    const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(e_.CurRecord()) > 0;
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
@@ -198,7 +198,7 @@ bool DataCheckPass::IsPlainlySoundDate(std::string_view value) const {
 }
 
 void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
-    const char first = e_.CurRecord.empty() ? ' ' : e_.CurRecord.front();
+    const char first = e_.CurRecord().empty() ? ' ' : e_.CurRecord().front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
     if (flag.Effective == '*' && s_.ExclDelRec) ++e_.WalkCounts.deletedLeftOut;
     ReportFaultyDeletionFlag(e_, k, flag, first);

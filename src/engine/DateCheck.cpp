@@ -157,9 +157,9 @@ void JudgeDateRange(const TDateReading& reading, const TSettingsSnapshot& s, TDa
 }  // namespace
 
 TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
-    const std::string_view value = CurValue;
+    const std::string_view value = curValue_;
     TDateVerdict v;
-    v.NewValue = CurValue;
+    v.NewValue = curValue_;
     const TDateReading reading = ReadDate(value);
     JudgeDateContent(value, reading, S, v);
     JudgeDateRange(reading, S, v);
@@ -187,7 +187,7 @@ TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
 
     // Highlight positions count in YYYYMMDD; a new value shown the user's way is left plain.
     const bool userShown = shownNew != r.NewValue;
-    const std::string hexText = hex || v.Code > 0 ? HexDump(CurValue) : std::string();
+    const std::string hexText = hex || v.Code > 0 ? HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), userShown ? -v.Length : v.Length,
                                    v.Start, hexText, shownNew, std::to_string(v.Code));
     if (TipOperS == OpShowRecord && S.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {

@@ -112,7 +112,7 @@ std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int hig
                                                 {"<#4#>", LengthText(field)}});
 
     // Value column. Positions count in the value; the shown text may start later in it.
-    const TShownValue shown = ShownValue(CurValue, field.Type);
+    const TShownValue shown = ShownValue(curValue_, field.Type);
     const std::size_t valueAt = T.O39.find(ValueToken);
     std::string column;
     if (length >= 1 && (valueAt == std::string::npos || valueAt == 0)) {
@@ -143,9 +143,9 @@ std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int hig
     return line;
 }
 
-std::string TCmpDbfG::RecordHeadLine(std::int32_t recordNumber) const {
+std::string TCmpDbfG::RecordHeadLine(std::int32_t recordNumber, bool deleted) const {
     return FillPlaceholders(T.O7, {{"<#1#>", std::to_string(recordNumber)}}) +
-           (RecDeleted ? T.O6 : std::string(68, '-'));
+           (deleted ? T.O6 : std::string(68, '-'));
 }
 
 }  // namespace tabrelo

@@ -6,9 +6,9 @@
 namespace tabrelo {
 
 TCheckResult TCmpDbfG::CheckLogicField(int i, bool hex) {
-    const std::string_view value = CurValue;
+    const std::string_view value = curValue_;
     TCheckResult r;
-    r.NewValue = CurValue;
+    r.NewValue = curValue_;
     if (S.ChkLgcEr && !IsValidLogicValue(value)) {
         r.Finding = true;
         r.Code = S.ErInLgc;
@@ -18,7 +18,7 @@ TCheckResult TCmpDbfG::CheckLogicField(int i, bool hex) {
     }
     if (!ReportLineWanted(r)) return r;
     const std::string* message = r.Finding ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText = hex || r.Code > 0 ? HexDump(CurValue) : std::string();
+    const std::string hexText = hex || r.Code > 0 ? HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), r.Finding ? 1 : 0,
                                    r.Finding ? 1 : 0, hexText, r.NewValue, std::to_string(r.Code));
     return r;

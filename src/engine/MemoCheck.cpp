@@ -47,16 +47,16 @@ bool TCmpDbfG::MemoPointerSound(const TFldEntry& field, std::string_view value) 
 
 TCheckResult TCmpDbfG::CheckMemoField(int i) {
     TCheckResult r;
-    r.NewValue = CurValue;
+    r.NewValue = curValue_;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr) return r;
     std::uint64_t block = 0;
-    const auto fault = static_cast<MemoFault>(S.ChkMemoEr ? MemoFaultOf(*field, CurValue, &block) : 0);
+    const auto fault = static_cast<MemoFault>(S.ChkMemoEr ? MemoFaultOf(*field, curValue_, &block) : 0);
     if (fault != MemoFault::None) {
         r.Finding = true;
         r.Code = S.ErInMemo;
         const bool binary = Hdr.IsVfp && field->Length == BinaryPointerLength;
-        r.NewValue.assign(CurValue.size(), binary ? '\0' : ' ');
+        r.NewValue.assign(curValue_.size(), binary ? '\0' : ' ');
     }
     if (!ReportLineWanted(r) || !r.Finding) return r;
     const std::string* reason = &T.MemoNotNumber;
@@ -80,7 +80,7 @@ TCheckResult TCmpDbfG::CheckMemoField(int i) {
             break;
     }
     r.ReportLine =
-        FieldReportLine(i, T.MemoPtr, 0, 0, HexDump(CurValue), r.NewValue, std::to_string(r.Code)) +
+        FieldReportLine(i, T.MemoPtr, 0, 0, HexDump(curValue_), r.NewValue, std::to_string(r.Code)) +
         FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
     return r;
 }

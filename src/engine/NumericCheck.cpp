@@ -113,8 +113,8 @@ struct TNumberLine {
 
 TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
     TCheckResult r;
-    const std::string_view value = CurValue;
-    r.NewValue = CurValue;
+    const std::string_view value = curValue_;
+    r.NewValue = curValue_;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr || numberClass == NumValid) return r;
     const int d = std::max(field->Decimals, 0);
@@ -169,7 +169,7 @@ TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
     }
 
     if (!ReportLineWanted(r)) return r;
-    const std::string hexText = hex || r.Code > 0 ? HexDump(CurValue) : std::string();
+    const std::string hexText = hex || r.Code > 0 ? HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, line.Message ? *line.Message : std::string(), line.Length, line.Start,
                                    hexText, line.ShownNew, std::to_string(r.Code)) +
                    line.Completion + NumberExplanation(numberClass, *field);
@@ -186,7 +186,7 @@ std::string TCmpDbfG::NumberExplanation(int numberClass, const TFldEntry& field)
         case NumNoPoint:
             return T.N44;
         case NumPointMisplaced:
-            return CurValue.size() + 1 == static_cast<std::size_t>(field.Length)
+            return curValue_.size() + 1 == static_cast<std::size_t>(field.Length)
                        ? T.N33 + " FldLen:" + std::to_string(field.Length)
                        : T.N33;
         case NumTrailPointNoDec:

@@ -85,7 +85,7 @@ void RecordListing::Run(std::int32_t r) {
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         e_.ReadField(i, shown);
-        if (e_.ReadStatus == TCmpDbfG::TReadStatus::Failed) {
+        if (e_.ReadStatus() == TCmpDbfG::TReadStatus::Failed) {
             e_.AddLine(e_.ReadFailureLine(shown));
             return;
         }
@@ -96,8 +96,8 @@ void RecordListing::Run(std::int32_t r) {
 
 std::string RecordListing::RecordLine(std::int32_t shown, const std::string& note) const {
     std::string state;
-    if (!e_.FirstByteText.empty()) {
-        const char flag = e_.FirstByteText.front();
+    if (!e_.FirstByteText().empty()) {
+        const char flag = e_.FirstByteText().front();
         if (flag == '*') {
             state = e_.T.O6;
         } else if (flag != ' ') {
@@ -105,7 +105,7 @@ std::string RecordListing::RecordLine(std::int32_t shown, const std::string& not
             e_.ShownRecordFaulty = true;
         }
     }
-    return e_.OtherMsg2("26", "Other", std::to_string(shown), std::to_string(e_.CurRecord.size())) + state +
+    return e_.OtherMsg2("26", "Other", std::to_string(shown), std::to_string(e_.CurRecord().size())) + state +
            note;
 }
 
@@ -131,7 +131,7 @@ std::string RecordListing::FieldLine(int i) {
 
 std::string RecordListing::NumberLine(int i) {
     const TFldEntry& field = e_.Field(i);
-    const std::string& value = e_.CurValue;
+    const std::string& value = e_.CurValue();
     const int numberClass = ClassifyNumber(value, field.Decimals);
     if (numberClass == NumValid) {
         if (!s_.IndRezInHex) return e_.FieldReportLine(i, "", 0, 0, "", value, "");
@@ -165,8 +165,8 @@ std::string RecordListing::Judged(const TCheckResult& result) {
 // Types without a check show their value as it stands (trimmed), never translated.
 std::string RecordListing::UncheckedLine(int i) const {
     std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
-                       e_.Values(PadRight(std::string(TrimSpacesView(e_.CurValue)), 10)) + "^>";
-    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue) + "^>)";
+                       e_.Values(PadRight(std::string(TrimSpacesView(e_.CurValue())), 10)) + "^>";
+    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue()) + "^>)";
     return line;
 }
 

@@ -27,7 +27,7 @@ bool BlockHolds(std::int32_t first, std::int32_t last, std::int32_t k) {
 void TCmpDbfG::ReadField(int i, std::int32_t k) {
     bool reloaded = false;
     bool failed = false;
-    if (!BlockHolds(CacheFirstRec, CacheLastRec, k)) {
+    if (!BlockHolds(cacheFirstRec_, cacheLastRec_, k)) {
         failed = !LoadRecordBlock(k);
         reloaded = true;
     }
@@ -39,18 +39,18 @@ void TCmpDbfG::ReadField(int i, std::int32_t k) {
 
 std::string_view TCmpDbfG::RecordView(std::int32_t k) {
     if (!Hdr.PadAfterRec.empty() || !Hdr.PadBeforeLast.empty()) return {};
-    if (!BlockHolds(CacheFirstRec, CacheLastRec, k) && !LoadRecordBlock(k)) return {};
-    if (!BlockHolds(CacheFirstRec, CacheLastRec, k)) return {};  // the file ends inside record k
+    if (!BlockHolds(cacheFirstRec_, cacheLastRec_, k) && !LoadRecordBlock(k)) return {};
+    if (!BlockHolds(cacheFirstRec_, cacheLastRec_, k)) return {};  // the file ends inside record k
     const auto recLen = static_cast<std::size_t>(Hdr.RecLenUsed);
-    const auto start = static_cast<std::size_t>(k - CacheFirstRec) * recLen;
+    const auto start = static_cast<std::size_t>(k - cacheFirstRec_) * recLen;
     return {recordBlock_.data() + start, recLen};
 }
 
 // Reads the block that starts at record k. A record longer than the standard block still fits:
 // the block grows to one whole record. False when there is no input or it reports a failure.
 bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
-    CacheFirstRec = 0;
-    CacheLastRec = 0;
+    cacheFirstRec_ = 0;
+    cacheLastRec_ = 0;
     blockBytes_ = 0;
     const std::int64_t recLen = Hdr.RecLenUsed;
     if (Input() == nullptr || recLen < 1 || k < 1) return false;
@@ -66,8 +66,8 @@ bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
 
     const std::int64_t whole = blockBytes_ / recLen;
     if (whole > 0) {
-        CacheFirstRec = k;
-        CacheLastRec = static_cast<std::int32_t>(std::min<std::int64_t>(k + whole - 1, INT32_MAX));
+        cacheFirstRec_ = k;
+        cacheLastRec_ = static_cast<std::int32_t>(std::min<std::int64_t>(k + whole - 1, INT32_MAX));
     }
     return true;
 }
@@ -76,21 +76,21 @@ bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
 // Record k is either held by the block or is the block's first record (just read).
 void TCmpDbfG::TakeRecordText(std::int32_t k, bool readFailed) {
     curRecordNo_ = k;
-    CurRecord.clear();
+    curRecord_.clear();
     const std::int64_t recLen = Hdr.RecLenUsed;
     if (readFailed || recLen < 1) {
-        ReadStatus = TReadStatus::Failed;
+        readStatus_ = TReadStatus::Failed;
     } else {
-        const std::int64_t start = BlockHolds(CacheFirstRec, CacheLastRec, k)
-                                       ? (static_cast<std::int64_t>(k) - CacheFirstRec) * recLen
+        const std::int64_t start = BlockHolds(cacheFirstRec_, cacheLastRec_, k)
+                                       ? (static_cast<std::int64_t>(k) - cacheFirstRec_) * recLen
                                        : 0;
         const std::int64_t available = std::clamp<std::int64_t>(blockBytes_ - start, 0, recLen);
-        CurRecord.append(recordBlock_.data() + start, static_cast<std::size_t>(available));
-        CurRecord.append(Hdr.PadAfterRec);
-        ReadStatus = available == recLen ? TReadStatus::Whole : TReadStatus::Partial;
+        curRecord_.append(recordBlock_.data() + start, static_cast<std::size_t>(available));
+        curRecord_.append(Hdr.PadAfterRec);
+        readStatus_ = available == recLen ? TReadStatus::Whole : TReadStatus::Partial;
     }
-    FirstByteText.assign(CurRecord.empty() ? 0 : 1, CurRecord.empty() ? ' ' : CurRecord.front());
-    RecDeleted = !CurRecord.empty() && CurRecord.front() == '*';
+    firstByteText_.assign(curRecord_.empty() ? 0 : 1, curRecord_.empty() ? ' ' : curRecord_.front());
+    recDeleted_ = !curRecord_.empty() && curRecord_.front() == '*';
 }
 
 std::string_view TCmpDbfG::FieldValueIn(const TFldEntry& field, std::string_view record) {
@@ -103,15 +103,15 @@ std::string_view TCmpDbfG::FieldValueIn(const TFldEntry& field, std::string_view
 
 void TCmpDbfG::TakeFieldValue(int i) {
     if (i < 1 || static_cast<std::size_t>(i) > Fields.size()) {
-        CurValue.clear();
+        curValue_.clear();
         return;
     }
-    const std::string_view value = FieldValueIn(Field(i), CurRecord);
+    const std::string_view value = FieldValueIn(Field(i), curRecord_);
     if (static_cast<std::size_t>(i) == Fields.size() && !Hdr.PadBeforeLast.empty()) {
-        CurValue.assign(Hdr.PadBeforeLast);
-        CurValue.append(value);
+        curValue_.assign(Hdr.PadBeforeLast);
+        curValue_.append(value);
     } else {
-        CurValue.assign(value);
+        curValue_.assign(value);
     }
 }
 

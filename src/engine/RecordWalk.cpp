@@ -57,13 +57,13 @@ void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k) 
 void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i) {
     if (result.Finding && e.ShowingErrors) {
         if (e.RecordFindings.headLinePending) {
-            e.AddLine(e.RecordHeadLine(k));
+            e.AddLine(e.RecordHeadLine(k, e.RecDeleted()));
             e.RecordFindings.headLinePending = false;
         }
         e.AddLine(result.ReportLine);
         if (e.OnFinding) {
             const TFldEntry* field = e.FieldAt(i);
-            e.OnFinding({k, i, field != nullptr ? field->Name : std::string(), result.Code, e.CurValue,
+            e.OnFinding({k, i, field != nullptr ? field->Name : std::string(), result.Code, e.CurValue(),
                          result.NewValue, result.ReportLine});
         }
     }

@@ -427,8 +427,8 @@ void RepairPass::RepairRecord(std::int32_t k) {
         e_.ReadField(1, k);
         // Every record of the range lies inside the data area the header check measured; one that
         // cannot be read whole means the file failed or changed under the pass.
-        if (e_.ReadStatus != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
-        record = e_.CurRecord;
+        if (e_.ReadStatus() != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
+        record = e_.CurRecord();
     }
     const char first = record.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
@@ -467,8 +467,6 @@ void RepairPass::ChooseGatedFields() {
         static_cast<std::size_t>(std::max(e_.Hdr.RecLenUsed, 0)) + e_.Hdr.PadAfterRec.size();
     const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
     const int fieldCount = static_cast<int>(e_.Fields.size());
-    const bool charChecks = s_.ChkChrEr || s_.ChkChrEr2;
-    const bool dateChecks = s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore;
     gatedFields_.clear();
     gatedWithoutCharOnly_.clear();
     charChecked_ = false;
@@ -477,32 +475,13 @@ void RepairPass::ChooseGatedFields() {
         GatedField gated{i, false, false};
         gated.fullPath = (padsLastField && i == fieldCount) || field.Position < 1 ||
                          static_cast<std::size_t>(field.Position - 1) >= recordSize;
-        bool mayChange = gated.fullPath;
-        switch (field.Type) {
-            case 'C':
-                if (recoding_ && field.Name == s_.RecodingFld) {
-                    mayChange = true;
-                } else if (charChecks && !mayChange) {
-                    mayChange = gated.charChecksOnly = true;
-                    charChecked_ = true;
-                }
-                break;
-            case 'L':
-                mayChange = mayChange || s_.ChkLgcEr;
-                break;
-            case 'N':
-                mayChange = mayChange || NumberChecksOn(s_);
-                break;
-            case 'D':
-                mayChange = mayChange || dateChecks;
-                break;
-            case 'M':
-            case 'G':
-            case 'P':
-                mayChange = mayChange || s_.ChkMemoEr;
-                break;
-            default:
-                break;
+        const bool checksOn = e_.FieldChecksOn(field);
+        bool mayChange = gated.fullPath || checksOn || RewritesValue(field);
+        // A character field on the fast path needs its checks only where the record has a
+        // control byte: the record-level gate in front of them.
+        if (field.Type == 'C' && checksOn && !gated.fullPath && !RewritesValue(field)) {
+            gated.charChecksOnly = true;
+            charChecked_ = true;
         }
         if (!mayChange) continue;
         // A value the pass rewrites anyway, or every value when shortcuts are off, is never
@@ -540,7 +519,7 @@ bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
 
 void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     const TFldEntry& field = e_.Field(i);
-    const std::string* value = &e_.CurValue;
+    const std::string* value = &e_.CurValue();
     int numberClass = NumValid;
     if (e_.FieldCheckDue(i, numberClass)) {
         result_ = e_.CheckField(i, numberClass, s_.IndRezInHex);

@@ -42,8 +42,8 @@ void TCmpDbfG::ClearFileState() {
     PosAfterLast = 0;
     Hdr.HdrFatal = false;
     Hdr.VerUnknown = false;
-    CacheFirstRec = 0;
-    CacheLastRec = 0;
+    cacheFirstRec_ = 0;
+    cacheLastRec_ = 0;
     HeaderFaults = {};
     WalkCounts = {};
     RecordFindings.faults = 0;

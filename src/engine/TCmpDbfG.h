@@ -217,11 +217,6 @@ public:
 
     // ---- Header check ----
     TPassResult CheckHeader(const std::string& operation);
-    bool ReadHeaderPass(const std::string& operation, bool classify);
-    void ReportStructure();
-    void ReportHeaderBrief(const std::string& operation);
-    void ReportFatalHeader(const std::string& operation);
-    void NewTypeByte();
     std::uint8_t TerminatorByte = 0;  // the byte after the last descriptor (0x00 past the end of the file)
     std::uint8_t LastFileByte = 0;    // the last byte of the file
 
@@ -290,7 +285,9 @@ public:
     // a switched-off check and for a value the check passes as it is. numberClass: the value's class
     // for type N (NumValid otherwise).
     bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
-    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    // Whether a check of the field's type is switched on at all (the gate says Off for every value
+    // otherwise): the one place that knows which settings switch which type's checks.
+    bool FieldChecksOn(const TFldEntry& field) const;
     // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
     // shortcut lets pass and stop if the check would report or change it.
     bool FieldCheckDue(int i, int& numberClass);
@@ -304,20 +301,15 @@ public:
     TCheckResult CheckNumberField(int i, int numberClass, bool hex);
     // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
     TCheckResult CheckMemoField(int i);
-    bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;
-    std::string RecordHeadLine(std::int32_t recordNumber) const;
-    // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
-    std::string YmdToUserDate(const std::string& ymd) const;
-    bool ReportLineWanted(const TCheckResult& result) const;
+    // The head line of record k's findings; `deleted`: the record carries the deletion mark.
+    std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
     // True unless the gate lets CurValue pass as sound and the check of field i would still report
     // or change it (the debug builds' cross-check of every shortcut).
     bool ShortcutAgreesWithCheck(int i);
     const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
-    // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
-    std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
 
     // ---- Record reader and data check ----
     // How the current record came out of the file.
@@ -334,12 +326,15 @@ public:
     // A field's bytes in a record text, cut where the text ends (no padding).
     static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
     TPassResult CheckData();
-    std::string CurRecord;      // current record text
-    std::string CurValue;       // current field value
-    std::string FirstByteText;  // current record's first byte as a one-character text
-    bool RecDeleted = false;
-    TReadStatus ReadStatus = TReadStatus::Whole;
-    std::int32_t CacheFirstRec = 0, CacheLastRec = 0;
+    // What the last ReadField left: the record text, the field value, the record's first byte as a
+    // one-character text, whether that byte is the deletion mark, and how the record was read.
+    const std::string& CurRecord() const { return curRecord_; }
+    const std::string& CurValue() const { return curValue_; }
+    const std::string& FirstByteText() const { return firstByteText_; }
+    bool RecDeleted() const { return recDeleted_; }
+    TReadStatus ReadStatus() const { return readStatus_; }
+    // The value the field checks judge, for a caller that has it without reading a record.
+    void SetCurValue(std::string_view value) { curValue_.assign(value); }
     TRecordCounts WalkCounts;  // over the whole walk
     // The findings of the record being walked: faults counted (RecErrCount), the highest error
     // code (RecMaxCode), and whether its head line is still to be printed (HeadLinePending).
@@ -390,9 +385,6 @@ public:
     // The table whose memo file the pointers lead into; empty: the current file. The repair names
     // the user's table here while it reads a backup copy.
     std::string MemoTableName;
-    // The memo file of the last header check of a data pass (null when the memo check is off or
-    // the table has no memo field).
-    const MemoFile* Memo() const { return memo_.get(); }
 
     // The open input file (null when none).
     ByteStream* Input() { return input_.get(); }
@@ -400,6 +392,25 @@ public:
     const std::string& ExeFolder() const { return exeFolder_; }
 
 private:
+    // The header check's steps.
+    bool ReadHeaderPass(const std::string& operation, bool classify);
+    void ReportStructure();
+    void ReportHeaderBrief(const std::string& operation);
+    void ReportFatalHeader(const std::string& operation);
+    void NewTypeByte();
+
+    // Helpers of the field checks.
+    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
+    // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
+    std::string YmdToUserDate(const std::string& ymd) const;
+    bool ReportLineWanted(const TCheckResult& result) const;
+    // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
+    std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
+    // The memo file of the last header check of a data pass (null when the memo check is off or
+    // the table has no memo field).
+    const MemoFile* Memo() const { return memo_.get(); }
+
     std::string exeFolder_;
     FileOpener& opener_;
     std::unique_ptr<ByteStream> input_;
@@ -407,10 +418,18 @@ private:
     void PrepareMemoFile(const std::string& operation);
     int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
 
-    // Record reader: one block of record data, sized once per file (at least one whole record).
+    // Record reader: one block of record data, sized once per file (at least one whole record),
+    // holding records cacheFirstRec_ ... cacheLastRec_ whole (both 0: none).
     std::vector<char> recordBlock_;
-    std::int64_t blockBytes_ = 0;   // bytes the last block read delivered
-    std::int32_t curRecordNo_ = 0;  // record whose text CurRecord holds
+    std::int64_t blockBytes_ = 0;  // bytes the last block read delivered
+    std::int32_t cacheFirstRec_ = 0, cacheLastRec_ = 0;
+    // The reader's cursor: the record whose text curRecord_ holds, and what ReadField left.
+    std::int32_t curRecordNo_ = 0;
+    std::string curRecord_;
+    std::string curValue_;
+    std::string firstByteText_;
+    bool recDeleted_ = false;
+    TReadStatus readStatus_ = TReadStatus::Whole;
     bool LoadRecordBlock(std::int32_t k);
     void TakeRecordText(std::int32_t k, bool readFailed);
     void TakeFieldValue(int i);

@@ -43,20 +43,36 @@ bool TCmpDbfG::ReportLineWanted(const TCheckResult& result) const {
     return result.Finding || result.Code > 0 || TipOperS == OpShowRecord;
 }
 
-TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
-    numberClass = NumValid;
+bool TCmpDbfG::FieldChecksOn(const TFldEntry& field) const {
     switch (field.Type) {
         case 'C':
-            if (!S.ChkChrEr && !S.ChkChrEr2) return TValueGate::Off;
+            return S.ChkChrEr || S.ChkChrEr2;
+        case 'D':
+            return DateChecksOn(S);
+        case 'L':
+            return S.ChkLgcEr;
+        case 'N':
+            return NumberChecksOn(S);
+        case 'M':
+        case 'G':
+        case 'P':
+            return S.ChkMemoEr;
+        default:
+            return false;
+    }
+}
+
+TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
+    numberClass = NumValid;
+    if (!FieldChecksOn(field)) return TValueGate::Off;
+    switch (field.Type) {
+        case 'C':
             return CharValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
         case 'D':
-            if (!DateChecksOn(S)) return TValueGate::Off;
             return DateValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
         case 'L':
-            if (!S.ChkLgcEr) return TValueGate::Off;
             return IsValidLogicValue(value) ? TValueGate::Sound : TValueGate::Due;
         case 'N':
-            if (!NumberChecksOn(S)) return TValueGate::Off;
             numberClass = ClassifyNumber(value, field.Decimals);
             if (numberClass == NumValid) return TValueGate::Sound;
             // A class whose check is switched off is left alone: a switch, not a shortcut.
@@ -64,7 +80,6 @@ TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view val
         case 'M':
         case 'G':
         case 'P':
-            if (!S.ChkMemoEr) return TValueGate::Off;
             return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
         default:
             return TValueGate::Off;
@@ -80,7 +95,7 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
     numberClass = NumValid;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr) return false;
-    const bool due = CheckMayChange(*field, CurValue, numberClass);
+    const bool due = CheckMayChange(*field, curValue_, numberClass);
     assert(due || ShortcutAgreesWithCheck(i));
     return due;
 }
@@ -88,8 +103,8 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
 // A value the gate lets pass must be one the check itself passes unchanged (debug builds ask it).
 bool TCmpDbfG::ShortcutAgreesWithCheck(int i) {
     int numberClass = NumValid;
-    if (JudgeValueGate(Field(i), CurValue, numberClass) != TValueGate::Sound) return true;
-    const std::string value = CurValue;
+    if (JudgeValueGate(Field(i), curValue_, numberClass) != TValueGate::Sound) return true;
+    const std::string value = curValue_;
     return SameOutcome(CheckField(i, numberClass, false), value);
 }
 
@@ -110,7 +125,7 @@ TCheckResult TCmpDbfG::CheckField(int i, int numberClass, bool hex) {
             return CheckMemoField(i);
         default: {
             TCheckResult unchecked;
-            unchecked.NewValue = CurValue;
+            unchecked.NewValue = curValue_;
             return unchecked;
         }
     }

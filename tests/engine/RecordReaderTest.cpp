@@ -73,11 +73,11 @@ TEST(RecordReader, PadsTheLastFieldOfEveryRecordAcrossBlocks) {
     for (int k = 1; k <= count; ++k) {
         const std::string record = ShortRecord(k);
         t.engine.ReadField(1, k);
-        ASSERT_EQ(t.engine.CurRecord, record) << k;
-        ASSERT_EQ(t.engine.CurValue, record.substr(1, 10)) << k;
+        ASSERT_EQ(t.engine.CurRecord(), record) << k;
+        ASSERT_EQ(t.engine.CurValue(), record.substr(1, 10)) << k;
         t.engine.ReadField(2, k);
-        ASSERT_EQ(t.engine.CurValue, "  " + record.substr(11, 3)) << k;
-        ASSERT_EQ(t.engine.ReadStatus, TCmpDbfG::TReadStatus::Whole) << k;
+        ASSERT_EQ(t.engine.CurValue(), "  " + record.substr(11, 3)) << k;
+        ASSERT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole) << k;
     }
     const int blocks = (count * 14 + RecordBlockSize - 1) / RecordBlockSize;
     EXPECT_LE(t.opener.reads, blocks + 1) << "one read per block, not per record";
@@ -89,8 +89,8 @@ TEST(RecordReader, AppendsThePaddingAfterTheRecord) {
     // N(5,2) described, three bytes present: the missing decimals arrive as "00".
     UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 5, 2}}, "", "00");
     t.engine.ReadField(2, 2);
-    EXPECT_EQ(t.engine.CurRecord, ShortRecord(2) + "00");
-    EXPECT_EQ(t.engine.CurValue, ShortRecord(2).substr(11, 3) + "00");
+    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(2) + "00");
+    EXPECT_EQ(t.engine.CurValue(), ShortRecord(2).substr(11, 3) + "00");
 }
 
 TEST(RecordReader, FirstByteTextAndDeletedFlag) {
@@ -107,9 +107,9 @@ TEST(RecordReader, FirstByteTextAndDeletedFlag) {
     for (const Case& c : {Case{1, " ", false}, Case{2, "*", true}, Case{3, "?", false},
                           Case{4, std::string(1, '\0'), false}}) {
         t.engine.ReadField(1, c.record);
-        EXPECT_EQ(t.engine.FirstByteText, c.firstByte) << c.record;
-        EXPECT_EQ(t.engine.RecDeleted, c.deleted) << c.record;
-        EXPECT_EQ(t.engine.CurValue, "abcdefghij") << c.record;
+        EXPECT_EQ(t.engine.FirstByteText(), c.firstByte) << c.record;
+        EXPECT_EQ(t.engine.RecDeleted(), c.deleted) << c.record;
+        EXPECT_EQ(t.engine.CurValue(), "abcdefghij") << c.record;
     }
 }
 
@@ -124,11 +124,11 @@ TEST(RecordReader, ServesRecordsLongerThanABlock) {
         UseLayout(t.engine, kHeaderLength, recLen, {{'C', recLen - 2}, {'C', 1}});
         for (int k : {3, 1, 2}) {
             t.engine.ReadField(1, k);
-            ASSERT_EQ(t.engine.ReadStatus, TCmpDbfG::TReadStatus::Whole) << recLen << " record " << k;
-            EXPECT_EQ(t.engine.CurValue,
+            ASSERT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole) << recLen << " record " << k;
+            EXPECT_EQ(t.engine.CurValue(),
                       std::string(static_cast<std::size_t>(recLen) - 2, static_cast<char>('a' + k - 1)));
             t.engine.ReadField(2, k);
-            EXPECT_EQ(t.engine.CurValue, "|");
+            EXPECT_EQ(t.engine.CurValue(), "|");
         }
     }
 }
@@ -143,26 +143,40 @@ TEST(RecordReader, RecordsCutShortByTheEndOfTheFile) {
     UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}}, "", "");
 
     t.engine.ReadField(2, 2);
-    EXPECT_EQ(t.engine.ReadStatus, TCmpDbfG::TReadStatus::Whole);
+    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole);
 
     t.engine.ReadField(1, 3);
-    EXPECT_EQ(t.engine.ReadStatus, TCmpDbfG::TReadStatus::Partial);
-    EXPECT_EQ(t.engine.CurRecord, ShortRecord(3).substr(0, 6));
-    EXPECT_EQ(t.engine.CurValue, ShortRecord(3).substr(1, 5));
+    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Partial);
+    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(3).substr(0, 6));
+    EXPECT_EQ(t.engine.CurValue(), ShortRecord(3).substr(1, 5));
     t.engine.ReadField(2, 3);
-    EXPECT_EQ(t.engine.CurValue, "");
+    EXPECT_EQ(t.engine.CurValue(), "");
 
     t.engine.ReadField(1, 2000000000);
-    EXPECT_EQ(t.engine.ReadStatus, TCmpDbfG::TReadStatus::Partial);
-    EXPECT_EQ(t.engine.CurRecord, "");
-    EXPECT_EQ(t.engine.FirstByteText, "");
-    EXPECT_EQ(t.engine.CurValue, "");
+    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Partial);
+    EXPECT_EQ(t.engine.CurRecord(), "");
+    EXPECT_EQ(t.engine.FirstByteText(), "");
+    EXPECT_EQ(t.engine.CurValue(), "");
 
+    t.engine.ClearFileState();
     UseLayout(t.engine, kHeaderLength, 1, {{'C', 10}});
-    t.engine.CacheFirstRec = t.engine.CacheLastRec = 0;
     t.engine.ReadField(1, 5);
-    EXPECT_EQ(t.engine.CurRecord, ShortRecord(1).substr(4, 1));
-    EXPECT_EQ(t.engine.CurValue, "");
+    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(1).substr(4, 1));
+    EXPECT_EQ(t.engine.CurValue(), "");
+}
+
+// The block read under one layout is never served under the next: clearing the file state
+// forgets it, so record 1 of a header one record longer is the file's second record.
+TEST(RecordReader, ClearedFileStateForgetsTheBlock) {
+    EngineInTempDir t;
+    ASSERT_TRUE(t.open(TableOfShortRecords(3)));
+    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
+    t.engine.ReadField(1, 1);
+    ASSERT_EQ(t.engine.CurRecord(), ShortRecord(1));
+    t.engine.ClearFileState();
+    UseLayout(t.engine, kHeaderLength + 14, 14, {{'C', 10}, {'N', 3}});
+    t.engine.ReadField(1, 1);
+    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(2));
 }
 
 TEST(RecordReader, AFailingReadGivesAnEmptyRecordAndIsTriedAgain) {
@@ -171,14 +185,14 @@ TEST(RecordReader, AFailingReadGivesAnEmptyRecordAndIsTriedAgain) {
     UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
     t.opener.failFrom = t.opener.reads + 1;
     t.engine.ReadField(1, 1);
-    EXPECT_EQ(t.engine.ReadStatus, TCmpDbfG::TReadStatus::Failed);
-    EXPECT_EQ(t.engine.CurRecord, "");
-    EXPECT_EQ(t.engine.CurValue, "");
+    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Failed);
+    EXPECT_EQ(t.engine.CurRecord(), "");
+    EXPECT_EQ(t.engine.CurValue(), "");
 
     t.opener.failFrom = 0;
     t.engine.ReadField(1, 1);
-    EXPECT_EQ(t.engine.ReadStatus, TCmpDbfG::TReadStatus::Whole);
-    EXPECT_EQ(t.engine.CurRecord, ShortRecord(1));
+    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole);
+    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(1));
 }
 
 TEST(RecordReader, ANewlyOpenedFileIsNeverServedFromTheOldBlock) {
@@ -193,7 +207,7 @@ TEST(RecordReader, ANewlyOpenedFileIsNeverServedFromTheOldBlock) {
     ASSERT_TRUE(t.open(other, "B.DBF"));
     UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
     t.engine.ReadField(1, 1);
-    EXPECT_EQ(t.engine.CurValue, "X1        ");
+    EXPECT_EQ(t.engine.CurValue(), "X1        ");
 }
 
 }  // namespace

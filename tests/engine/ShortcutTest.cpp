@@ -206,7 +206,7 @@ private:
     void Record(std::int32_t k) {
         e_.RecordFindings.headLinePending = true;
         e_.ReadField(1, k);
-        const unsigned char first = static_cast<unsigned char>(e_.CurRecord.at(0));
+        const unsigned char first = static_cast<unsigned char>(e_.CurRecord().at(0));
         const bool faulty = s_.ChkFrstEr && first != ' ' && first != '*';
         char effective = faulty ? (s_.IndDelInSp ? ' ' : '*') : static_cast<char>(first);
         if (effective == '*' && s_.RestDelRec) effective = ' ';
@@ -237,7 +237,7 @@ private:
 
     void Field(int i, std::int32_t k) {
         const TFldEntry& field = e_.Field(i);
-        const std::string& v = e_.CurValue;
+        const std::string& v = e_.CurValue();
         const bool hex = s_.IndRezInHex;
         switch (field.Type) {
             case 'C':
@@ -277,7 +277,7 @@ private:
     void Count(const TCheckResult& r, std::int32_t k) {
         if (r.Finding && e_.ShowingErrors) {
             if (e_.RecordFindings.headLinePending) {
-                e_.AddLine(e_.RecordHeadLine(k));
+                e_.AddLine(e_.RecordHeadLine(k, e_.RecDeleted()));
                 e_.RecordFindings.headLinePending = false;
             }
             e_.AddLine(r.ReportLine);

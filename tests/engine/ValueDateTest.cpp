@@ -71,7 +71,7 @@ TEST_F(DateCheckTest, InvalidDateIsCountedButNotShownWhenItsSwitchIsOff) {
     EXPECT_EQ(r.Code, 3);
     EXPECT_EQ(r.NewValue, "20230228");
     int numberClass = -99;
-    engine.CurValue = "20230229";
+    engine.SetCurValue("20230229");
     EXPECT_TRUE(engine.FieldCheckDue(1, numberClass));
 }
 

@@ -63,7 +63,7 @@ protected:
 
     // Runs the check of field 1's type on `value`.
     TCheckResult Check(const std::string& value, bool hex = false, int numberClass = 0) {
-        engine.CurValue = value;
+        engine.SetCurValue(value);
         switch (engine.Field(1).Type) {
             case 'D':
                 return engine.CheckDateField(1, hex);

@@ -77,10 +77,8 @@ TEST_F(ReportLineTest, PlaceholderAtTheStartOrWithoutSurroundingColour) {
 }
 
 TEST_F(ValueCheckTest, RecordHeadLine) {
-    engine.RecDeleted = true;
-    EXPECT_EQ(engine.RecordHeadLine(12), "{rec 12}{deleted}");
-    engine.RecDeleted = false;
-    EXPECT_EQ(engine.RecordHeadLine(3), "{rec 3}" + std::string(68, '-'));
+    EXPECT_EQ(engine.RecordHeadLine(12, true), "{rec 12}{deleted}");
+    EXPECT_EQ(engine.RecordHeadLine(3, false), "{rec 3}" + std::string(68, '-'));
 }
 
 }  // namespace
