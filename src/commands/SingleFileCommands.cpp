@@ -52,10 +52,10 @@ void SingleFileCommands::AttachOutputs(StatusBar* statusBar, ProgressBar* progre
     engine_.ParsCmpG = out_.singlePane;
     engine_.MsgInRichEdit = true;
     engine_.ClearRichEdit = true;
-    engine_.fcStBarP = statusBar;
-    engine_.ProgressBarL = progressBar;
-    engine_.DialogsP = out_.dialogs;
-    engine_.PumpP = out_.pump;
+    engine_.StatusPanels = statusBar;
+    engine_.Progress = progressBar;
+    engine_.MessageBoxes = out_.dialogs;
+    engine_.Pump = out_.pump;
 }
 
 void SingleFileCommands::AfterPass() {

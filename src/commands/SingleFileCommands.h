@@ -48,7 +48,7 @@ struct PassOutcome {
     bool opened = false;  // P3 opened the file
     bool headerFatal = false;
     int headerErrors = 0, headerWarnings = 0, nameErrors = 0, typeErrors = 0;
-    long long dataErrors = 0;  // ErrTotal of the data check or the repair
+    long long dataErrors = 0;  // faults counted by the data check or the repair
     long long rejectedRecords = 0;
     bool repairOutput = false;       // the repair wrote its file into the backup folder
     bool shownRecordFaulty = false;  // the record display showed a fault in its record

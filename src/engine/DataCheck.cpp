@@ -38,7 +38,7 @@ struct DataWalk {
     TRecordRange range;
     long long begun = 0;
     long long processed = 0;
-    long long faultsShown = 0;  // ErrTotal at the moment the display limit was reached
+    long long faultsShown = 0;  // WalkCounts.faults at the moment the display limit was reached
     WalkEnd end = WalkEnd::Completed;
 };
 
@@ -67,7 +67,7 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.fcStBarP != nullptr) e_.fcStBarP->setPanelText(index, text);
+        if (e_.StatusPanels != nullptr) e_.StatusPanels->setPanelText(index, text);
     }
 
     TCmpDbfG& e_;
@@ -103,8 +103,9 @@ void DataCheckPass::StartWalk() {
     w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
                                   s_.ChkCQntRec);
     ShowWalkStart(e_, w_.range.ProgressTotal);
-    e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
-    e_.RecsNotDone = w_.range.RecsNotDone;
+    e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
+        e_.WalkCounts.deletedLeftOut = 0;
+    e_.WalkCounts.notDone = w_.range.RecsNotDone;
     earliestYmd_ = DateToYmd(s_.DateLess);
     latestYmd_ = DateToYmd(s_.DateMore);
     for (const TFldEntry& field : e_.Fields) {
@@ -116,10 +117,10 @@ void DataCheckPass::StartWalk() {
 void DataCheckPass::Walk() {
     for (std::int64_t k = w_.range.First; k <= w_.range.Last; ++k) {
         const auto record = static_cast<std::int32_t>(k);
-        e_.RecErrCount = 0;
-        e_.RecMaxCode = 0;
+        e_.RecordFindings.faults = 0;
+        e_.RecordFindings.worstCode = 0;
         if (!RecordMayStart(record)) return;
-        e_.HeadLinePending = true;
+        e_.RecordFindings.headLinePending = true;
         ShowRecordProgress(e_, ++w_.begun, w_.range.ProgressStep, record);
         if (PlainlySound(record)) {
             ++w_.processed;
@@ -142,7 +143,7 @@ void DataCheckPass::Walk() {
 // The stop request and the fault limit end the walk before record k; the display limit only ends
 // the report lines.
 bool DataCheckPass::RecordMayStart(std::int32_t k) {
-    if (e_.StopFlag || e_.ErrTotal > s_.NrToAllowErr) {
+    if (e_.StopFlag || e_.WalkCounts.faults > s_.NrToAllowErr) {
         w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
         e_.AddLine(e_.OtherMsg(e_.StopFlag ? "41" : "45"));
         Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
@@ -199,7 +200,7 @@ bool DataCheckPass::IsPlainlySoundDate(std::string_view value) const {
 void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
     const char first = e_.CurRecord.empty() ? ' ' : e_.CurRecord.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
-    if (flag.Effective == '*' && s_.ExclDelRec) ++e_.DelRecsCount;
+    if (flag.Effective == '*' && s_.ExclDelRec) ++e_.WalkCounts.deletedLeftOut;
     ReportFaultyDeletionFlag(e_, k, flag, first);
 }
 
@@ -211,13 +212,13 @@ void DataCheckPass::CheckField(int i, std::int32_t k) {
 
 void DataCheckPass::SummariseRecord() {
     ++w_.processed;
-    if (e_.RecMaxCode <= 0) return;
-    ++e_.RecsWithErr;
-    const bool overMax = e_.RecMaxCode > s_.NrMaxAcEr;
-    if (overMax) ++e_.RecsOverMax;
-    if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
-        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecErrCount));
-        line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecMaxCode));
+    if (e_.RecordFindings.worstCode <= 0) return;
+    ++e_.WalkCounts.faultyRecords;
+    const bool overMax = e_.RecordFindings.worstCode > s_.NrMaxAcEr;
+    if (overMax) ++e_.WalkCounts.overAcceptedCode;
+    if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
+        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
+        line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
         if (overMax) line += TCmpDbfG::ReplFirst(e_.T.O53, "<#1#>", Decimal(s_.NrMaxAcEr));
         e_.AddLine(line);
     }
@@ -235,16 +236,17 @@ void DataCheckPass::Close() {
     const std::string first = empty ? "0" : Decimal(range.First);
     const std::string last = empty ? "0" : Decimal(range.Last);
     e_.AddLine(e_.ParamMsg3("67", Decimal(w_.processed), first, last, "Other"));
-    e_.AddLine(e_.OtherMsgInt("62", "Other", e_.RecsWithErr));
-    if (e_.ShowingErrors || w_.faultsShown == e_.ErrTotal)
-        e_.AddLine(e_.OtherMsgInt("63", "Other", e_.ErrTotal));
+    e_.AddLine(e_.OtherMsgInt("62", "Other", e_.WalkCounts.faultyRecords));
+    if (e_.ShowingErrors || w_.faultsShown == e_.WalkCounts.faults)
+        e_.AddLine(e_.OtherMsgInt("63", "Other", e_.WalkCounts.faults));
     else
-        e_.AddLine(e_.ParamMsg3("68", Decimal(e_.ErrTotal), Decimal(w_.faultsShown), "", "Other"));
-    e_.AddLine(
-        e_.ParamMsg3("64", Decimal(e_.RecsNotDone), Decimal(s_.NrLogRecSkip), range.LoadText, "Other"));
-    e_.AddLine(e_.OtherMsgInt("65", "Other", e_.RecsOverMax));
-    e_.AddLine(e_.OtherMsgInt("66", "Other", e_.DelRecsCount));
-    if (e_.RecsWithErr > 0 || e_.ErrTotal > 0) e_.AddLine(e_.IniText("File Header", "30"));
+        e_.AddLine(e_.ParamMsg3("68", Decimal(e_.WalkCounts.faults), Decimal(w_.faultsShown), "", "Other"));
+    e_.AddLine(e_.ParamMsg3("64", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip), range.LoadText,
+                            "Other"));
+    e_.AddLine(e_.OtherMsgInt("65", "Other", e_.WalkCounts.overAcceptedCode));
+    e_.AddLine(e_.OtherMsgInt("66", "Other", e_.WalkCounts.deletedLeftOut));
+    if (e_.WalkCounts.faultyRecords > 0 || e_.WalkCounts.faults > 0)
+        e_.AddLine(e_.IniText("File Header", "30"));
 }
 
 void DataCheckPass::Finish() {

@@ -59,7 +59,7 @@ void TCmpDbfG::CheckDescriptor(const std::uint8_t* block) {
 
     const std::uint8_t typeByte = block[DescTypeOffset];
     field.Type = static_cast<char>(typeByte);
-    if (!IsKnownFieldType(field.Type, Hdr.IsVfp)) ++TypeErrCount;
+    if (!IsKnownFieldType(field.Type, Hdr.IsVfp)) ++HeaderFaults.typeErrors;
     field.Length = FieldLengthOf(field.Type, block[DescLengthOffset], block[DescDecimalsOffset]);
     field.Decimals = FieldDecimalsOf(field.Type, block[DescDecimalsOffset]);
     field.Position = runningPos_;
@@ -75,16 +75,16 @@ void TCmpDbfG::CheckOrdinaryName(const std::uint8_t* block, TFldEntry& field) {
     LetterSequence letters(nextNameLetter_);
     const NameCheckResult name = CheckFieldName(block, letters);
     nextNameLetter_ = letters.Peek();
-    NameErrCount += name.nameFaults;
+    HeaderFaults.nameErrors += name.nameFaults;
     field.Name = name.name;
     field.ShownName = name.shownName;
     if (!name.fault) return;
     const NameFault kind = ClassifyNameFault(name);
     if (kind == NameFault::InsideName) {
-        ++HdrErrCount;
-        ++NameErrCount;
+        ++HeaderFaults.errors;
+        ++HeaderFaults.nameErrors;
     } else if (kind == NameFault::AfterEnd) {
-        ++HdrWarnCount;
+        ++HeaderFaults.warnings;
         RaiseIssue(IssueNameAfterEnd);
     }
     const std::string hex = HexDump(std::string(reinterpret_cast<const char*>(block), NameBytes));

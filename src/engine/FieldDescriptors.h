@@ -33,7 +33,7 @@ struct NameCheckResult {
     int firstFault = 0;       // 1-based byte of the first fault; 0 when none
     int endMark = NameBytes;  // 1-based byte of the terminating 0x00; 11 when there is none
     NameKind kind = NameKind::Ordinary;
-    int nameFaults = 0;  // faults of the character test, for NameErrCount
+    int nameFaults = 0;  // faults of the character test, for HeaderFaults.nameErrors
 };
 
 // bytes: the 11 name bytes of a descriptor.

@@ -62,8 +62,8 @@ void TCmpDbfG::PreparePane() {
 void TCmpDbfG::ReportNotOpen() {
     if (MsgInRichEdit) {
         AddLine(TitleLine("21", CurFileName));
-    } else if (DialogsP != nullptr) {
-        DialogsP->messageBox("", IniText("Err_Msg", "4"));
+    } else if (MessageBoxes != nullptr) {
+        MessageBoxes->messageBox("", IniText("Err_Msg", "4"));
     }
 }
 
@@ -197,16 +197,16 @@ void TCmpDbfG::DeriveLengthsAndSizes() {
     if (Hdr.CompRecLen != Hdr.RecLen) Hdr.RecLenUsed = LngIsCorInHdr ? Hdr.RecLen : Hdr.CompRecLen;
     Hdr.DataSize = Hdr.FileSize - Hdr.HdrLen;
     if (Hdr.RecLenUsed != 0) Hdr.RecCountBySize = Hdr.DataSize / Hdr.RecLenUsed;
-    if (Hdr.CompRecLen != Hdr.RecLenUsed && NameErrCount < MismatchNameFaultLimit && n >= 1) {
+    if (Hdr.CompRecLen != Hdr.RecLenUsed && HeaderFaults.nameErrors < MismatchNameFaultLimit && n >= 1) {
         RecordLengthMismatchStep();
     }
 }
 
 bool TCmpDbfG::HeaderUnusable() const {
     const std::int64_t lengthGap = std::llabs(static_cast<std::int64_t>(Hdr.RecLen) - Hdr.CompRecLen);
-    return (NameErrCount > 0 && (TypeErrCount > 0 || Hdr.DataSize < 0)) || Hdr.RecLen < 2 ||
-           Hdr.RecCount > Hdr.FileSize || Hdr.HdrLen < SmallestUsableFile || Hdr.FieldCount < 1 ||
-           lengthGap > RecordLengthTolerance;
+    return (HeaderFaults.nameErrors > 0 && (HeaderFaults.typeErrors > 0 || Hdr.DataSize < 0)) ||
+           Hdr.RecLen < 2 || Hdr.RecCount > Hdr.FileSize || Hdr.HdrLen < SmallestUsableFile ||
+           Hdr.FieldCount < 1 || lengthGap > RecordLengthTolerance;
 }
 
 bool TCmpDbfG::LooksLikeVfpWithWrongVersion() const {

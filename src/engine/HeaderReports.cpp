@@ -34,9 +34,9 @@ std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 }  // namespace
 
 void TCmpDbfG::RaiseIssue(int code) {
-    const int kept = HdrIssueCode.empty() ? 0 : std::atoi(HdrIssueCode.c_str());
+    const int kept = HeaderFaults.issueCode.empty() ? 0 : std::atoi(HeaderFaults.issueCode.c_str());
     if (code <= kept) return;
-    HdrIssueCode = (code < 10 ? "0" : "") + Decimal(code);
+    HeaderFaults.issueCode = (code < 10 ? "0" : "") + Decimal(code);
 }
 
 std::string TCmpDbfG::ValueLine(const std::string& key, const std::string& value) const {
@@ -115,7 +115,7 @@ std::string TCmpDbfG::LatinOneNote() const {
 void TCmpDbfG::ReportStructureVersion() {
     const bool forced = Hdr.ForceVfp || Hdr.ForcePlain;
     if (forced || !CodeKnown(Hdr.VersionByte, ControlSection)) {
-        ++HdrWarnCount;
+        ++HeaderFaults.warnings;
         Hdr.VerUnknown = true;
         RaiseIssue(VersionUnknown);
     }
@@ -153,7 +153,7 @@ void TCmpDbfG::ReportHeaderLength() {
     const bool plain = !Hdr.IsVfp;
     if (Hdr.HdrLen == Hdr.CompHdrLen) {
         if (plain && S.ExclBit3) {
-            ++HdrWarnCount;
+            ++HeaderFaults.warnings;
             RaiseIssue(PlainToVfp);
         }
         return;
@@ -162,11 +162,11 @@ void TCmpDbfG::ReportHeaderLength() {
     if (!plain) {
         text += "<^A>Visual FoxPro^>";
         if (S.ExclBit2) {
-            ++HdrWarnCount;
+            ++HeaderFaults.warnings;
             RaiseIssue(VfpToPlain);
         }
     } else if (S.ExclBit1) {
-        ++HdrWarnCount;
+        ++HeaderFaults.warnings;
         RaiseIssue(PlainNotStandard);
     }
     AddLine(IniText(FileHeader, "13") + text);
@@ -177,7 +177,7 @@ void TCmpDbfG::ReportTerminator() {
         AddLine(OtherMsg("1"));
         return;
     }
-    ++HdrWarnCount;
+    ++HeaderFaults.warnings;
     RaiseIssue(NoTerminator);
     AddLine(OtherMsg("3", Other, Decimal(TerminatorByte)));
 }
@@ -188,15 +188,15 @@ void TCmpDbfG::ReportDataArea() {
     if (dataSize < needed) {
         AddLine(OtherMsg("22"));
         AddLine(OtherMsg2("23", Other, Decimal(dataSize), Decimal(needed)));
-        ++HdrErrCount;
+        ++HeaderFaults.errors;
     } else if (dataSize == needed + 1 && LastFileByte == EndOfFileMarker) {
         AddLine(OtherMsg("2"));
     } else if (dataSize == needed) {
-        ++HdrWarnCount;
+        ++HeaderFaults.warnings;
         RaiseIssue(NoEndMarker);
         AddLine(OtherMsg("4"));
     } else {
-        ++HdrWarnCount;
+        ++HeaderFaults.warnings;
         RaiseIssue(DataAreaMismatch);
         AddLine(OtherMsg("5", Other, Decimal(LastFileByte)));
         if (dataSize > needed + 1) AddLine(OtherMsg2("54", Other, Decimal(dataSize), Decimal(needed + 1)));
@@ -208,7 +208,7 @@ void TCmpDbfG::ReportRecordLengthCheck() {
     Hdr.CompRecLen = PosAfterLast - 1;
     if (Hdr.CompRecLen == Hdr.RecLen) return;
     AddLine(OtherMsg2("25", Other, Decimal(Hdr.CompRecLen), Decimal(Hdr.RecLen)));
-    ++HdrErrCount;
+    ++HeaderFaults.errors;
 }
 
 void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
@@ -253,8 +253,8 @@ void TCmpDbfG::ReportFatalHeader(const std::string& operation) {
     if (Hdr.FileSize < 0) {
         AddLine(OtherMsg("10"));
     } else {
-        AddLine(OtherMsgInt("11", Other, NameErrCount));
-        AddLine(OtherMsgInt("12", Other, TypeErrCount));
+        AddLine(OtherMsgInt("11", Other, HeaderFaults.nameErrors));
+        AddLine(OtherMsgInt("12", Other, HeaderFaults.typeErrors));
         AddLine(OtherMsgInt("13", Other, Hdr.DataSize));
         AddLine(OtherMsgInt("14", Other, Hdr.RecLen));
         AddLine(OtherMsgInt("15", Other, Hdr.FileSize));

@@ -8,24 +8,10 @@ namespace tabrelo {
 TPassResult TCmpDbfG::PassResult() const {
     TPassResult r;
     r.header.fatal = Hdr.HdrFatal;
-    r.header.errors = HdrErrCount;
-    r.header.warnings = HdrWarnCount;
-    r.header.nameErrors = NameErrCount;
-    r.header.typeErrors = TypeErrCount;
-    r.header.issueCode = HdrIssueCode;
+    static_cast<THeaderFaults&>(r.header) = HeaderFaults;
     r.header.recordCount = Hdr.RecCount;
-    r.records.faults = ErrTotal;
-    r.records.faultyRecords = RecsWithErr;
-    r.records.overAcceptedCode = RecsOverMax;
-    r.records.deletedLeftOut = DelRecsCount;
-    r.records.notDone = RecsNotDone;
-    r.repair.written = RepRecsWritten;
-    r.repair.rejected = RepRecsRejected;
-    r.repair.failed = RepairFailed;
-    r.repair.tableLeftAsItWas = TableLeftAsItWas;
-    r.repair.outputName = TargetShortName;
-    r.repair.rejectPath = RejectName;
-    r.repair.notDoneReason = RepairNotDoneReason;
+    r.records = WalkCounts;
+    r.repair = RepairOutputs;
     r.shownRecordFaulty = ShownRecordFaulty;
     return r;
 }

@@ -7,22 +7,27 @@
 
 namespace tabrelo {
 
-// The header check's verdict on the table.
-struct THeaderVerdict {
-    bool fatal = false;  // the header is unusable: no record was read
+// What the header check found faulty (the counts HdrErrCount, HdrWarnCount, NameErrCount,
+// TypeErrCount and the issue code HdrIssueCode).
+struct THeaderFaults {
     int errors = 0, warnings = 0;
     int nameErrors = 0, typeErrors = 0;  // field names and field types found faulty
     std::string issueCode;               // "01".."10", empty when none
-    std::int32_t recordCount = 0;        // as the header check settled it
+};
+
+// The header check's verdict on the table.
+struct THeaderVerdict : THeaderFaults {
+    bool fatal = false;            // the header is unusable: no record was read
+    std::int32_t recordCount = 0;  // as the header check settled it
 };
 
 // What a record walk (data check or repair) counted.
 struct TRecordCounts {
-    long long faults = 0;            // values and deletion flags found faulty
-    long long faultyRecords = 0;     // records with at least one fault
-    long long overAcceptedCode = 0;  // records whose worst fault is above the accepted code
-    long long deletedLeftOut = 0;    // deleted records passed over
-    long long notDone = 0;           // records of the table the walk did not reach
+    long long faults = 0;            // values and deletion flags found faulty (ErrTotal)
+    long long faultyRecords = 0;     // records with at least one fault (RecsWithErr)
+    long long overAcceptedCode = 0;  // records whose worst fault is above the accepted code (RecsOverMax)
+    long long deletedLeftOut = 0;    // deleted records passed over (DelRecsCount)
+    long long notDone = 0;           // records of the table the walk did not reach (RecsNotDone)
 };
 
 // What the repair wrote, or why it wrote nothing.
@@ -32,6 +37,7 @@ struct TRepairOutputs {
     bool tableLeftAsItWas = false;        // in place: the repaired file could not take the table's place
     std::string outputName;               // the file named in the backup folder (no folder)
     std::string rejectPath;               // the rejected-records file; empty when none was written
+    std::string keptCopyPath;             // with tableLeftAsItWas: the repaired file, kept beside the backup
     std::string notDoneReason;            // a catalogue text; empty when the repair did its job
 };
 

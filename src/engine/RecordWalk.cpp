@@ -23,7 +23,7 @@ std::string DurationText(double seconds, char separator) {
 }
 
 void Panel(TCmpDbfG& e, int index, const std::string& text) {
-    if (e.fcStBarP != nullptr) e.fcStBarP->setPanelText(index, text);
+    if (e.StatusPanels != nullptr) e.StatusPanels->setPanelText(index, text);
 }
 
 }  // namespace
@@ -32,33 +32,33 @@ void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal) {
     Panel(e, e.PanelTotal, "Total:" + std::to_string(e.Hdr.RecCount));
     Panel(e, e.PanelStart, "Start:" + FormatTime(e.StartTime, e.UserFormat));
     Panel(e, e.PanelState, "");
-    if (e.ProgressBarL != nullptr) {
-        e.ProgressBarL->setPosition(0);
-        e.ProgressBarL->setTotal(progressTotal);
+    if (e.Progress != nullptr) {
+        e.Progress->setPosition(0);
+        e.Progress->setTotal(progressTotal);
     }
 }
 
 void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown) {
-    if (e.ErrTotal <= e.S.NrToShowErr || !e.ShowingErrors) return;
+    if (e.WalkCounts.faults <= e.S.NrToShowErr || !e.ShowingErrors) return;
     e.AddLine(e.OtherMsg("47"));
     e.ShowingErrors = false;
-    faultsShown = e.ErrTotal;
+    faultsShown = e.WalkCounts.faults;
 }
 
 void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k) {
     if (step < 1 || begun % step != 0) return;
-    if (e.ProgressBarL != nullptr) e.ProgressBarL->setPosition(begun);
+    if (e.Progress != nullptr) e.Progress->setPosition(begun);
     Panel(e, e.PanelElapsed,
           DurationText(ToSeconds(LocalNow()) - ToSeconds(e.StartTime), e.UserFormat.timeSeparator));
     Panel(e, e.PanelCurrent, std::to_string(k));
-    if (e.PumpP != nullptr) e.PumpP->processPending();
+    if (e.Pump != nullptr) e.Pump->processPending();
 }
 
 void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i) {
     if (result.Finding && e.ShowingErrors) {
-        if (e.HeadLinePending) {
+        if (e.RecordFindings.headLinePending) {
             e.AddLine(e.RecordHeadLine(k));
-            e.HeadLinePending = false;
+            e.RecordFindings.headLinePending = false;
         }
         e.AddLine(result.ReportLine);
         if (e.OnFinding) {
@@ -68,18 +68,18 @@ void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, i
         }
     }
     if (result.Code > 0) {
-        ++e.RecErrCount;
-        ++e.ErrTotal;
-        e.RecMaxCode = std::max(e.RecMaxCode, result.Code);
+        ++e.RecordFindings.faults;
+        ++e.WalkCounts.faults;
+        e.RecordFindings.worstCode = std::max(e.RecordFindings.worstCode, result.Code);
     }
 }
 
 void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag, char firstByte) {
-    if (!flag.Faulty || !e.ShowingErrors || !e.HeadLinePending) return;
+    if (!flag.Faulty || !e.ShowingErrors || !e.RecordFindings.headLinePending) return;
     e.AddLine(TCmpDbfG::ReplFirst(e.T.O7, "<#1#>", std::to_string(k)) +
               TCmpDbfG::ReplFirst(e.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(firstByte))));
-    ++e.ErrTotal;
-    e.HeadLinePending = false;
+    ++e.WalkCounts.faults;
+    e.RecordFindings.headLinePending = false;
 }
 
 }  // namespace tabrelo

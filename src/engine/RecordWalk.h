@@ -12,7 +12,7 @@ namespace tabrelo {
 // "Start:" and the start time, the state panel cleared, the bar at 0 of `progressTotal`.
 void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal);
 
-// Once ErrTotal has passed NrToShowErr: line "47", findings no longer shown, and `faultsShown`
+// Once WalkCounts.faults has passed NrToShowErr: line "47", findings no longer shown, and `faultsShown`
 // keeps the number of faults shown so far.
 void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
 
@@ -21,11 +21,12 @@ void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
 void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k);
 
 // While findings are shown, a finding prints the record's head line (once per record) and its
-// report line (and tells OnFinding); a code above 0 counts in RecErrCount, ErrTotal and RecMaxCode.
+// report line (and tells OnFinding); a code above 0 counts in the record's findings (faults and
+// worst code) and in WalkCounts.faults.
 // The result is that of field i of record k.
 void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i);
 
-// A faulty deletion flag is the record's head line ("7" and "27"), counted in ErrTotal only while
+// A faulty deletion flag is the record's head line ("7" and "27"), counted in WalkCounts.faults only while
 // findings are shown and only before any other line of the record.
 void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag, char firstByte);
 

@@ -167,7 +167,7 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.fcStBarP != nullptr) e_.fcStBarP->setPanelText(index, text);
+        if (e_.StatusPanels != nullptr) e_.StatusPanels->setPanelText(index, text);
     }
 
     TCmpDbfG& e_;
@@ -197,7 +197,7 @@ private:
     TRecordRange range_;
     long long begun_ = 0;
     long long processed_ = 0;
-    long long faultsShown_ = 0;  // ErrTotal at the moment the display limit was reached
+    long long faultsShown_ = 0;  // WalkCounts.faults at the moment the display limit was reached
     long long fillers_ = 0;
     WalkEnd end_ = WalkEnd::Completed;
 
@@ -249,13 +249,13 @@ void RepairPass::Begin() {
     e_.TipOperS = OpRepair;
     e_.StopFlag = false;
     e_.ShowingErrors = true;
-    e_.RepairFailed = false;
-    e_.RejectName.clear();
-    e_.TableLeftAsItWas = false;
-    e_.KeptCopyName.clear();
-    e_.RepairNotDoneReason.clear();
-    e_.RepRecsWritten = 0;
-    e_.RepRecsRejected = 0;
+    e_.RepairOutputs.failed = false;
+    e_.RepairOutputs.rejectPath.clear();
+    e_.RepairOutputs.tableLeftAsItWas = false;
+    e_.RepairOutputs.keptCopyPath.clear();
+    e_.RepairOutputs.notDoneReason.clear();
+    e_.RepairOutputs.written = 0;
+    e_.RepairOutputs.rejected = 0;
     remembered_ = e_.CurFileName;
     e_.StartTime = LocalNow();
     if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
@@ -294,7 +294,7 @@ bool RepairPass::ChooseNames() {
     stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
-    e_.TargetShortName = FileNameOf(names.Stamped);
+    e_.RepairOutputs.outputName = FileNameOf(names.Stamped);
     rejectPath_ = names.Rejected;
     if (s_.IndCreCopy) {
         e_.SourceName = names.Stamped;
@@ -304,8 +304,8 @@ bool RepairPass::ChooseNames() {
         e_.TargetName = names.Stamped;
     }
     if (counter_ >= 0) return true;
-    e_.RepairFailed = true;
-    e_.RepairNotDoneReason = e_.IniText("Other", "NoRepair");
+    e_.RepairOutputs.failed = true;
+    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoRepair");
     e_.AddLine(e_.OtherMsg("WriteErr", "Other", names.Stamped));
     return false;
 }
@@ -318,11 +318,11 @@ bool RepairPass::MakeBackup() {
     if (!backup.Path.empty()) {
         counter_ = backup.Counter;
         e_.SourceName = backup.Path;
-        e_.TargetShortName = FileNameOf(backup.Path);
+        e_.RepairOutputs.outputName = FileNameOf(backup.Path);
         return true;
     }
-    e_.RepairFailed = true;
-    e_.RepairNotDoneReason = e_.IniText("Other", "NoBackup");
+    e_.RepairOutputs.failed = true;
+    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoBackup");
     e_.AddLine(e_.OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
     return false;
 }
@@ -346,10 +346,10 @@ void RepairPass::GuardedWalk() {
 
 void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
     end_ = WalkEnd::Failed;
-    e_.RepairFailed = true;
-    e_.RepairNotDoneReason = e_.IniText("Other", reasonKey);
+    e_.RepairOutputs.failed = true;
+    e_.RepairOutputs.notDoneReason = e_.IniText("Other", reasonKey);
     e_.AddLine(line);
-    if (e_.DialogsP != nullptr) e_.DialogsP->messageBox("Error", "File " + e_.SourceName + " Error");
+    if (e_.MessageBoxes != nullptr) e_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
 }
 
 void RepairPass::Walk() {
@@ -357,11 +357,11 @@ void RepairPass::Walk() {
     StartRange();
     for (std::int64_t k = range_.First; k <= range_.Last; ++k) {
         const auto record = static_cast<std::int32_t>(k);
-        e_.RecErrCount = 0;
-        e_.RecMaxCode = 0;
+        e_.RecordFindings.faults = 0;
+        e_.RecordFindings.worstCode = 0;
         if (!RecordMayStart(record)) return;
         target_.MakeRoomForRecord();
-        e_.HeadLinePending = true;
+        e_.RecordFindings.headLinePending = true;
         ShowProgress(record);
         RepairRecord(record);
         ++processed_;
@@ -391,8 +391,9 @@ void RepairPass::StartRange() {
     } else if (all && s_.ChkCQntRec == 2) {
         fillers_ = 1;
     }
-    e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
-    e_.RecsNotDone = range_.RecsNotDone;
+    e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
+        e_.WalkCounts.deletedLeftOut = 0;
+    e_.WalkCounts.notDone = range_.RecsNotDone;
     recoding_ = s_.Recoding;
     if (recoding_) table3_ = e_.LoadCodeTable("Table3");
     ChooseGatedFields();
@@ -405,7 +406,7 @@ bool RepairPass::RecordMayStart(std::int32_t k) {
         Panel(e_.PanelState, Decimal(k) + StopStateText);
         return false;
     }
-    if (e_.ErrTotal > s_.NrToAllowErr) {
+    if (e_.WalkCounts.faults > s_.NrToAllowErr) {
         end_ = WalkEnd::TooManyFaults;
         e_.AddLine(e_.OtherMsg("46"));
         Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
@@ -431,7 +432,7 @@ void RepairPass::RepairRecord(std::int32_t k) {
     const char first = record.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
     if (flag.Effective == '*' && s_.ExclDelRec) {
-        ++e_.DelRecsCount;  // left out: neither checked nor written
+        ++e_.WalkCounts.deletedLeftOut;  // left out: neither checked nor written
         return;
     }
     // The record goes out as read, fields at their own positions; the deletion flag and every
@@ -558,21 +559,22 @@ void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
 void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
     // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
     // sound records out of the repaired file without writing them anywhere.
-    const bool overMax = e_.RecMaxCode > 0 && e_.RecMaxCode > s_.NrMaxAcEr;
+    const bool overMax = e_.RecordFindings.worstCode > 0 && e_.RecordFindings.worstCode > s_.NrMaxAcEr;
     std::string overText;
-    if (e_.RecMaxCode > 0) ++e_.RecsWithErr;
+    if (e_.RecordFindings.worstCode > 0) ++e_.WalkCounts.faultyRecords;
     if (overMax) {
         RejectRecord(record);
-        ++e_.RecsOverMax;
-        ++e_.RepRecsRejected;
+        ++e_.WalkCounts.overAcceptedCode;
+        ++e_.RepairOutputs.rejected;
         overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
         target_.TakeBackTo(recordStart);
     } else {
-        ++e_.RepRecsWritten;
+        ++e_.RepairOutputs.written;
     }
-    if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
-        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecErrCount));
-        if (e_.RecMaxCode > 0) line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecMaxCode));
+    if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
+        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
+        if (e_.RecordFindings.worstCode > 0)
+            line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
         e_.AddLine(line + overText);
     }
 }
@@ -621,11 +623,11 @@ void RepairPass::CompleteTarget() {
             target_.MakeRoomForRecord();
             target_.Append(blank);
         }
-        e_.RepRecsWritten += fillers_;
+        e_.RepairOutputs.written += fillers_;
     }
     target_.Append(static_cast<char>(EndOfFileMarker));
     target_.Flush();
-    const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepRecsWritten, INT32_MAX));
+    const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.written, INT32_MAX));
     if (!e_.FinishHeader(target_.Stream(), e_.RepairedHdrCopy, written, targetHdrLen_, targetRecLen_))
         throw TOutputFailure{};
     // On the device before it gets its final name. The stream stays open until then: it marks the
@@ -641,7 +643,7 @@ void RepairPass::CompleteTarget() {
 void RepairPass::CompleteReject() {
     reject_.Append(static_cast<char>(EndOfFileMarker));
     reject_.Flush();
-    const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepRecsRejected, INT32_MAX));
+    const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
     if (!e_.FinishHeader(reject_.Stream(), e_.RejectHdrCopy, count, rejectHdrLen_, rejectRecLen_))
         throw TOutputFailure{};
     FileOpener& fs = e_.Opener();
@@ -655,7 +657,7 @@ void RepairPass::CompleteReject() {
     reject_.Close();
     rejectPath_ = placed.Path;
     rejectCompleted_ = true;
-    e_.RejectName = rejectPath_;
+    e_.RepairOutputs.rejectPath = rejectPath_;
     CopyMemoBeside(rejectPath_);
 }
 
@@ -681,7 +683,7 @@ void RepairPass::PlaceRepairedCopy() {
     if (placed.Path.empty()) throw TOutputFailure{};
     target_.Close();
     e_.TargetName = placed.Path;
-    e_.TargetShortName = FileNameOf(placed.Path);
+    e_.RepairOutputs.outputName = FileNameOf(placed.Path);
     CopyMemoBeside(placed.Path);
 }
 
@@ -728,11 +730,11 @@ void RepairPass::KeepResult(const std::string& reasonKey) {
         fs.remove(temporary);
     }
     target_.Close();  // the copy has its final name: the temporary file needs no holding any more
-    e_.TableLeftAsItWas = true;
-    e_.KeptCopyName = kept.Path;
-    e_.RepairNotDoneReason = e_.IniText("Other", reasonKey);
-    keptLine_ = TCmpDbfG::ReplFirst(e_.OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairNotDoneReason),
-                                    "<#3#>", kept.Path);
+    e_.RepairOutputs.tableLeftAsItWas = true;
+    e_.RepairOutputs.keptCopyPath = kept.Path;
+    e_.RepairOutputs.notDoneReason = e_.IniText("Other", reasonKey);
+    keptLine_ = TCmpDbfG::ReplFirst(
+        e_.OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairOutputs.notDoneReason), "<#3#>", kept.Path);
     CopyMemoBeside(kept.Path);
 }
 
@@ -750,7 +752,7 @@ void RepairPass::Discard() {
         e_.Opener().remove(reject_.Path());
     }
     rejectCompleted_ = false;
-    e_.RejectName.clear();
+    e_.RepairOutputs.rejectPath.clear();
 }
 
 // A failure inside the walk is no stop: its closing lines are those of an ended walk.
@@ -763,21 +765,21 @@ void RepairPass::CloseLines() {
     // Records of the range the walk did not reach (a stop, the error limit, a failure) were not
     // processed either.
     const long long inRange = std::max<long long>(static_cast<long long>(range_.Last) - range_.First + 1, 0);
-    e_.RecsNotDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
+    e_.WalkCounts.notDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
     e_.AddLine(e_.IniText("File Header", "18"));
     const bool empty = range_.Last < range_.First;
     const std::string first = empty ? "0" : Decimal(range_.First);
     const std::string last = empty ? "0" : Decimal(range_.Last);
-    e_.AddLine(e_.ParamMsg3("77", Decimal(e_.RepRecsWritten), first, last, "Other"));
-    e_.AddLine(e_.OtherMsgInt("72", "Other", e_.RecsWithErr));
-    if (e_.ShowingErrors || faultsShown_ == e_.ErrTotal)
-        e_.AddLine(e_.OtherMsgInt("73", "Other", e_.ErrTotal));
+    e_.AddLine(e_.ParamMsg3("77", Decimal(e_.RepairOutputs.written), first, last, "Other"));
+    e_.AddLine(e_.OtherMsgInt("72", "Other", e_.WalkCounts.faultyRecords));
+    if (e_.ShowingErrors || faultsShown_ == e_.WalkCounts.faults)
+        e_.AddLine(e_.OtherMsgInt("73", "Other", e_.WalkCounts.faults));
     else
-        e_.AddLine(e_.ParamMsg3("78", Decimal(e_.ErrTotal), Decimal(faultsShown_), "", "Other"));
-    e_.AddLine(
-        e_.ParamMsg3("74", Decimal(e_.RecsNotDone), Decimal(s_.NrLogRecSkip), range_.LoadText, "Other"));
-    e_.AddLine(e_.OtherMsgInt("75", "Other", e_.RecsOverMax));
-    e_.AddLine(e_.OtherMsgInt("76", "Other", e_.DelRecsCount));
+        e_.AddLine(e_.ParamMsg3("78", Decimal(e_.WalkCounts.faults), Decimal(faultsShown_), "", "Other"));
+    e_.AddLine(e_.ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip), range_.LoadText,
+                            "Other"));
+    e_.AddLine(e_.OtherMsgInt("75", "Other", e_.WalkCounts.overAcceptedCode));
+    e_.AddLine(e_.OtherMsgInt("76", "Other", e_.WalkCounts.deletedLeftOut));
 }
 
 // Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
@@ -807,8 +809,8 @@ bool RepairPass::BackUpMemoFile() {
         memoCopies_.push_back(memo);
         return true;
     }
-    e_.RepairFailed = true;
-    e_.RepairNotDoneReason = e_.IniText("Other", "NoBackup");
+    e_.RepairOutputs.failed = true;
+    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoBackup");
     e_.AddLine(e_.OtherMsg2("CopyErr", "Other", memoSource_, memo));
     e_.CloseDbf();
     e_.Opener().remove(e_.SourceName);
@@ -839,7 +841,8 @@ void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
 
 void RepairPass::Finish() {
     e_.CloseDbf();
-    if (e_.RecsOverMax > 0 && rejectCompleted_) e_.AddLine(e_.TitleLine("25", e_.RejectName));
+    if (e_.WalkCounts.overAcceptedCode > 0 && rejectCompleted_)
+        e_.AddLine(e_.TitleLine("25", e_.RepairOutputs.rejectPath));
     for (const std::string& memo : memoCopies_) e_.AddLine(e_.TitleLine("MemoWritten", memo));
     for (const std::string& line : leftoverLines_) e_.AddLine(line);
     if (!keptLine_.empty()) e_.AddLine(keptLine_);
@@ -851,13 +854,13 @@ void RepairPass::Finish() {
 
 TPassResult TCmpDbfG::RepairData() {
     const std::string current = CurFileName;
-    TargetShortName.clear();  // a repair that ends before naming its output names none
+    RepairOutputs.outputName.clear();  // a repair that ends before naming its output names none
     try {
         RepairPass(*this).Run();
     } catch (const std::exception&) {
         // Only memory exhaustion outside the walk's own guard can come here; the pass ends.
         CloseDbf();
-        RepairFailed = true;
+        RepairOutputs.failed = true;
         CurFileName = current;
     }
     return PassResult();

@@ -44,20 +44,12 @@ void TCmpDbfG::ClearFileState() {
     Hdr.VerUnknown = false;
     CacheFirstRec = 0;
     CacheLastRec = 0;
-    NameErrCount = 0;
-    TypeErrCount = 0;
-    HdrErrCount = 0;
-    HdrWarnCount = 0;
-    HdrIssueCode.clear();
-    ErrTotal = 0;
-    RecsWithErr = 0;
-    RecsOverMax = 0;
-    DelRecsCount = 0;
-    RecsNotDone = 0;
-    RecErrCount = 0;
-    RecMaxCode = 0;
-    RepRecsWritten = 0;
-    RepRecsRejected = 0;
+    HeaderFaults = {};
+    WalkCounts = {};
+    RecordFindings.faults = 0;
+    RecordFindings.worstCode = 0;
+    RepairOutputs.written = 0;
+    RepairOutputs.rejected = 0;
 }
 
 bool TCmpDbfG::OpenDbf(const std::string& path) {

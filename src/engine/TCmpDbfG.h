@@ -124,10 +124,10 @@ public:
     std::string TipOperS;
     std::string IniFileName;
     ReportSink* ParsCmpG = nullptr;
-    StatusBar* fcStBarP = nullptr;
-    ProgressBar* ProgressBarL = nullptr;
-    Dialogs* DialogsP = nullptr;  // the not-open message box
-    EventPump* PumpP = nullptr;   // pending events during long passes
+    StatusBar* StatusPanels = nullptr;  // total, start, elapsed, current record and state of a pass
+    ProgressBar* Progress = nullptr;
+    Dialogs* MessageBoxes = nullptr;  // the not-open message box
+    EventPump* Pump = nullptr;        // pending events during long passes
     // Told of every field finding the report shows (none past the NrToShowErr limit).
     std::function<void(const TFieldFinding&)> OnFinding;
     bool ClearRichEdit = false;
@@ -135,7 +135,7 @@ public:
 
     // ---- File state ----
     std::string CurFileName;
-    std::string SourceName, TargetName, TargetShortName;
+    std::string SourceName, TargetName;
     std::string LogDir, BackupDir;
     bool FileOpen = false;
     int OpenResult = 2;
@@ -144,8 +144,7 @@ public:
     THdrState Hdr;
     std::vector<TFldEntry> Fields;  // Fields[0] is field 1
     std::int32_t PosAfterLast = 0;  // position field n + 1 would have
-    int NameErrCount = 0, TypeErrCount = 0, HdrErrCount = 0, HdrWarnCount = 0;
-    std::string HdrIssueCode;           // "01".."10", empty when none
+    THeaderFaults HeaderFaults;
     std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
 
     const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
@@ -341,26 +340,27 @@ public:
     bool RecDeleted = false;
     TReadStatus ReadStatus = TReadStatus::Whole;
     std::int32_t CacheFirstRec = 0, CacheLastRec = 0;
-    long long ErrTotal = 0, RecsWithErr = 0, RecsOverMax = 0, DelRecsCount = 0, RecsNotDone = 0;
-    int RecErrCount = 0, RecMaxCode = 0;
-    bool ShowingErrors = true, HeadLinePending = true;
+    TRecordCounts WalkCounts;  // over the whole walk
+    // The findings of the record being walked: faults counted (RecErrCount), the highest error
+    // code (RecMaxCode), and whether its head line is still to be printed (HeadLinePending).
+    struct TRecordFindings {
+        int faults = 0;
+        int worstCode = 0;
+        bool headLinePending = true;
+    };
+    TRecordFindings RecordFindings;
+    bool ShowingErrors = true;
     // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
     std::string ReadFailureLine(std::int32_t k) const;
 
     // ---- Repair ----
     TPassResult RepairData();
-    long long RepRecsWritten = 0, RepRecsRejected = 0;
-    // The last repair could not do its job: the backup copy, a read or a write failed, or the
-    // repaired layout does not fit the format. No repaired or rejected-records file is left then,
-    // and with IndCreCopy on the table is as it was.
-    bool RepairFailed = false;
-    std::string RejectName;  // rejected-records file of the last repair; empty when none was written
-    // With IndCreCopy on: the repaired file could not take the table's place (see
-    // RepairNotDoneReason); the table is as it was and the repaired file is kept as KeptCopyName.
-    bool TableLeftAsItWas = false;
-    std::string KeptCopyName;
-    // Why the last repair left the table or wrote nothing (a catalogue text); empty when it did its job.
-    std::string RepairNotDoneReason;
+    // What the last repair wrote. `failed`: the backup copy, a read or a write failed, or the
+    // repaired layout does not fit the format; no repaired or rejected-records file is left then,
+    // and with IndCreCopy on the table is as it was. `tableLeftAsItWas` (IndCreCopy on): the
+    // repaired file could not take the table's place (see `notDoneReason`) and is kept as
+    // `keptCopyPath`.
+    TRepairOutputs RepairOutputs;
     // Header copies of the two outputs: the source's 32 bytes, completed by FinishHeader.
     std::uint8_t RepairedHdrCopy[32] = {};
     std::uint8_t RejectHdrCopy[32] = {};

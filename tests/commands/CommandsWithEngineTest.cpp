@@ -220,14 +220,14 @@ TEST_F(CommandsWithEngine, RepairThatFailsAfterItsBackupIsNotReportedAsDone) {
 
     opener.failWritesAfter(static_cast<std::int64_t>(DamagedTable().size()) + 8);
     ASSERT_EQ(commands.Repair(), CommandResult::Done);
-    ASSERT_TRUE(engine.RepairFailed);
-    ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.TargetShortName));
+    ASSERT_TRUE(engine.RepairOutputs.failed);
+    ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.RepairOutputs.outputName));
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
 
     state_.LastRepName = "earlier";
     opener.failWritesAfter(opener.bytesWritten() + static_cast<std::int64_t>(DamagedTable().size()) + 8);
     commands.StartRDBF(damaged);
-    ASSERT_TRUE(engine.RepairFailed);
+    ASSERT_TRUE(engine.RepairOutputs.failed);
     EXPECT_FALSE(state_.GrpRepairRan);
     EXPECT_EQ(state_.LastRepName, "earlier");
     EXPECT_EQ(TempDir::read(damaged), DamagedTable());
@@ -494,7 +494,7 @@ TEST_F(CommandsWithEngine, TableLeftAsItWasIsNoRepairAndTheGroupLineSaysWhy) {
     state_.CurDbfPath = table;
     SingleFileCommands commands(state_, engine_, Outputs());
     ASSERT_EQ(commands.Repair(), CommandResult::Done);
-    EXPECT_TRUE(engine_.TableLeftAsItWas);
+    EXPECT_TRUE(engine_.RepairOutputs.tableLeftAsItWas);
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
 
     state_.GroupDir = root;

@@ -43,9 +43,9 @@ struct DataCheckRun {
     }
     void attach() {
         TCmpDbfG& e = t.engine;
-        e.fcStBarP = &status;
-        e.ProgressBarL = &progress;
-        e.PumpP = &pump;
+        e.StatusPanels = &status;
+        e.Progress = &progress;
+        e.Pump = &pump;
         e.MsgInRichEdit = true;
         e.ClearRichEdit = true;
     }
@@ -62,9 +62,9 @@ TEST(DataCheck, RecordWithCodesAboveTheAcceptedMaximum) {
                              {Head(2), FieldLine(2, "20230230", " BAD 3"), FieldLine(3, "X", " BAD 7"),
                               "SUM 2 MAX 7 OVER 5", "END", "DONE 3 FROM 1 TO 3 ", "WITH FAULTS 1", "FAULTS 2",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 1", "LEFT OUT 0", "FAULTY"}}));
-    EXPECT_EQ(r.t.engine.ErrTotal, 2);
-    EXPECT_EQ(r.t.engine.RecsWithErr, 1);
-    EXPECT_EQ(r.t.engine.RecsOverMax, 1);
+    EXPECT_EQ(r.t.engine.WalkCounts.faults, 2);
+    EXPECT_EQ(r.t.engine.WalkCounts.faultyRecords, 1);
+    EXPECT_EQ(r.t.engine.WalkCounts.overAcceptedCode, 1);
     EXPECT_EQ(r.panel(r.t.engine.PanelTotal), "Total:3");
     EXPECT_EQ(r.panel(r.t.engine.PanelState), "End Check");
     EXPECT_EQ(r.panel(r.t.engine.PanelCurrent), "3");

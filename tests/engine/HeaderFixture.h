@@ -96,7 +96,7 @@ struct HeaderRun {
         engine.IniFileName = ini;
         engine.LoadSettings(ini);
         engine.ParsCmpG = &sink;
-        engine.DialogsP = &dialogs;
+        engine.MessageBoxes = &dialogs;
         engine.MsgInRichEdit = true;
     }
     std::string Title(const std::string& key) const { return "T" + key + " " + dir.path() + "/|T.DBF"; }

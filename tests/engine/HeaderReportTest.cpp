@@ -60,9 +60,9 @@ TEST(HeaderReport, SoundPlainTableGivesTheWholeReportWithoutFindings) {
                Joined(SoundFieldLines, {"H18"}));
     EXPECT_EQ(run.Check(Sound().build()), expected);
     EXPECT_FALSE(run.engine.Hdr.HdrFatal);
-    EXPECT_EQ(run.engine.HdrIssueCode, "");
-    EXPECT_EQ(run.engine.HdrWarnCount, 0);
-    EXPECT_EQ(run.engine.HdrErrCount, 0);
+    EXPECT_EQ(run.engine.HeaderFaults.issueCode, "");
+    EXPECT_EQ(run.engine.HeaderFaults.warnings, 0);
+    EXPECT_EQ(run.engine.HeaderFaults.errors, 0);
     EXPECT_EQ(run.engine.Hdr.BlankRecord,
               "           "
               "    0.00"
@@ -176,9 +176,9 @@ TEST(HeaderReport, FindingsCountersAndTheHighestIssueCode) {
         DbfBuilder b = Sound();
         c.damage(b);
         EXPECT_EQ(FindingsOf(run.Check(b.build())), c.findings);
-        EXPECT_EQ(run.engine.HdrIssueCode, c.issue);
-        EXPECT_EQ(run.engine.HdrWarnCount, c.warnings);
-        EXPECT_EQ(run.engine.HdrErrCount, c.errors);
+        EXPECT_EQ(run.engine.HeaderFaults.issueCode, c.issue);
+        EXPECT_EQ(run.engine.HeaderFaults.warnings, c.warnings);
+        EXPECT_EQ(run.engine.HeaderFaults.errors, c.errors);
     }
 }
 
@@ -221,9 +221,9 @@ TEST(HeaderReport, VisualFoxProHeaderBehindAPlainVersionByteIsReadAgainAsVisualF
     EXPECT_TRUE(run.engine.Hdr.ForceVfp);
     EXPECT_TRUE(run.engine.Hdr.IsVfp);
     EXPECT_EQ(run.engine.Hdr.FileVersionByte, 0x03);
-    EXPECT_EQ(run.engine.HdrIssueCode, "01");
-    EXPECT_EQ(run.engine.HdrWarnCount, 1);
-    EXPECT_EQ(run.engine.NameErrCount, 0) << "the reporting pass starts its counters afresh";
+    EXPECT_EQ(run.engine.HeaderFaults.issueCode, "01");
+    EXPECT_EQ(run.engine.HeaderFaults.warnings, 1);
+    EXPECT_EQ(run.engine.HeaderFaults.nameErrors, 0) << "the reporting pass starts its counters afresh";
 }
 
 // Some writers put a Visual FoxPro version byte over a header without the backlink area. Read in
@@ -263,9 +263,11 @@ TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
         EXPECT_FALSE(run.engine.Hdr.IsVfp);
         EXPECT_EQ(run.engine.Hdr.FieldCount, static_cast<int>(c.file.fieldCount()));
         EXPECT_EQ(run.engine.Hdr.NewVersionByte, version) << "a repair keeps the byte";
-        EXPECT_EQ(run.engine.HdrIssueCode, "01");
-        EXPECT_EQ(run.engine.HdrWarnCount, 1);
-        EXPECT_EQ(run.engine.HdrErrCount + run.engine.NameErrCount + run.engine.TypeErrCount, 0);
+        EXPECT_EQ(run.engine.HeaderFaults.issueCode, "01");
+        EXPECT_EQ(run.engine.HeaderFaults.warnings, 1);
+        EXPECT_EQ(run.engine.HeaderFaults.errors + run.engine.HeaderFaults.nameErrors +
+                      run.engine.HeaderFaults.typeErrors,
+                  0);
     }
 }
 
@@ -549,8 +551,8 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
         if (c.operation == OpDataCheck) titles.push_back("H29");
         if (c.operation == OpRepair) titles = {"T16 /from/|S.DBF", "T20 /to/|N.DBF"};
         EXPECT_EQ(run.Check(b.build(), c.operation), Joined(titles, c.expected));
-        EXPECT_EQ(run.engine.HdrWarnCount, 0) << "the short block changes no counter";
-        EXPECT_EQ(run.engine.HdrIssueCode, "");
+        EXPECT_EQ(run.engine.HeaderFaults.warnings, 0) << "the short block changes no counter";
+        EXPECT_EQ(run.engine.HeaderFaults.issueCode, "");
     }
 }
 

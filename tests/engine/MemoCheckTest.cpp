@@ -183,7 +183,7 @@ TEST(MemoCheck, VisualFoxProPointersAgainstAnFptFile) {
         if (!c.memo.empty()) r.memo(".FPT", c.memo);
         r.check(VfpTable(c.pointers), MemoOn);
         EXPECT_EQ(r.findings(), c.findings);
-        EXPECT_EQ(r.engine.ErrTotal, static_cast<long long>(c.findings.size() / 2));
+        EXPECT_EQ(r.engine.WalkCounts.faults, static_cast<long long>(c.findings.size() / 2));
     }
 }
 
@@ -253,7 +253,7 @@ TEST(MemoCheck, OffWhenTheSettingsFileLacksTheKey) {
     for (const SetupKeys& setup : {SetupKeys{}, SetupKeys{{"ChkMemoEr", "N"}, {"ErInMemo", "3"}}}) {
         MemoRun r;
         r.check(VfpTable({99}), setup);
-        EXPECT_EQ(r.engine.ErrTotal, 0);
+        EXPECT_EQ(r.engine.WalkCounts.faults, 0);
         EXPECT_EQ(r.findings(), Lines{});
     }
 }
@@ -263,14 +263,14 @@ TEST(MemoCheck, RepairWritesTheEmptyPointerAndCountsIt) {
     MemoRun vfp;
     vfp.memo(".FPT", fpt);
     vfp.repair(VfpTable({8, 50, 0}), MemoOn);
-    EXPECT_EQ(vfp.engine.ErrTotal, 1);
-    EXPECT_EQ(vfp.engine.RecsWithErr, 1);
+    EXPECT_EQ(vfp.engine.WalkCounts.faults, 1);
+    EXPECT_EQ(vfp.engine.WalkCounts.faultyRecords, 1);
     EXPECT_EQ(vfp.repaired().records(),
               (std::vector<std::string>{" Ann" + Binary(8), " Ann" + Binary(0), " Ann" + Binary(0)}));
 
     MemoRun plain;  // no memo file at all: every non-empty pointer goes
     plain.repair(PlainTable({"         1", "", "  2"}), MemoOn);
-    EXPECT_EQ(plain.engine.ErrTotal, 2);
+    EXPECT_EQ(plain.engine.WalkCounts.faults, 2);
     for (const std::string& record : plain.repaired().records())
         EXPECT_EQ(record.substr(4), std::string(10, ' '));
 }

@@ -53,7 +53,7 @@ TEST(RepairFailure, BackupThatCannotBeMadeLeavesEverythingAsItWas) {
         c.damage(r.opener);
         const Lines lines = r.repair();
         EXPECT_EQ(lines, (Lines{"COPY FAILED " + r.table() + " AS " + r.stamped()}));
-        EXPECT_TRUE(r.engine.RepairFailed);
+        EXPECT_TRUE(r.engine.RepairOutputs.failed);
         EXPECT_EQ(TempDir::read(r.table()), table);
         EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
         EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"});
@@ -88,7 +88,7 @@ TEST(RepairFailure, FailedWriteLeavesNoRepairedFileAndTheTableUntouched) {
             r.opener.failWritesAfter(copy + c.budget);
             const Lines lines = r.repair();
 
-            EXPECT_TRUE(r.engine.RepairFailed);
+            EXPECT_TRUE(r.engine.RepairOutputs.failed);
             EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
             EXPECT_TRUE(Has(lines, "END")) << "closing lines follow the failure";
             ASSERT_EQ(r.dialogs.messages().size(), 1u);
@@ -112,10 +112,10 @@ TEST(RepairFailure, RejectedRecordsFileThatCannotBeCreatedEndsTheRepair) {
     r.opener.failOpenWhen(
         [](const std::string& path, OpenMode) { return path.find("_BAD") != std::string::npos; });
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.RepairFailed);
+    EXPECT_TRUE(r.engine.RepairOutputs.failed);
     EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
-    EXPECT_TRUE(r.engine.RejectName.empty());
+    EXPECT_TRUE(r.engine.RepairOutputs.rejectPath.empty());
 }
 
 TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
@@ -126,7 +126,7 @@ TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
     // The header check and the first block of records read well; the second block fails.
     r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.RepairFailed);
+    EXPECT_TRUE(r.engine.RepairOutputs.failed);
     const std::string line = "READ FAILED " + std::to_string(65568 / 20 + 1);
     EXPECT_TRUE(Has(lines, line)) << "expected " << line;
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
@@ -151,7 +151,7 @@ TEST(RepairFailure, FailureIsFollowedByTheClosingLinesOfAnEndedWalk) {
         r.writeTable(table);
         r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
         const Lines lines = r.repair();
-        ASSERT_TRUE(r.engine.RepairFailed);
+        ASSERT_TRUE(r.engine.RepairOutputs.failed);
         EXPECT_EQ(Has(lines, "NOT ALL"), c.notAll);
         EXPECT_TRUE(Has(lines, "WRITTEN " + done + " FROM 1 TO " + c.last + " "));
         EXPECT_EQ(r.status.panelText(r.engine.PanelState), "End Repair");
@@ -167,7 +167,7 @@ TEST(RepairFailure, TemporaryFileThatCannotBeCreatedLeavesTheTableBesideItsBacku
     r.opener.failOpenWhen(
         [](const std::string& path, OpenMode) { return path.find("/data/.") != std::string::npos; });
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.RepairFailed);
+    EXPECT_TRUE(r.engine.RepairOutputs.failed);
     EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.table()));
     EXPECT_EQ(TempDir::read(r.table()), table);
     EXPECT_EQ(TempDir::read(r.stamped()), table);

@@ -198,9 +198,9 @@ struct RepairRun {
         e.OpenDbf(table());
         e.CloseDbf();
         e.ParsCmpG = &sink;
-        e.fcStBarP = &status;
-        e.DialogsP = &dialogs;
-        e.PumpP = &pump;
+        e.StatusPanels = &status;
+        e.MessageBoxes = &dialogs;
+        e.Pump = &pump;
         e.MsgInRichEdit = true;
         e.ClearRichEdit = true;
         e.GroupMode = groupMode;
@@ -239,7 +239,7 @@ struct RepairRun {
     }
     // The repaired file of a run with IndCreCopy off.
     TableView repaired() const { return {TempDir::read(engine.TargetName)}; }
-    TableView rejects() const { return {TempDir::read(engine.RejectName)}; }
+    TableView rejects() const { return {TempDir::read(engine.RepairOutputs.rejectPath)}; }
 };
 
 // The stamps of this second and the next few, so a test can take the names a repair started now

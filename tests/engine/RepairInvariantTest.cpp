@@ -218,16 +218,17 @@ TEST(RepairInvariant, EveryRecordAndEverySourceByteIsAccountedFor) {
         keys.push_back({"LngIsCorInHdr", "Y"});
         keys.push_back({"CreateNewFld", "Y"});
         r.repair(builder.build(), keys);
-        ASSERT_FALSE(r.engine.RepairFailed);
+        ASSERT_FALSE(r.engine.RepairOutputs.failed);
 
         const TableView repaired = r.repaired();
         const std::vector<std::string> written = repaired.records();
         const std::vector<std::string> rejected =
-            r.engine.RejectName.empty() ? std::vector<std::string>{} : r.rejects().records();
+            r.engine.RepairOutputs.rejectPath.empty() ? std::vector<std::string>{} : r.rejects().records();
         EXPECT_EQ(repaired.bytes.size(), repaired.expectedSize());
         EXPECT_EQ(repaired.endByte(), 0x1A);
-        EXPECT_EQ(written.size() + rejected.size() + static_cast<std::size_t>(r.engine.DelRecsCount),
-                  source.size());
+        EXPECT_EQ(
+            written.size() + rejected.size() + static_cast<std::size_t>(r.engine.WalkCounts.deletedLeftOut),
+            source.size());
         if (s.copy) {
             EXPECT_EQ(TempDir::read(r.engine.SourceName), builder.build());
         }
@@ -262,7 +263,7 @@ TEST(RepairInvariant, EveryRecordAndEverySourceByteIsAccountedFor) {
         }
         EXPECT_EQ(w, written.size());
         EXPECT_EQ(j, rejected.size());
-        EXPECT_EQ(leftOut, r.engine.DelRecsCount);
+        EXPECT_EQ(leftOut, r.engine.WalkCounts.deletedLeftOut);
     }
 }
 

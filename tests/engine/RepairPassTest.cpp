@@ -55,10 +55,10 @@ TEST(RepairPass, RecordOverTheAcceptedCodeMovesAsReadToTheRejectedRecords) {
     DbfBuilder rejected = PeopleTable();
     rejected.record({"Bob", "20230230", "X"});
     EXPECT_EQ(r.rejects().bytes, rejected.build());
-    EXPECT_EQ(r.engine.RejectName, r.rejected());
-    EXPECT_EQ(r.engine.TargetShortName, target);
+    EXPECT_EQ(r.engine.RepairOutputs.rejectPath, r.rejected());
+    EXPECT_EQ(r.engine.RepairOutputs.outputName, target);
     EXPECT_EQ(TempDir::read(r.table()), source.build()) << "the table itself is only read";
-    EXPECT_FALSE(r.engine.RepairFailed);
+    EXPECT_FALSE(r.engine.RepairOutputs.failed);
     EXPECT_EQ(r.engine.CurFileName, r.table());
 }
 
@@ -89,10 +89,10 @@ TEST(RepairPass, AcceptedCodeDecidesOnlyAboutFaultyRecords) {
             .record({"Cid", "20230230", "F"});
         r.repair(source.build(), {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"NrMaxAcEr", c.nrMaxAcEr}});
         EXPECT_EQ(names(r.repaired().records()), c.kept);
-        EXPECT_EQ(r.engine.RepRecsWritten, static_cast<long long>(c.kept.size()));
-        EXPECT_EQ(r.engine.RecsOverMax, static_cast<long long>(c.rejected.size()));
+        EXPECT_EQ(r.engine.RepairOutputs.written, static_cast<long long>(c.kept.size()));
+        EXPECT_EQ(r.engine.WalkCounts.overAcceptedCode, static_cast<long long>(c.rejected.size()));
         if (c.rejected.empty()) {
-            EXPECT_TRUE(r.engine.RejectName.empty());
+            EXPECT_TRUE(r.engine.RepairOutputs.rejectPath.empty());
         } else {
             EXPECT_EQ(names(r.rejects().records()), c.rejected);
         }
@@ -154,7 +154,7 @@ TEST(RepairPass, DeletedRecordRules) {
         std::string flags;
         for (const std::string& record : r.repaired().records()) flags += record.front();
         EXPECT_EQ(flags, c.flagsWritten);
-        EXPECT_EQ(r.engine.DelRecsCount, c.leftOut);
+        EXPECT_EQ(r.engine.WalkCounts.deletedLeftOut, c.leftOut);
         EXPECT_EQ(r.repaired().count() + static_cast<std::uint32_t>(c.leftOut), 3u);
         EXPECT_EQ(r.sink.lines.back(), "LEFT OUT " + std::to_string(c.leftOut));
     }
@@ -393,8 +393,8 @@ TEST(RepairPass, ExistingOutputsAreNeverReplaced) {
         r.repair(source.build(), {{"IndCreCopy", c.indCreCopy}, {"ChkLgcEr", "Y"}});
 
         for (const std::string& path : earlier) EXPECT_EQ(TempDir::read(path), "earlier " + path);
-        EXPECT_EQ(r.engine.TargetShortName, "T" + r.stamp() + "_1.DBF");
-        EXPECT_EQ(r.engine.RejectName, r.rejected("_1"));
+        EXPECT_EQ(r.engine.RepairOutputs.outputName, "T" + r.stamp() + "_1.DBF");
+        EXPECT_EQ(r.engine.RepairOutputs.rejectPath, r.rejected("_1"));
         EXPECT_EQ(r.rejects().count(), 1u);
         const std::string copy = std::string(c.indCreCopy) == "Y" ? r.engine.SourceName : r.engine.TargetName;
         EXPECT_EQ(copy, r.stamped("_1"));

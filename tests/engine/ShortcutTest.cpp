@@ -184,15 +184,16 @@ public:
         const TRecordRange range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip,
                                                       s_.NrLogRecLoad, s_.ChkCQntRec);
         e_.ShowingErrors = true;
-        e_.ErrTotal = e_.RecsWithErr = e_.RecsOverMax = e_.DelRecsCount = 0;
+        e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
+            e_.WalkCounts.deletedLeftOut = 0;
         for (std::int32_t k = range.First; k <= range.Last; ++k) {
-            e_.RecErrCount = 0;
-            e_.RecMaxCode = 0;
-            if (e_.ErrTotal > s_.NrToAllowErr) {
+            e_.RecordFindings.faults = 0;
+            e_.RecordFindings.worstCode = 0;
+            if (e_.WalkCounts.faults > s_.NrToAllowErr) {
                 e_.AddLine(e_.OtherMsg("45"));
                 return;
             }
-            if (e_.ErrTotal > s_.NrToShowErr && e_.ShowingErrors) {
+            if (e_.WalkCounts.faults > s_.NrToShowErr && e_.ShowingErrors) {
                 e_.AddLine(e_.OtherMsg("47"));
                 e_.ShowingErrors = false;
             }
@@ -203,32 +204,33 @@ public:
 
 private:
     void Record(std::int32_t k) {
-        e_.HeadLinePending = true;
+        e_.RecordFindings.headLinePending = true;
         e_.ReadField(1, k);
         const unsigned char first = static_cast<unsigned char>(e_.CurRecord.at(0));
         const bool faulty = s_.ChkFrstEr && first != ' ' && first != '*';
         char effective = faulty ? (s_.IndDelInSp ? ' ' : '*') : static_cast<char>(first);
         if (effective == '*' && s_.RestDelRec) effective = ' ';
-        if (effective == '*' && s_.ExclDelRec) ++e_.DelRecsCount;
+        if (effective == '*' && s_.ExclDelRec) ++e_.WalkCounts.deletedLeftOut;
 
         for (int i = 1; i <= static_cast<int>(e_.Fields.size()); ++i) {
             e_.ReadField(i, k);
-            if (e_.HeadLinePending && faulty && e_.ShowingErrors) {
+            if (e_.RecordFindings.headLinePending && faulty && e_.ShowingErrors) {
                 e_.AddLine(e_.OtherMsg("7", "Other", std::to_string(k)) +
                            e_.OtherMsg("27", "Other", std::to_string(first)));
-                ++e_.ErrTotal;
-                e_.HeadLinePending = false;
+                ++e_.WalkCounts.faults;
+                e_.RecordFindings.headLinePending = false;
             }
             Field(i, k);
         }
-        if (e_.RecMaxCode > 0) {
-            ++e_.RecsWithErr;
-            if (e_.RecMaxCode > s_.NrMaxAcEr) ++e_.RecsOverMax;
+        if (e_.RecordFindings.worstCode > 0) {
+            ++e_.WalkCounts.faultyRecords;
+            if (e_.RecordFindings.worstCode > s_.NrMaxAcEr) ++e_.WalkCounts.overAcceptedCode;
         }
-        if (e_.RecErrCount > 0 && s_.NrToShowErr >= e_.ErrTotal) {
-            std::string line = e_.OtherMsgInt("51", "Other", e_.RecErrCount);
-            line += e_.OtherMsgInt("52", "Other", e_.RecMaxCode);
-            if (e_.RecMaxCode > s_.NrMaxAcEr) line += e_.OtherMsgInt("53", "Other", s_.NrMaxAcEr);
+        if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
+            std::string line = e_.OtherMsgInt("51", "Other", e_.RecordFindings.faults);
+            line += e_.OtherMsgInt("52", "Other", e_.RecordFindings.worstCode);
+            if (e_.RecordFindings.worstCode > s_.NrMaxAcEr)
+                line += e_.OtherMsgInt("53", "Other", s_.NrMaxAcEr);
             e_.AddLine(line);
         }
     }
@@ -274,16 +276,16 @@ private:
 
     void Count(const TCheckResult& r, std::int32_t k) {
         if (r.Finding && e_.ShowingErrors) {
-            if (e_.HeadLinePending) {
+            if (e_.RecordFindings.headLinePending) {
                 e_.AddLine(e_.RecordHeadLine(k));
-                e_.HeadLinePending = false;
+                e_.RecordFindings.headLinePending = false;
             }
             e_.AddLine(r.ReportLine);
         }
         if (r.Code > 0) {
-            ++e_.RecErrCount;
-            ++e_.ErrTotal;
-            e_.RecMaxCode = std::max(e_.RecMaxCode, r.Code);
+            ++e_.RecordFindings.faults;
+            ++e_.WalkCounts.faults;
+            e_.RecordFindings.worstCode = std::max(e_.RecordFindings.worstCode, r.Code);
         }
     }
 
@@ -320,7 +322,8 @@ struct Outcome {
 };
 
 Outcome Counters(const TCmpDbfG& e, Lines walk) {
-    return {std::move(walk), e.ErrTotal, e.RecsWithErr, e.RecsOverMax, e.DelRecsCount};
+    return {std::move(walk), e.WalkCounts.faults, e.WalkCounts.faultyRecords, e.WalkCounts.overAcceptedCode,
+            e.WalkCounts.deletedLeftOut};
 }
 
 // A random table under random settings. Now and then its records are shorter or longer than the
@@ -419,8 +422,15 @@ RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
     const auto read = [](const std::string& path) {
         return path.empty() ? std::string() : TempDir::read(path);
     };
-    return {std::move(lines), read(e.TargetName), read(e.RejectName), e.ErrTotal,       e.RecsWithErr,
-            e.RecsOverMax,    e.DelRecsCount,     e.RepRecsWritten,   e.RepRecsRejected};
+    return {std::move(lines),
+            read(e.TargetName),
+            read(e.RepairOutputs.rejectPath),
+            e.WalkCounts.faults,
+            e.WalkCounts.faultyRecords,
+            e.WalkCounts.overAcceptedCode,
+            e.WalkCounts.deletedLeftOut,
+            e.RepairOutputs.written,
+            e.RepairOutputs.rejected};
 }
 
 TEST(RepairShortcuts, SameFilesReportAndCountersAsThePathWithoutShortcuts) {
