@@ -245,7 +245,7 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
     const std::string table = People(20).build();
     fs.put("/mem/data/T.DBF", table, 0444);
     fs.beforeRename = [](const std::string& from, const std::string& to) {
-        return !(from.rfind("/mem/data/", 0) == 0 && to.rfind("/mem/bak/", 0) == 0);
+        return !(from.rfind("/mem/data", 0) == 0 && to.rfind("/mem/bak", 0) == 0);
     };
     TCmpDbfG engine(dir.path() + "/", fs);
     engine.IniFileName = dir.file("Tabrelo.ini");
