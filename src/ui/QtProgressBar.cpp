@@ -1,5 +1,8 @@
 #include "ui/QtProgressBar.h"
 
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
 #include <algorithm>
 #include <climits>
 
@@ -21,7 +24,37 @@ QtProgressBar::QtProgressBar(QWidget* parent, SteadyClock clock)
     setValue(0);
     // A percentage over a dark navy or green chunk cannot be read; the bar speaks for itself.
     setTextVisible(false);
-    setColour(ProgressColour::Normal);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// The bar paints every pixel of itself, so a move repaints the bar alone, not the page behind it.
+// Widget styles clear that mark when they polish a progress bar: it is set again after them.
+bool QtProgressBar::event(QEvent* event) {
+    const bool handled = QProgressBar::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
+
+QSize QtProgressBar::sizeHint() const { return {QProgressBar::sizeHint().width(), BarHeight}; }
+
+QSize QtProgressBar::minimumSizeHint() const { return {QProgressBar::minimumSizeHint().width(), BarHeight}; }
+
+// Painted here rather than by the widget style: several styles ignore a chunk colour set through
+// the palette, and a style sheet would have to be set anew for every colour, which re-lays out the
+// whole page at the start and the end of every pass.
+void QtProgressBar::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(140, 140, 140));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    const std::int64_t span = std::int64_t{maximum()} - minimum();
+    const std::int64_t done = std::int64_t{value()} - minimum();
+    const int filled =
+        span > 0 ? static_cast<int>(std::clamp<std::int64_t>(done, 0, span) * inside.width() / span) : 0;
+    const QRect chunk(inside.topLeft(), QSize(filled, inside.height()));
+    painter.fillRect(QStyle::visualRect(layoutDirection(), inside, chunk), ColourOf(colour_));
 }
 
 void QtProgressBar::setTotal(std::int64_t total) {
@@ -60,12 +93,9 @@ QColor QtProgressBar::ColourOf(ProgressColour colour) {
 }
 
 void QtProgressBar::setColour(ProgressColour colour) {
+    if (colour == colour_) return;
     colour_ = colour;
-    // The chunk colour through a style sheet: palette roles are ignored by several widget styles.
-    setStyleSheet(QString("QProgressBar { border: 1px solid #8c8c8c; border-radius: 2px; "
-                          "background: white; min-height: 16px; }"
-                          "QProgressBar::chunk { background-color: %1; }")
-                      .arg(ColourOf(colour).name()));
+    update();
 }
 
 }  // namespace tabrelo

@@ -2,7 +2,8 @@
 // The progress bar of a page. Totals and positions are 64-bit in the passes and int in the widget;
 // both are clamped, and a total of 0 shows an empty bar rather than the widget's busy animation.
 // A pass moves the bar every hundred records; each move is stored at once and shown at most about
-// 25 times a second, since a shown move repaints the bar there and then.
+// 25 times a second, since a shown move repaints the bar there and then. The bar draws itself:
+// a white trough with a thin frame and a chunk in the pass's colour.
 #include <QProgressBar>
 #include <memory>
 
@@ -30,7 +31,16 @@ public:
     ProgressColour colour() const { return colour_; }
     static QColor ColourOf(ProgressColour colour);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    static constexpr int BarHeight = 24;
+
     ProgressColour colour_ = ProgressColour::Normal;
     std::int64_t total_ = 0;
     std::int64_t position_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/QtStatusBar.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -22,6 +23,25 @@ int ClockTextWidth(const QLabel& label, const UserDateFormat& format) {
         QString::fromLatin1(FormatDate(widest.date, format) + " " + FormatTime(widest, format));
     return label.fontMetrics().horizontalAdvance(text) + 2 * label.frameWidth() + 8;
 }
+
+// Holds one panel and gives it its own size; the panel's hints are the slot's.
+class PanelSlot final : public QWidget {
+public:
+    PanelSlot(QLabel& panel, QWidget* parent) : QWidget(parent), panel_(panel) {
+        panel_.setParent(this);
+        setMinimumSize(panel_.minimumSize());
+        setFixedHeight(panel_.height());
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return panel_.sizeHint(); }
+    QSize minimumSizeHint() const override { return panel_.minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* /*event*/) override { panel_.setGeometry(rect()); }
+
+private:
+    QLabel& panel_;
+};
 
 }  // namespace
 
@@ -45,12 +65,19 @@ QtStatusBar::QtStatusBar(const std::vector<int>& widths, const UserDateFormat& f
         // The date and time must be readable whatever the font: the clock panel grows to its text.
         if (i == static_cast<std::size_t>(ClockPanel))
             width = std::max(width, ClockTextWidth(*label, format_));
+        // A new text in a label whose size may change sends its layouts round again, and that
+        // re-lays out and repaints the whole page, up to the tab widget. So a panel has a fixed
+        // size (it changes only when it grows), and the last one, which must follow the width of
+        // the row, sits in a slot that sizes it without a layout: a text repaints the panel alone.
+        label->ensurePolished();
+        label->setFixedHeight(label->sizeHint().height());
         if (last) {
             label->setMinimumWidth(width);
+            addWidget(new PanelSlot(*label, this), 1);
         } else {
             label->setFixedWidth(width);
+            addWidget(label, 0);
         }
-        addWidget(label, last ? 1 : 0);
         panels_.push_back(label);
     }
     stored_.resize(panels_.size());

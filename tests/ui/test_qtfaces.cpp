@@ -118,8 +118,22 @@ private slots:
         bar.setPosition(-3);
         bar.showStoredValue();
         QCOMPARE(bar.value(), 0);
-        bar.setColour(ProgressColour::Navy);
-        QVERIFY(bar.styleSheet().contains(QtProgressBar::ColourOf(ProgressColour::Navy).name()));
+    }
+
+    // The chunk shows the pass's colour over the part done; the rest stays white.
+    void progressBarPaintsItsChunkInThePassColour() {
+        QtProgressBar bar;
+        bar.resize(200, 24);
+        bar.setTotal(100);
+        bar.setPosition(50);
+        bar.showStoredValue();
+        for (const ProgressColour colour :
+             {ProgressColour::Navy, ProgressColour::Green, ProgressColour::Stopped}) {
+            bar.setColour(colour);
+            const QImage shown = bar.grab().toImage();
+            QCOMPARE(shown.pixelColor(20, 12), QtProgressBar::ColourOf(colour));
+            QCOMPARE(shown.pixelColor(180, 12), QColor(Qt::white));
+        }
     }
 
     // A pass moves the bar thousands of times a second; the widget shows a move at most once per

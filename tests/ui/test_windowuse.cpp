@@ -30,6 +30,7 @@
 #include "ui/OptionsPage.h"
 #include "ui/PageHelpers.h"
 #include "ui/QtLogPane.h"
+#include "ui/QtProgressBar.h"
 #include "ui/QtStatusBar.h"
 #include "ui/SingleFilePage.h"
 
@@ -83,6 +84,27 @@ struct ModalCloser {
         });
         timer.start(20);
     }
+};
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* widget : widgets) {
+            widget->installEventFilter(this);
+            paints_[widget] = 0;
+        }
+    }
+    int paints(QWidget* widget) const { return paints_.at(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_[watched];
+        return false;
+    }
+
+private:
+    std::map<QObject*, int> paints_;
 };
 
 bool Inside(const QWidget& window, const QWidget& control) {
@@ -492,6 +514,41 @@ private slots:
     }
 
     // At 800 x 600 every command control is on screen, and the window asks for no more.
+    // A pass writes its panels and moves its bar many times a second: each shown update repaints
+    // the panel or the bar, never the rest of the page (which once was repainted whole each time).
+    void statusAndProgressUpdatesRepaintOnlyTheBars() {
+        ProgramFolder folder;
+        MainWindow window(folder.exeDir());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QtStatusBar& status = window.singleFilePage().statusBar();
+        QtProgressBar& progress = window.singleFilePage().progressBar();
+        // The widest texts first: a panel may grow once, which lays out the page again.
+        status.setPanelText(6, "1000000");
+        status.showStoredTexts();
+        progress.setTotal(1000000);
+        QTest::qWait(200);
+
+        auto* sibling = Control<QPushButton>(window, "ChkDataBtn");
+        auto* fileBox = Control<QLineEdit>(window, "PthNmDbf");
+        PaintCounter counter({sibling, fileBox, status.panel(6), status.panel(8), &progress});
+        const int interval = static_cast<int>(RepaintInterval.count());
+        for (int step = 1; step <= 8; ++step) {
+            status.setPanelText(5, "00:00:0" + std::to_string(step));
+            status.setPanelText(6, std::to_string(step * 100000));
+            status.setPanelText(8, step % 2 == 1 ? "" : "End Check");
+            progress.setPosition(step * 100000);
+            progress.setColour(step % 2 == 1 ? ProgressColour::Busy : ProgressColour::Done);
+            QTest::qWait(2 * interval);  // every step is shown
+        }
+        QVERIFY(counter.paints(status.panel(6)) >= 4);
+        QVERIFY(counter.paints(status.panel(8)) >= 4);
+        QVERIFY(counter.paints(&progress) >= 4);
+        QCOMPARE(counter.paints(sibling), 0);
+        QCOMPARE(counter.paints(fileBox), 0);
+        QCOMPARE(status.panel(8)->text(), QString("End Check"));
+    }
+
     void smallScreenShowsEveryControl() {
         ProgramFolder folder;
         MainWindow window(folder.exeDir());
