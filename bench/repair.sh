@@ -3,6 +3,8 @@
 # with a fault in every 100th record, repaired with every check on, next to a plain user-space copy
 # of the same file through blocks of the record reader's size (dd bs=65568), with and without a
 # flush of the copy to the device. The repair always flushes its output once before naming it;
+# a third run of the repair has its flushes turned into no-ops (bench_noflush preloaded, a
+# benchmark-only library) to show its cost without them, next to the plain copy;
 # with IndCreCopy on it also copies the table to the backup folder (flushed) and replaces the table
 # through a temporary file, so that run is shown apart, with its extra cost over the plain repair.
 #
@@ -18,7 +20,7 @@ runs="${2:-5}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABRELO_BUILD_UI=OFF \
   -DTABRELO_BUILD_BENCH=ON -DTABRELO_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target gen_table bench_repair >/dev/null
+cmake --build "$build" --target gen_table bench_repair bench_noflush >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -35,6 +37,9 @@ run_one() {
     dd) "${timed[@]}" dd if="$table" of="$work/COPY.DBF" bs=65568 ;;
     dd-fsync) "${timed[@]}" dd if="$table" of="$work/COPY.DBF" bs=65568 conv=fsync ;;
     repair) rm -f "$work/bak/"*; "${timed[@]}" "$build/bench/bench_repair" "$table" "$work/bak" ;;
+    repair-noflush)
+      rm -f "$work/bak/"*
+      LD_PRELOAD="$build/bench/libbench_noflush.so" "${timed[@]}" "$build/bench/bench_repair" "$table" "$work/bak" ;;
     in-place)
       rm -f "$work/bak/"*
       cp "$table" "$work/place/T.DBF"  # the repair replaces it: each run starts from the same table
@@ -43,7 +48,7 @@ run_one() {
   rm -f "$work/COPY.DBF"
 }
 
-programs=(dd dd-fsync repair in-place)
+programs=(dd dd-fsync repair repair-noflush in-place)
 echo "records: $records, runs: $runs in turn (medians), build: $build, load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in sound faulty; do
   table="$work/$kind.DBF"
@@ -67,11 +72,12 @@ for kind in sound faulty; do
     cpu[$p]=$(printf '%s\n' ${cpus[$p]} | median)
     printf '  %-30s wall %7.3f s  cpu %7.3f s  %7.1f MB/s  peak %6.1f MiB\n' \
       "$(case $p in dd) echo "dd bs=65568" ;; dd-fsync) echo "dd bs=65568 conv=fsync" ;;
-         repair) echo "repair, IndCreCopy off" ;; in-place) echo "repair in place, IndCreCopy on" ;; esac)" \
+         repair) echo "repair, IndCreCopy off" ;; repair-noflush) echo "repair, off, flushes skipped" ;; in-place) echo "repair in place, IndCreCopy on" ;; esac)" \
       "${wall[$p]}" "${cpu[$p]}" "$(awk -v b="$bytes" -v w="${wall[$p]}" 'BEGIN { print (w > 0) ? b / w / 1e6 : 0 }')" \
       "$(awk -v k="${peaks[$p]}" 'BEGIN { print k / 1024 }')"
   done
   echo "  repair / dd:                wall $(ratio "${wall[repair]}" "${wall[dd]}")  cpu $(ratio "${cpu[repair]}" "${cpu[dd]}")"
+  echo "  repair without flush / dd:  wall $(ratio "${wall[repair-noflush]}" "${wall[dd]}")  cpu $(ratio "${cpu[repair-noflush]}" "${cpu[dd]}")"
   echo "  repair / dd conv=fsync:     wall $(ratio "${wall[repair]}" "${wall[dd-fsync]}")  cpu $(ratio "${cpu[repair]}" "${cpu[dd-fsync]}")"
   echo "  backup copy, flushes and replacing (in place - repair): wall $(awk -v a="${wall[in-place]}" -v b="${wall[repair]}" 'BEGIN { printf "%.3f", a - b }') s  cpu $(awk -v a="${cpu[in-place]}" -v b="${cpu[repair]}" 'BEGIN { printf "%.3f", a - b }') s"
   unset walls cpus peaks wall cpu

@@ -8,6 +8,7 @@
 #include "engine/TCmpDbfG.h"
 #include "platform/EventPump.h"
 #include "platform/MemoryLogPane.h"
+#include "settings/IniPassSnapshot.h"
 
 namespace tabrelo {
 
@@ -138,6 +139,7 @@ bool GroupCheckAhead::Finished() const {
 // the data check unless the file could not be opened or its header is fatally damaged.
 void GroupCheckAhead::CheckOne(GroupFilePasses& passes, WindowState& state, const std::string& path,
                                Results& out) {
+    const IniPassSnapshot settingsAsAtStart;  // as the run's thread does for the table
     try {
         state.GrpHdrErr = state.GrpHdrWarn = 0;
         state.GrpDataErr = 0;

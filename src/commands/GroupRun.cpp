@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
+#include "settings/IniPassSnapshot.h"
 
 namespace tabrelo {
 
@@ -138,6 +139,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
     GroupCounters& c = run_.result_.counters;
     const std::string path = folder + name;
     const bool repairMode = s.Group.indGRepair;
+    const IniPassSnapshot settingsAsAtStart;  // an edit during this table counts from the next one
     FileOutcome file;
     ++c.processed;
     s.GrpHdrErr = s.GrpHdrWarn = 0;

@@ -208,6 +208,7 @@ private:
         bool charChecksOnly;  // a character field only the character checks look at
     };
     std::vector<GatedField> gatedFields_;
+    std::vector<GatedField> gatedWithoutCharOnly_;  // the same, less those: records without a byte below 0x20
     bool charChecked_ = false;  // some field is in gatedFields_ for the character checks only
     bool recoding_ = false;
     CodeTable table3_{};
@@ -442,8 +443,7 @@ void RepairPass::RepairRecord(std::int32_t k) {
     target_.SetByte(recordStart, flag.Effective);
     ReportFaultyDeletionFlag(e_, k, flag, first);
     recordHasControlByte_ = charChecked_ && (e_.NoShortcuts || FirstCtrlPos(record) > 0);
-    for (const GatedField& gated : gatedFields_) {
-        if (gated.charChecksOnly && !recordHasControlByte_) continue;
+    for (const GatedField& gated : recordHasControlByte_ ? gatedFields_ : gatedWithoutCharOnly_) {
         const TFldEntry& field = e_.Field(gated.index);
         if (!gated.fullPath) {
             const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
@@ -470,6 +470,7 @@ void RepairPass::ChooseGatedFields() {
     const bool charChecks = s_.ChkChrEr || s_.ChkChrEr2;
     const bool dateChecks = s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore;
     gatedFields_.clear();
+    gatedWithoutCharOnly_.clear();
     charChecked_ = false;
     for (int i = 1; i <= fieldCount; ++i) {
         const TFldEntry& field = e_.Field(i);
@@ -503,16 +504,21 @@ void RepairPass::ChooseGatedFields() {
             default:
                 break;
         }
-        if (mayChange) gatedFields_.push_back(gated);
+        if (!mayChange) continue;
+        // A value the pass rewrites anyway, or every value when shortcuts are off, is never
+        // judged in place.
+        gated.fullPath = gated.fullPath || e_.NoShortcuts || RewritesValue(field);
+        gatedFields_.push_back(gated);
+        if (!gated.charChecksOnly) gatedWithoutCharOnly_.push_back(gated);
     }
 }
 
 // The gates of the record loop, judged on the record text in place: true when no check may change
-// the value (CheckMayChange) and nothing rewrites it, so its bytes go out as read without a copy
-// into CurValue. (The value is the field's slice of the record; the last field of records shorter
-// than their fields, which carries padding in front, always takes the full path.)
+// the value (CheckMayChange), so its bytes go out as read without a copy into CurValue. Asked only
+// of fields off the full path, which nothing rewrites. (The value is the field's slice of the
+// record; the last field of records shorter than their fields, which carries padding in front,
+// always takes the full path.)
 bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
-    if (e_.NoShortcuts || RewritesValue(field)) return false;
     // Without a byte below 0x20 in the record no character value has one either.
     if (field.Type == 'C' && !recordHasControlByte_) return true;
     int numberClass = NumValid;

@@ -23,6 +23,7 @@ bool CharValueSound(const TSettingsSnapshot& s, std::string_view value) {
 // A valid calendar date inside the enabled limits, which every date check passes as it is.
 bool DateValueSound(const TSettingsSnapshot& s, std::string_view value) {
     if (value.size() != 8 || !IsValidYmdText(value)) return false;
+    if (!s.ChkDtLess && !s.ChkDtMore) return true;
     const Date date = YmdToDate(value);
     return (!s.ChkDtLess || !(date < s.DateLess)) && (!s.ChkDtMore || !(date > s.DateMore));
 }

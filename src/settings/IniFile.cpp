@@ -4,6 +4,7 @@
 #include "settings/IniFile.h"
 
 #include "platform/WholeFile.h"
+#include "settings/IniPassSnapshot.h"
 #include "settings/IniStore.h"
 
 namespace tabrelo {
@@ -27,9 +28,14 @@ IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("Cannot write the settings file " + path), path_(path) {}
 
 std::string IniRead(const std::string& path, const std::string& section, const std::string& key) {
-    const IniLoad load = LoadIniDocument(path);
-    if (load.status != IniLoadStatus::Loaded) return {};
-    const std::string* value = load.document->find(section, key);
+    std::shared_ptr<const IniDocument> document = SnapshotIniDocument(path);
+    if (document == nullptr) {
+        IniLoad load = LoadIniDocument(path);
+        if (load.status != IniLoadStatus::Loaded) return {};
+        document = std::move(load.document);
+        KeepInIniSnapshot(path, document);
+    }
+    const std::string* value = document->find(section, key);
     return value == nullptr ? std::string() : *value;
 }
 

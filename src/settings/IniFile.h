@@ -9,7 +9,8 @@
 // The original's permissions are kept and a symbolic link is written through. A file without any
 // write permission counts as read-only even for a privileged user. Files above 64 MiB are neither
 // read nor rewritten. Lookups reuse a parsed copy only while the file shows no sign of change
-// (see IniStore.h), so an edit by another program is seen at the next lookup.
+// (see IniStore.h), so an edit by another program is seen at the next lookup — except inside an
+// IniPassSnapshot, where a thread's lookups read the file as it stood at the scope's first one.
 #include <stdexcept>
 #include <string>
 #include <vector>

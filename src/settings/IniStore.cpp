@@ -4,6 +4,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "settings/IniPassSnapshot.h"
+
 namespace tabrelo {
 
 namespace {
@@ -116,23 +118,27 @@ IniLoad LoadIniDocument(const std::string& path) {
 
 void RememberWrittenIniDocument(const std::string& path, const FileStamp& written,
                                 std::shared_ptr<const IniDocument> document) {
+    DropFromIniSnapshot(path);
     std::lock_guard<std::mutex> lock(CacheMutex());
     // Just written, so never trusted yet: the next load compares the bytes once more.
     Remember(path, {written, std::move(document), false});
 }
 
 void ForgetIniDocument(const std::string& path) {
+    DropFromIniSnapshot(path);
     std::lock_guard<std::mutex> lock(CacheMutex());
     Cache().erase(path);
 }
 
 void StandInForIniFile(const std::string& path, std::string text) {
+    DropFromIniSnapshot(path);
     std::lock_guard<std::mutex> lock(CacheMutex());
     StandIns()[path] = std::make_shared<const IniDocument>(std::move(text));
 }
 
 bool WriteIniStandIn(const std::string& path, std::string_view section, std::string_view key,
                      std::string_view value) {
+    DropFromIniSnapshot(path);
     std::lock_guard<std::mutex> lock(CacheMutex());
     const auto standIn = StandIns().find(path);
     if (standIn == StandIns().end()) return false;
