@@ -14,11 +14,6 @@ namespace tabrelo {
 namespace {
 
 constexpr std::string_view HideMarker = "<#-#>";
-#ifdef _WIN32
-constexpr std::string_view LineEnd = "\r\n";
-#else
-constexpr std::string_view LineEnd = "\n";
-#endif
 
 // The table's name without folder, up to its first "." (A.B.DBF gives A).
 std::string TableStem(const std::string& path) {
@@ -31,7 +26,7 @@ std::string PaneText(const LogPane& pane) {
     for (std::size_t i = 0; i < pane.lineCount(); ++i) {
         const std::string line = pane.lineText(i);
         if (line.find(HideMarker) != std::string::npos) continue;
-        text.append(line).append(LineEnd);
+        text.append(line).append(TextLineEnd());
     }
     return text;
 }

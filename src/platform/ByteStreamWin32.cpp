@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/ByteStream.h"
+#include "platform/HandleFactsWin32.h"
 #include "platform/WideText.h"
 
 namespace tabrelo {
@@ -106,9 +107,8 @@ HANDLE OpenRegularFile(const std::string& path, OpenMode mode) {
     HANDLE file = CreateFileW(wide.c_str(), flags.access, flags.share, nullptr, flags.disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return file;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    HandleFacts facts;
+    if (!HandleFactsOf(file, facts) || facts.folder) {
         CloseHandle(file);
         return INVALID_HANDLE_VALUE;
     }

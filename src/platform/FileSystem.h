@@ -13,6 +13,8 @@ namespace tabrelo {
 char PathSeparator();
 // Every character that ends a folder name in a path ("/"; on Windows "\\" and "/").
 const char* PathSeparators();
+// The line end of the system's own text files ("\n" here, "\r\n" on Windows).
+const char* TextLineEnd();
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool FolderExists(const std::string& path);
 std::string FolderOf(const std::string& path);  // with its trailing separator; empty when none

@@ -72,6 +72,8 @@ char PathSeparator() { return '/'; }
 
 const char* PathSeparators() { return "/"; }
 
+const char* TextLineEnd() { return "\n"; }
+
 // A quote inside a name is part of it here: only one pair around the whole path goes.
 std::string UnquotedPath(std::string path) {
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);

@@ -63,6 +63,8 @@ char PathSeparator() { return '\\'; }
 
 const char* PathSeparators() { return "\\/"; }
 
+const char* TextLineEnd() { return "\r\n"; }
+
 // No Windows name holds a double quote: every one of them is dropped.
 std::string UnquotedPath(std::string path) {
     path.erase(std::remove(path.begin(), path.end(), '"'), path.end());

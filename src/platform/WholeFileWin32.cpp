@@ -8,6 +8,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/FileTimeWin32.h"
+#include "platform/HandleFactsWin32.h"
 #include "platform/WholeFile.h"
 #include "platform/WideText.h"
 
@@ -17,16 +18,15 @@ namespace {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+// The volume is left out of the stamp (see HandleFactsWin32.h): the cache that compares stamps
+// keys on the path, which names the volume already.
 bool StampOf(HANDLE file, FileStamp& out) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return false;
-    out.volume = info.dwVolumeSerialNumber;
-    out.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    out.size =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-    out.modifiedNs = NsOfFileTime(info.ftLastWriteTime);
+    HandleFacts facts;
+    if (!HandleFactsOf(file, facts) || facts.folder) return false;
+    out.volume = 0;
+    out.index = facts.index;
+    out.size = facts.size;
+    out.modifiedNs = facts.lastWriteNs;
     return true;
 }
 

@@ -1,10 +1,5 @@
 #include "settings/SettingsLocation.h"
 
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -127,23 +122,6 @@ SettingsLocation PortableSettingsLocation(const std::string& folder) {
     return Located(SettingsMode::Portable, folder + SettingsFileName, folder);
 }
 
-bool SettingsFileWritable(const std::string& path) {
-#ifdef _WIN32
-    // The read-only attribute is what the file system offers there.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    return !ec && std::filesystem::is_regular_file(status) &&
-           (status.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
-#else
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    // No write permission at all means read only, even for a privileged user.
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-    const std::string folder = FolderOf(path).empty() ? "." : FolderOf(path);
-    return ::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
-#endif
-}
-
 SettingsProbe SystemSettingsProbe() {
     SettingsProbe probe;
     probe.variable = [](const std::string& name) -> std::optional<std::string> {
@@ -153,9 +131,7 @@ SettingsProbe SystemSettingsProbe() {
     };
     probe.fileExists = [](const std::string& path) { return FileExists(path); };
     probe.writable = SettingsFileWritable;
-#ifdef _WIN32
-    probe.windowsRules = true;
-#endif
+    probe.windowsRules = SystemFollowsWindowsRules();
     return probe;
 }
 

@@ -56,5 +56,7 @@ SettingsProbe SystemSettingsProbe();
 // Whether a settings file can be rewritten: a regular file with a write permission that this
 // process may use, in a folder where the replacement can be created.
 bool SettingsFileWritable(const std::string& path);
+// Windows' rules for the settings (APPDATA, everything beside the program) instead of the XDG ones.
+bool SystemFollowsWindowsRules();
 
 }  // namespace tabrelo

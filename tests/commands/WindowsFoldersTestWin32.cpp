@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "commands/GroupTexts.h"
+#include "commands/ReportTexts.h"
 #include "platform/MaskMatch.h"
 
 namespace tabrelo {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "platform/FileSystem.h"
 #include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
 
@@ -50,7 +51,8 @@ TEST(CatalogueLog, PaneLinesWithoutHiddenOnesUnderATimeStampedName) {
         ASSERT_EQ(names.size(), 1u) << c.table;
         const std::regex pattern(std::string(c.stem) + "_\\d{6}_\\d{6}" + c.kind + "\\.Log");
         EXPECT_TRUE(std::regex_match(names[0], pattern)) << names[0];
-        EXPECT_EQ(TempDir::read(setup.logs + "/" + names[0]), "first\n\nlast\n");
+        const std::string end = TextLineEnd();
+        EXPECT_EQ(TempDir::read(setup.logs + "/" + names[0]), "first" + end + end + "last" + end);
         EXPECT_EQ(setup.sink.lines.size(), 4u);  // nothing reported
     }
 }
@@ -60,7 +62,7 @@ TEST(CatalogueLog, NameFollowsTheGivenMoment) {
     engine.LogDir = "/var/logs";
     engine.CurFileName = "/data/CLIENTS.DBF";
     EXPECT_EQ(engine.LogFilePath('S', DateTime{Date{2025, 3, 12}, 14, 5, 9, 0}),
-              "/var/logs/CLIENTS_250312_140509S.Log");
+              "/var/logs" + std::string(1, PathSeparator()) + "CLIENTS_250312_140509S.Log");
 }
 
 TEST(CatalogueLog, MissingFolderIsReportedAndNothingWritten) {
@@ -102,7 +104,7 @@ TEST(CatalogueLog, UnwritableLogIsOneLineInTheReport) {
         ASSERT_EQ(setup.sink.lines.size(), 5u) << c.what;
         ASSERT_EQ(engine.LogFailures.size(), 1u) << c.what;
         const std::string& path = engine.LogFailures[0];
-        EXPECT_EQ(path.rfind(setup.logs + "/T_", 0), 0u) << path;
+        EXPECT_EQ(path.rfind(setup.logs + PathSeparator() + "T_", 0), 0u) << path;
         EXPECT_EQ(setup.sink.lines.back(),
                   (c.textInSettings ? "Log cut " : "The log file could not be written in full: ") + path)
             << c.what;

@@ -12,6 +12,7 @@
 
 #include "engine/TCmpDbfG.h"
 #include "platform/ByteStream.h"
+#include "platform/FileSystem.h"
 #include "platform/MemoryFile.h"
 #include "platform/ReportSink.h"
 #include "support/IniBuilder.h"
@@ -99,7 +100,9 @@ struct HeaderRun {
         engine.MessageBoxes = &dialogs;
         engine.MsgInRichEdit = true;
     }
-    std::string Title(const std::string& key) const { return "T" + key + " " + dir.path() + "/|T.DBF"; }
+    std::string Title(const std::string& key) const {
+        return "T" + key + " " + dir.path() + PathSeparator() + "|T.DBF";
+    }
     void Open(const std::string& bytes) {
         opener.bytes = bytes;
         engine.OpenDbf(path);

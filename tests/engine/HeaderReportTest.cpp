@@ -386,7 +386,7 @@ TEST(HeaderReport, SparseTwoGigabyteFileIsReportedAsSizeUnknown) {
     ASSERT_TRUE(engine.OpenDbf(path));
     engine.CheckHeader(OpStructure);
     engine.CloseDbf();
-    EXPECT_EQ(sink.lines, (Lines{"T19 " + dir.path() + "/|BIG.DBF", "O10", "H18"}));
+    EXPECT_EQ(sink.lines, (Lines{"T19 " + dir.path() + PathSeparator() + "|BIG.DBF", "O10", "H18"}));
     EXPECT_LT(engine.Hdr.FileSize, 0);
 }
 
@@ -569,7 +569,7 @@ TEST(HeaderCheck, FileNotOpenIsReportedOnceInThePaneOrInAMessageBox) {
         HeaderRun run;
         EXPECT_FALSE(run.engine.OpenDbf(run.dir.file("NONE.DBF")));
         run.engine.CheckHeader(op);
-        EXPECT_EQ(run.sink.lines, (Lines{"T21 " + run.dir.path() + "/|NONE.DBF"}));
+        EXPECT_EQ(run.sink.lines, (Lines{"T21 " + run.dir.path() + PathSeparator() + "|NONE.DBF"}));
         EXPECT_TRUE(run.dialogs.messages().empty());
 
         run.sink.lines.clear();
@@ -602,8 +602,8 @@ TEST(HeaderCheck, StructureCheckEndsWithTheSettingsListingAndTheLogOpenOrNot) {
             run.engine.CheckHeader(OpStructure);
         }
         const Lines& lines = run.sink.lines;
-        const auto end =
-            std::find(lines.begin(), lines.end(), open ? "H18" : "T21 " + run.dir.path() + "/|NONE.DBF");
+        const auto end = std::find(lines.begin(), lines.end(),
+                                   open ? "H18" : "T21 " + run.dir.path() + PathSeparator() + "|NONE.DBF");
         ASSERT_NE(end, lines.end());
         ASSERT_GE(lines.end() - end, 3);
         EXPECT_EQ(*(end + 1), "Error in INI-file: ([Parametri],ErCode)") << "the listing follows the report";

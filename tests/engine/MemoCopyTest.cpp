@@ -201,8 +201,8 @@ TEST(MemoCopy, NamesTakenInTheBackupFolderAreNeverReplaced) {
         const Lines lines = r.repair(table, {{"ChkLgcEr", "Y"}, {"IndCreCopy", c.inPlace}});
         ASSERT_FALSE(taken.empty());
         EXPECT_EQ(TempDir::read(taken), "another program's");
-        EXPECT_EQ(Matching(lines, c.said),
-                  (std::vector<std::string>{std::string(c.said) + " " + r.dataDir + "/T.FPT AS " + taken}));
+        EXPECT_EQ(Matching(lines, c.said), (std::vector<std::string>{std::string(c.said) + " " + r.dataDir +
+                                                                     PathSeparator() + "T.FPT AS " + taken}));
         EXPECT_EQ(TempDir::read(r.dataDir + "/T.FPT"), memo);
         if (std::string(c.inPlace) == "Y") {
             // A backup without its memo file is no backup: it goes again, the table is not touched.
@@ -245,23 +245,24 @@ TEST(MemoCopy, FailedCopyIsSaidAndNothingIsLost) {
             RepairRun::WriteFile(r.dataDir + "/T.FPT", memo);
             r.opener.failOpenWhen(c.refuse);
             const Lines lines = r.repair(table, {{"ChkLgcEr", "Y"}, {"IndCreCopy", inPlace}});
-            const std::string head = r.backupDir + "/T" + r.stamp();
+            const std::string head = r.backupDir + PathSeparator() + "T" + r.stamp();
             EXPECT_EQ(TempDir::read(r.dataDir + "/T.FPT"), memo);
             EXPECT_EQ(r.dataFiles(), (std::vector<std::string>{"T.DBF", "T.FPT"}));
             EXPECT_TRUE(Matching(lines, "MEMO WRITTEN").empty());
             if (std::string(inPlace) == "Y") {
                 EXPECT_TRUE(r.engine.RepairOutputs.failed);
-                EXPECT_EQ(
-                    Matching(lines, "COPY FAILED"),
-                    (std::vector<std::string>{"COPY FAILED " + r.dataDir + "/T.FPT AS " + head + ".FPT"}));
+                EXPECT_EQ(Matching(lines, "COPY FAILED"),
+                          (std::vector<std::string>{"COPY FAILED " + r.dataDir + PathSeparator() +
+                                                    "T.FPT AS " + head + ".FPT"}));
                 EXPECT_EQ(TempDir::read(r.table()), table);
                 EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
             } else {
                 EXPECT_FALSE(r.engine.RepairOutputs.failed);
-                EXPECT_EQ(Matching(lines, "MEMO COPY FAILED"),
-                          (std::vector<std::string>{
-                              "MEMO COPY FAILED " + r.dataDir + "/T.FPT AS " + head + "_BAD.FPT",
-                              "MEMO COPY FAILED " + r.dataDir + "/T.FPT AS " + head + ".FPT"}));
+                EXPECT_EQ(
+                    Matching(lines, "MEMO COPY FAILED"),
+                    (std::vector<std::string>{
+                        "MEMO COPY FAILED " + r.dataDir + PathSeparator() + "T.FPT AS " + head + "_BAD.FPT",
+                        "MEMO COPY FAILED " + r.dataDir + PathSeparator() + "T.FPT AS " + head + ".FPT"}));
                 EXPECT_EQ(r.repaired().count(), 1u);
                 EXPECT_EQ(r.rejects().count(), 1u);
                 EXPECT_EQ(r.backupFiles(),

@@ -25,6 +25,9 @@ std::string LargeTable() {
     return b.build();
 }
 
+// "/name/" with the system's separator, as the engine spells the paths it makes.
+std::string InFolder(const std::string& name) { return PathSeparator() + name + PathSeparator(); }
+
 bool Has(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -39,8 +42,9 @@ TEST(RepairFailure, BackupThatCannotBeMadeLeavesEverythingAsItWas) {
         {"copy cannot be flushed", [](FailingFileOpener& o) { o.failFlush(true); }},
         {"backup folder refuses the file",
          [](FailingFileOpener& o) {
-             o.failOpenWhen(
-                 [](const std::string& path, OpenMode) { return path.find("/bak/") != std::string::npos; });
+             o.failOpenWhen([](const std::string& path, OpenMode) {
+                 return path.find(InFolder("bak")) != std::string::npos;
+             });
          }},
         {"table cannot be read for the copy", [](FailingFileOpener& o) { o.failReadsAfter(100); }},
     };
@@ -164,8 +168,9 @@ TEST(RepairFailure, TemporaryFileThatCannotBeCreatedLeavesTheTableBesideItsBacku
     const std::string table = LargeTable();
     r.writeSettings({{"IndCreCopy", "Y"}});
     r.writeTable(table);
-    r.opener.failOpenWhen(
-        [](const std::string& path, OpenMode) { return path.find("/data/.") != std::string::npos; });
+    r.opener.failOpenWhen([](const std::string& path, OpenMode) {
+        return path.find(InFolder("data") + ".") != std::string::npos;
+    });
     const Lines lines = r.repair();
     EXPECT_TRUE(r.engine.RepairOutputs.failed);
     EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.table()));

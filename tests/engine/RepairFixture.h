@@ -249,8 +249,8 @@ inline std::vector<std::string> StampsFromNow(int seconds) {
     const std::time_t now = std::time(nullptr);
     for (int s = 0; s < seconds; ++s) {
         const std::time_t t = now + s;
-        std::tm local{};
-        localtime_r(&t, &local);
+        // One thread: the C library's shared result is copied at once (localtime_r is POSIX only).
+        const std::tm local = *std::localtime(&t);
         DateTime moment;
         moment.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
         moment.hour = local.tm_hour;

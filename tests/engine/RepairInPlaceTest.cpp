@@ -245,7 +245,7 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
     const std::string table = People(20).build();
     fs.put("/mem/data/T.DBF", table, 0444);
     fs.beforeRename = [](const std::string& from, const std::string& to) {
-        return !(from.rfind("/mem/data/", 0) == 0 && to.rfind("/mem/bak/", 0) == 0);
+        return !(from.rfind("/mem/data", 0) == 0 && to.rfind("/mem/bak", 0) == 0);
     };
     TCmpDbfG engine(dir.path() + "/", fs);
     engine.IniFileName = dir.file("Tabrelo.ini");
@@ -255,12 +255,14 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
 
     const std::string stamp = TCmpDbfG::FileTimeStamp(engine.StartTime);
     EXPECT_EQ(engine.RepairOutputs.notDoneReason, "read-only");
-    EXPECT_EQ(engine.RepairOutputs.keptCopyPath, "/mem/bak/T" + stamp + "_1.DBF");
+    // The engine joins the backup folder and the name with the system's separator.
+    EXPECT_EQ(engine.RepairOutputs.keptCopyPath,
+              "/mem/bak" + std::string(1, PathSeparator()) + "T" + stamp + "_1.DBF");
     EXPECT_EQ(TableView{fs.bytes(engine.RepairOutputs.keptCopyPath)}.count(), 20u);
     EXPECT_EQ(fs.find(engine.RepairOutputs.keptCopyPath)->facts.Permissions, 0444u);
     EXPECT_EQ(fs.bytes("/mem/data/T.DBF"), table);
     EXPECT_EQ(fs.paths(), (std::vector<std::string>{"/mem/bak/T" + stamp + ".DBF",
-                                                    engine.RepairOutputs.keptCopyPath, "/mem/data/T.DBF"}));
+                                                    "/mem/bak/T" + stamp + "_1.DBF", "/mem/data/T.DBF"}));
 }
 
 // Temporary files of runs that died are removed by the next run (one line per folder); one that a
@@ -277,8 +279,8 @@ TEST(RepairInPlace, LeftoversOfEndedRunsAreRemoved) {
     std::unique_ptr<ByteStream> held = DefaultFileOpener().open(live, OpenMode::CreatePrivate);
     ASSERT_NE(held, nullptr);
     const Lines lines = r.repair(People(5).build(), {{"IndCreCopy", "Y"}});
-    EXPECT_TRUE(Has(lines, "REMOVED 1 FROM " + r.dataDir + "/"));
-    EXPECT_TRUE(Has(lines, "REMOVED 1 FROM " + r.backupDir + "/"));
+    EXPECT_TRUE(Has(lines, "REMOVED 1 FROM " + r.dataDir + PathSeparator()));
+    EXPECT_TRUE(Has(lines, "REMOVED 1 FROM " + r.backupDir + PathSeparator()));
     EXPECT_FALSE(std::filesystem::exists(deadBeside));
     EXPECT_FALSE(std::filesystem::exists(deadBackup));
     EXPECT_TRUE(std::filesystem::exists(live));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/TimeText.h"
@@ -63,10 +64,12 @@ TEST(Text, PaddingAndSlicesStayInsideTheText) {
     EXPECT_FALSE(IsAsciiDigit('/') || IsAsciiDigit(':') || IsAsciiDigit('\xB2'));
 }
 
+// The separator added is the system's own; one already there, of either kind the system takes, stays.
 TEST(Paths, FolderGetsOneTrailingSeparator) {
-    EXPECT_EQ(WithTrailingSeparator("/data"), "/data/");
+    const std::string separator(1, PathSeparator());
+    EXPECT_EQ(WithTrailingSeparator("/data"), "/data" + separator);
     EXPECT_EQ(WithTrailingSeparator("/data/"), "/data/");
-    EXPECT_EQ(WithTrailingSeparator(""), "/");
+    EXPECT_EQ(WithTrailingSeparator(""), separator);
 }
 
 TEST(TimeText, StampHasTwoDigitsEach) {

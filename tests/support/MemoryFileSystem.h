@@ -11,6 +11,8 @@
 //
 // Paths are plain strings: no "." or ".." resolution, folders exist implicitly as prefixes (see
 // addFolder for an empty one). Symbolic links are a map from a name to the name it leads to.
+// Where the system takes "\\" as well as "/" (Windows), both name the same file: names are kept
+// with "/", so a test writes its paths alike for every system.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/ByteStream.h"
+#include "platform/FileSystem.h"
 
 namespace tabrelo {
 
@@ -42,7 +45,7 @@ public:
     std::int64_t clock = 1'000'000'000'000'000'000;  // advances by one per write
 
     File& put(const std::string& path, const std::string& bytes, std::uint32_t permissions = 0644) {
-        File& f = files_[path];
+        File& f = files_[key(path)];
         f.bytes = bytes;
         f.facts.Inode = ++nextInode_;
         f.facts.Size = static_cast<std::int64_t>(bytes.size());
@@ -60,10 +63,10 @@ public:
         File* f = find(path);
         return f == nullptr ? std::string() : f->bytes;
     }
-    void symlink(const std::string& name, const std::string& target) { links_[name] = target; }
+    void symlink(const std::string& name, const std::string& target) { links_[key(name)] = key(target); }
     // A second name for the same file (the two names share nothing here but the link count).
     void countLinks(const std::string& path, std::uint64_t links) { find(path)->facts.Links = links; }
-    void addFolder(const std::string& folder) { folders_.insert(folder); }
+    void addFolder(const std::string& folder) { folders_.insert(key(folder)); }
     std::vector<std::string> paths() const {
         std::vector<std::string> all;
         for (const auto& [path, file] : files_) all.push_back(path);
@@ -91,21 +94,22 @@ public:
         return f->facts;
     }
     bool exists(const std::string& path) override {
-        return files_.count(path) > 0 || links_.count(path) > 0 || folders_.count(path) > 0;
+        const std::string name = key(path);
+        return files_.count(name) > 0 || links_.count(name) > 0 || folders_.count(name) > 0;
     }
     bool isFile(const std::string& path) override { return find(path) != nullptr; }
     bool remove(const std::string& path) override {
-        if (links_.erase(path) > 0) return true;
-        return files_.erase(path) > 0;
+        if (links_.erase(key(path)) > 0) return true;
+        return files_.erase(key(path)) > 0;
     }
     bool rename(const std::string& from, const std::string& to) override {
         if (beforeRename && !beforeRename(from, to)) return false;
-        const auto it = files_.find(from);
+        const auto it = files_.find(key(from));
         if (it == files_.end()) return false;
         File moved = it->second;
         files_.erase(it);
-        links_.erase(to);
-        files_[to] = moved;
+        links_.erase(key(to));
+        files_[key(to)] = moved;
         return true;
     }
     RenameOutcome renameNew(const std::string& from, const std::string& to) override {
@@ -142,7 +146,7 @@ public:
         return (f->facts.Permissions & (f->facts.Owner == user ? 0200u : 0002u)) != 0;
     }
     std::vector<std::string> fileNames(const std::string& folder) override {
-        std::string prefix = folder;
+        std::string prefix = key(folder);
         if (!prefix.empty() && prefix.back() != '/') prefix += '/';
         std::vector<std::string> names;
         auto take = [&](const std::string& path) {
@@ -217,8 +221,14 @@ private:
         std::uint64_t inode_ = 0;
     };
 
+    // The name a path is kept under.
+    static std::string key(std::string path) {
+        if (PathSeparator() != '/') std::replace(path.begin(), path.end(), PathSeparator(), '/');
+        return path;
+    }
+
     std::string resolve(const std::string& path) const {
-        std::string current = path;
+        std::string current = key(path);
         for (int hops = 0; hops < 40; ++hops) {
             const auto it = links_.find(current);
             if (it == links_.end()) return current;
