@@ -2,7 +2,6 @@
 // the next scope, the thread's own writes at once.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "settings/IniFile.h"
 #include "settings/IniPassSnapshot.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -45,12 +45,15 @@ TEST(IniPassSnapshot, OwnWritesAreReadBackAtOnce) {
     TempDir dir;
     const std::string path = dir.write("Tabrelo.ini", "[S]\nk=old\n");
     const std::string link = dir.file("Link.ini");
-    std::filesystem::create_symlink(path, link);
+    const bool linked = MakeSymbolicLink(path, link);
     const IniPassSnapshot pass;
     EXPECT_EQ(IniRead(path, "S", "k"), "old");
-    EXPECT_EQ(IniRead(link, "S", "k"), "old");
+    if (linked) {
+        EXPECT_EQ(IniRead(link, "S", "k"), "old");
+    }
     IniWriteValue(path, "S", "k", "mine");
     EXPECT_EQ(IniRead(path, "S", "k"), "mine");
+    if (!linked) GTEST_SKIP() << "no symbolic links here: the write through a link is not tried";
     // A write through the link replaces the file it points at: both names read it back.
     IniWriteValues(link, {{"S", "k", "through link"}, {"T", "x", "1"}});
     EXPECT_EQ(IniRead(link, "S", "k"), "through link");
