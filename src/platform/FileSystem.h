@@ -15,6 +15,8 @@ char PathSeparator();
 const char* PathSeparators();
 // The line end of the system's own text files ("\n" here, "\r\n" on Windows).
 const char* TextLineEnd();
+// Whether the system's file names ignore letter case ("T.FPT" then opens the file "T.fpt").
+bool NamesIgnoreCase();
 bool FileExists(const std::string& path);  // a regular file (or a link to one)
 bool FolderExists(const std::string& path);
 std::string FolderOf(const std::string& path);  // with its trailing separator; empty when none

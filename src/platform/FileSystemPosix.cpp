@@ -74,6 +74,8 @@ const char* PathSeparators() { return "/"; }
 
 const char* TextLineEnd() { return "\n"; }
 
+bool NamesIgnoreCase() { return false; }
+
 // A quote inside a name is part of it here: only one pair around the whole path goes.
 std::string UnquotedPath(std::string path) {
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);

@@ -65,6 +65,8 @@ const char* PathSeparators() { return "\\/"; }
 
 const char* TextLineEnd() { return "\r\n"; }
 
+bool NamesIgnoreCase() { return true; }
+
 // No Windows name holds a double quote: every one of them is dropped.
 std::string UnquotedPath(std::string path) {
     path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
