@@ -57,14 +57,6 @@ std::vector<std::string> Candidates(const std::string& tablePath) {
     return paths;
 }
 
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Where names ignore letter case, the first spelling tried finds the memo whatever its case; the
 // folder's listing gives the spelling the file really has, which the copies beside the table keep.
 std::string AsSpelledInItsFolder(FileOpener& opener, const std::string& path) {

@@ -30,6 +30,19 @@ std::string Slice(std::string_view text, std::size_t from, std::size_t count = s
 
 inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The byte with A-Z made a-z; every other byte as it is (no locale).
+inline unsigned char LowerAscii(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+// Equal but for the case of the letters A-Z.
+inline bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
 // Two upper-case hexadecimal digits of the low byte of `value`.
 std::string HexByte(int value);
 // Two upper-case hexadecimal digits per byte.

@@ -1,16 +1,13 @@
 #include "settings/IniDocument.h"
 
+#include "platform/Text.h"
+
 namespace tabrelo {
 
 namespace {
 
 constexpr std::string_view Blanks = " \t\v\f\r";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-unsigned char LowerAscii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
 
 std::string_view Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(Blanks);
@@ -43,10 +40,7 @@ std::size_t CaseInsensitiveHash::operator()(std::string_view text) const {
 }
 
 bool CaseInsensitiveEqual::operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
+    return SameIgnoringAsciiCase(a, b);
 }
 
 IniDocument::IniDocument(std::string text) : text_(std::move(text)) {
