@@ -123,7 +123,7 @@ private:
 
 class RepairPass {
 public:
-    explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+    explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), headers_(engine) {}
 
     void Run();
 
@@ -188,6 +188,7 @@ private:
     std::string memoSource_;
     std::vector<std::string> memoCopies_;  // in the order written: backup, rejected, repaired
 
+    RepairHeaders headers_;
     OutputFile target_;
     OutputFile reject_;
     std::int32_t targetHdrLen_ = 0, rejectHdrLen_ = 0;
@@ -370,13 +371,13 @@ void RepairPass::Walk() {
 }
 
 void RepairPass::OpenTarget() {
-    targetRecLen_ = e_.RepairedRecordLength();
+    targetRecLen_ = headers_.RepairedRecordLength();
     // In place: beside the real table, so the rename stays on its device.
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), s_.IndCreCopy ? realTable_ : e_.TargetName);
     if (temporary.Stream == nullptr) throw TOutputFailure{};
     target_ =
         OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
-    targetHdrLen_ = e_.BuildRepairedHeader(target_.Stream());
+    targetHdrLen_ = headers_.BuildRepairedHeader(target_.Stream());
     if (targetHdrLen_ < 0) throw TLayoutFailure{};
     if (targetHdrLen_ == 0) throw TOutputFailure{};
     target_.StartAt(targetHdrLen_);
@@ -580,12 +581,12 @@ void RepairPass::RejectRecord(std::string_view record) {
 }
 
 void RepairPass::OpenRejectFile() {
-    rejectRecLen_ = e_.RejectRecordLength();
+    rejectRecLen_ = headers_.RejectRecordLength();
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
     if (temporary.Stream == nullptr) throw TOutputFailure{};
     reject_ =
         OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
-    rejectHdrLen_ = e_.BuildRejectHeader(reject_.Stream());
+    rejectHdrLen_ = headers_.BuildRejectHeader(reject_.Stream());
     if (rejectHdrLen_ < 0) throw TLayoutFailure{};
     if (rejectHdrLen_ == 0) throw TOutputFailure{};
     reject_.StartAt(rejectHdrLen_);
@@ -613,7 +614,7 @@ void RepairPass::CompleteTarget() {
     target_.Append(static_cast<char>(EndOfFileMarker));
     target_.Flush();
     const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.written, INT32_MAX));
-    if (!e_.FinishHeader(target_.Stream(), e_.RepairedHdrCopy, written, targetHdrLen_, targetRecLen_))
+    if (!headers_.FinishRepairedHeader(target_.Stream(), written, targetHdrLen_, targetRecLen_))
         throw TOutputFailure{};
     // On the device before it gets its final name. The stream stays open until then: it marks the
     // temporary file as in use.
@@ -629,7 +630,7 @@ void RepairPass::CompleteReject() {
     reject_.Append(static_cast<char>(EndOfFileMarker));
     reject_.Flush();
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
-    if (!e_.FinishHeader(reject_.Stream(), e_.RejectHdrCopy, count, rejectHdrLen_, rejectRecLen_))
+    if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
         throw TOutputFailure{};
     FileOpener& fs = e_.Opener();
     fs.setPermissions(reject_.Path(), permissions_);

@@ -145,7 +145,6 @@ public:
     std::vector<TFldEntry> Fields;  // Fields[0] is field 1
     std::int32_t PosAfterLast = 0;  // position field n + 1 would have
     THeaderFaults HeaderFaults;
-    std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
 
     const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
     TFldEntry& Field(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
@@ -356,24 +355,6 @@ public:
     // repaired file could not take the table's place (see `notDoneReason`) and is kept as
     // `keptCopyPath`.
     TRepairOutputs RepairOutputs;
-    // Header copies of the two outputs: the source's 32 bytes, completed by FinishHeader.
-    std::uint8_t RepairedHdrCopy[32] = {};
-    std::uint8_t RejectHdrCopy[32] = {};
-    // Each writes its file's header area at offset 0 and gives its length W: 0 when the source
-    // could not be read or the write failed, -1 when the header would not fit the format's
-    // 16-bit lengths (nothing is written then).
-    std::int32_t BuildRepairedHeader(ByteStream& out);
-    std::int32_t BuildRejectHeader(ByteStream& out);
-    // Index flag, record count, date of last update and both lengths into the copy; the copy
-    // written at offset 0. False when the write failed.
-    bool FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
-                      std::int32_t headerLength, std::int32_t recordLength);
-    // Records of the repaired file (its fields, a supplementary one included) and of the
-    // rejected-records file (the records as read: never shorter than the source's fields).
-    std::int32_t RepairedRecordLength() const;
-    std::int32_t RejectRecordLength() const;
-    // The source's own fields, without a supplementary field the header check added.
-    int SourceFieldCount() const;
 
     // ---- Record display ----
     TPassResult ShowRecord();
@@ -392,6 +373,9 @@ public:
     const std::string& ExeFolder() const { return exeFolder_; }
 
 private:
+    friend class RepairHeaders;
+    std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
+
     // The header check's steps.
     bool ReadHeaderPass(const std::string& operation, bool classify);
     void ReportStructure();
