@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const double megabytes = static_cast<double>(in.tellg()) / 1e6;
     std::printf("repair%s: %.3f s, %.1f MB/s, %lld records written, %lld rejected, %lld faults%s\n",
                 inPlace ? " in place" : "", seconds, seconds > 0 ? megabytes / seconds : 0.0,
-                engine.RepairOutputs.written, engine.RepairOutputs.rejected, engine.WalkCounts.faults,
-                engine.RepairOutputs.failed ? " (FAILED)" : "");
-    return engine.RepairOutputs.failed ? 1 : 0;
+                engine.PassResult().repair.written, engine.PassResult().repair.rejected,
+                engine.PassResult().records.faults, engine.PassResult().repair.failed ? " (FAILED)" : "");
+    return engine.PassResult().repair.failed ? 1 : 0;
 }

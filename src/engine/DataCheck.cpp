@@ -46,6 +46,8 @@ bool IsCheckedType(char type, bool memoCheck) {
     return type == 'C' || type == 'D' || type == 'L' || type == 'N' || (memoCheck && IsMemoType(type));
 }
 
+}  // namespace
+
 class DataCheckPass {
 public:
     explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
@@ -67,7 +69,7 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.StatusPanels != nullptr) e_.StatusPanels->setPanelText(index, text);
+        if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
     }
 
     TCmpDbfG& e_;
@@ -96,7 +98,8 @@ void DataCheckPass::Begin() {
     e_.StopFlag = false;
     e_.ShowingErrors = true;
     e_.StartTime = LocalNow();
-    if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
+    if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
+        e_.outputs_.ParsCmpG->ClearPane();
 }
 
 void DataCheckPass::StartWalk() {
@@ -131,7 +134,7 @@ void DataCheckPass::Walk() {
             // Every record of the range lies inside the data area the header check measured; one
             // that cannot be read whole means the file failed or changed under the pass.
             e_.AddLine(e_.ReadFailureLine(record));
-            Panel(e_.PanelState, Decimal(k - 1) + StopStateText);
+            Panel(PassPanel::State, Decimal(k - 1) + StopStateText);
             w_.end = WalkEnd::InputFailed;
             return;
         }
@@ -146,7 +149,7 @@ bool DataCheckPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag || e_.WalkCounts.faults > s_.NrToAllowErr) {
         w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
         e_.AddLine(e_.OtherMsg(e_.StopFlag ? "41" : "45"));
-        Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
+        Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
     StopShowingPastLimit(e_, w_.faultsShown);
@@ -228,9 +231,9 @@ void DataCheckPass::Close() {
     const TRecordRange& range = w_.range;
     if (w_.end == WalkEnd::Completed) {
         if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("43"));
-        Panel(e_.PanelState, EndStateText);
+        Panel(PassPanel::State, EndStateText);
     }
-    Panel(e_.PanelCurrent, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
+    Panel(PassPanel::Current, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
     e_.AddLine(e_.IniText("File Header", "18"));
     const bool empty = range.Last < range.First;
     const std::string first = empty ? "0" : Decimal(range.First);
@@ -253,8 +256,6 @@ void DataCheckPass::Finish() {
     if (s_.AfisParMemo) e_.ShowParams();
     if (s_.IndToCrLogD) e_.SaveLog('D');
 }
-
-}  // namespace
 
 TPassResult TCmpDbfG::CheckData() {
     DataCheckPass(*this).Run();

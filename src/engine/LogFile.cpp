@@ -46,7 +46,7 @@ void TCmpDbfG::SaveLog(char kind) {
         return;
     }
     // Without a pane there are no lines to copy.
-    const LogPane* pane = ParsCmpG != nullptr ? ParsCmpG->Pane() : nullptr;
+    const LogPane* pane = outputs_.ParsCmpG != nullptr ? outputs_.ParsCmpG->Pane() : nullptr;
     if (pane == nullptr) return;
     const std::string path = LogFilePath(kind, LocalNow());
     if (WriteLogFile(opener_, path, PaneText(*pane))) return;

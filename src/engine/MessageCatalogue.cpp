@@ -119,7 +119,7 @@ std::string TCmpDbfG::TitleLine(const std::string& key, const std::string& path)
 }
 
 void TCmpDbfG::AddLine(const std::string& line) {
-    if (ParsCmpG != nullptr) ParsCmpG->AddLine(line);
+    if (outputs_.ParsCmpG != nullptr) outputs_.ParsCmpG->AddLine(line);
 }
 
 }  // namespace tabrelo

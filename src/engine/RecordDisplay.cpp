@@ -47,6 +47,8 @@ std::string FieldColumn(const TCmpDbfG& e, int i) {
                              {"<#4#>", PadLeft(size, 5)}});
 }
 
+}  // namespace
+
 class RecordListing {
 public:
     explicit RecordListing(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
@@ -169,8 +171,6 @@ std::string RecordListing::UncheckedLine(int i) const {
     if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue()) + "^>)";
     return line;
 }
-
-}  // namespace
 
 TPassResult TCmpDbfG::ShowRecord() {
     TipOperS = OpShowRecord;

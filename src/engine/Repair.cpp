@@ -121,6 +121,8 @@ private:
     std::int64_t offset_ = 0;
 };
 
+}  // namespace
+
 class RepairPass {
 public:
     explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), headers_(engine) {}
@@ -167,7 +169,7 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.StatusPanels != nullptr) e_.StatusPanels->setPanelText(index, text);
+        if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
     }
 
     TCmpDbfG& e_;
@@ -260,7 +262,8 @@ void RepairPass::Begin() {
     e_.RepairOutputs.rejected = 0;
     remembered_ = e_.CurFileName;
     e_.StartTime = LocalNow();
-    if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
+    if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
+        e_.outputs_.ParsCmpG->ClearPane();
 }
 
 void RepairPass::LearnTable() {
@@ -351,7 +354,8 @@ void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
     e_.RepairOutputs.failed = true;
     e_.RepairOutputs.notDoneReason = e_.IniText("Other", reasonKey);
     e_.AddLine(line);
-    if (e_.MessageBoxes != nullptr) e_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
+    if (e_.outputs_.MessageBoxes != nullptr)
+        e_.outputs_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
 }
 
 void RepairPass::Walk() {
@@ -405,13 +409,13 @@ bool RepairPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag) {
         end_ = WalkEnd::Stopped;
         e_.AddLine(e_.OtherMsg("42"));
-        Panel(e_.PanelState, Decimal(k) + StopStateText);
+        Panel(PassPanel::State, Decimal(k) + StopStateText);
         return false;
     }
     if (e_.WalkCounts.faults > s_.NrToAllowErr) {
         end_ = WalkEnd::TooManyFaults;
         e_.AddLine(e_.OtherMsg("46"));
-        Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
+        Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
     StopShowingPastLimit(e_, faultsShown_);
@@ -745,9 +749,9 @@ void RepairPass::Discard() {
 void RepairPass::CloseLines() {
     if (end_ != WalkEnd::Stopped && end_ != WalkEnd::TooManyFaults) {
         if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("44"));
-        Panel(e_.PanelState, EndStateText);
+        Panel(PassPanel::State, EndStateText);
     }
-    Panel(e_.PanelCurrent, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
+    Panel(PassPanel::Current, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
     // Records of the range the walk did not reach (a stop, the error limit, a failure) were not
     // processed either.
     const long long inRange = std::max<long long>(static_cast<long long>(range_.Last) - range_.First + 1, 0);
@@ -835,8 +839,6 @@ void RepairPass::Finish() {
     if (s_.AfisParMemo) e_.ShowParams();
     if (s_.IndToCrLogR) e_.SaveLog('R');
 }
-
-}  // namespace
 
 TPassResult TCmpDbfG::RepairData() {
     const std::string current = CurFileName;
