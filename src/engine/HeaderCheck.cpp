@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/DbfLayout.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportSink.h"
@@ -61,9 +62,9 @@ void TCmpDbfG::PreparePane() {
 
 void TCmpDbfG::ReportNotOpen() {
     if (outputs_.MsgInRichEdit) {
-        AddLine(TitleLine("21", CurFileName));
+        AddLine(catalogue_.TitleLine("21", CurFileName));
     } else if (outputs_.MessageBoxes != nullptr) {
-        outputs_.MessageBoxes->messageBox("", IniText("Err_Msg", "4"));
+        outputs_.MessageBoxes->messageBox("", catalogue_.IniText("Err_Msg", "4"));
     }
 }
 

@@ -40,7 +40,7 @@ void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal) {
 
 void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown) {
     if (e.WalkCounts.faults <= e.S.NrToShowErr || !e.ShowingErrors) return;
-    e.AddLine(e.OtherMsg("47"));
+    e.AddLine(e.Catalogue().OtherMsg("47"));
     e.ShowingErrors = false;
     faultsShown = e.WalkCounts.faults;
 }
@@ -76,8 +76,9 @@ void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, i
 
 void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag, char firstByte) {
     if (!flag.Faulty || !e.ShowingErrors || !e.RecordFindings.headLinePending) return;
-    e.AddLine(TCmpDbfG::ReplFirst(e.T.O7, "<#1#>", std::to_string(k)) +
-              TCmpDbfG::ReplFirst(e.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(firstByte))));
+    e.AddLine(
+        MessageCatalogue::ReplFirst(e.T.O7, "<#1#>", std::to_string(k)) +
+        MessageCatalogue::ReplFirst(e.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(firstByte))));
     ++e.WalkCounts.faults;
     e.RecordFindings.headLinePending = false;
 }

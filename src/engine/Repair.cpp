@@ -33,6 +33,7 @@
 
 #include "engine/Backup.h"
 #include "engine/MemoFile.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
@@ -228,7 +229,7 @@ void RepairPass::Run() {
         if (e_.Hdr.HdrFatal) {
             e_.CloseDbf();
         } else {
-            e_.AddLine(e_.TitleLine("21", e_.CurFileName));
+            e_.AddLine(e_.Catalogue().TitleLine("21", e_.CurFileName));
         }
         e_.CurFileName = remembered_;
         return;
@@ -283,7 +284,8 @@ void RepairPass::RemoveLeftovers() {
     if (folders[0] == folders[1]) folders.pop_back();
     for (const std::string& folder : folders) {
         const int removed = RemoveStaleTemporaries(e_.Opener(), folder);
-        if (removed > 0) leftoverLines_.push_back(e_.OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
+        if (removed > 0)
+            leftoverLines_.push_back(e_.Catalogue().OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
     }
 }
 
@@ -294,7 +296,7 @@ NameForCounter RepairPass::StampedNamer() const {
 // The stamped names, with the first counter under which neither the stamped nor the rejected
 // name is taken, so no earlier backup, repaired or rejected-records file is ever replaced.
 bool RepairPass::ChooseNames() {
-    folder_ = TCmpDbfG::DirSlash(e_.BackupDir);
+    folder_ = MessageCatalogue::DirSlash(e_.BackupDir);
     fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
     stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
@@ -310,8 +312,8 @@ bool RepairPass::ChooseNames() {
     }
     if (counter_ >= 0) return true;
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoRepair");
-    e_.AddLine(e_.OtherMsg("WriteErr", "Other", names.Stamped));
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoRepair");
+    e_.AddLine(e_.Catalogue().OtherMsg("WriteErr", "Other", names.Stamped));
     return false;
 }
 
@@ -327,8 +329,8 @@ bool RepairPass::MakeBackup() {
         return true;
     }
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoBackup");
-    e_.AddLine(e_.OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoBackup");
+    e_.AddLine(e_.Catalogue().OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
     return false;
 }
 
@@ -340,11 +342,11 @@ void RepairPass::GuardedWalk() {
     } catch (const TInputFailure& failure) {
         Fail(e_.ReadFailureLine(failure.record), "NoRepair");
     } catch (const TOutputFailure&) {
-        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
     } catch (const TLayoutFailure&) {
-        Fail(e_.OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair");
     } catch (const std::exception&) {
-        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
     }
     Discard();
 }
@@ -352,7 +354,7 @@ void RepairPass::GuardedWalk() {
 void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
     end_ = WalkEnd::Failed;
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", reasonKey);
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
     e_.AddLine(line);
     if (e_.outputs_.MessageBoxes != nullptr)
         e_.outputs_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
@@ -408,13 +410,13 @@ void RepairPass::StartRange() {
 bool RepairPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag) {
         end_ = WalkEnd::Stopped;
-        e_.AddLine(e_.OtherMsg("42"));
+        e_.AddLine(e_.Catalogue().OtherMsg("42"));
         Panel(PassPanel::State, Decimal(k) + StopStateText);
         return false;
     }
     if (e_.WalkCounts.faults > s_.NrToAllowErr) {
         end_ = WalkEnd::TooManyFaults;
-        e_.AddLine(e_.OtherMsg("46"));
+        e_.AddLine(e_.Catalogue().OtherMsg("46"));
         Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
@@ -556,15 +558,15 @@ void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) 
         RejectRecord(record);
         ++e_.WalkCounts.overAcceptedCode;
         ++e_.RepairOutputs.rejected;
-        overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
+        overText = MessageCatalogue::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
         target_.TakeBackTo(recordStart);
     } else {
         ++e_.RepairOutputs.written;
     }
     if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
-        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
+        std::string line = MessageCatalogue::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
         if (e_.RecordFindings.worstCode > 0)
-            line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
+            line += MessageCatalogue::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
         e_.AddLine(line + overText);
     }
 }
@@ -722,9 +724,10 @@ void RepairPass::KeepResult(const std::string& reasonKey) {
     target_.Close();  // the copy has its final name: the temporary file needs no holding any more
     e_.RepairOutputs.tableLeftAsItWas = true;
     e_.RepairOutputs.keptCopyPath = kept.Path;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", reasonKey);
-    keptLine_ = TCmpDbfG::ReplFirst(
-        e_.OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairOutputs.notDoneReason), "<#3#>", kept.Path);
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
+    keptLine_ = MessageCatalogue::ReplFirst(
+        e_.Catalogue().OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairOutputs.notDoneReason), "<#3#>",
+        kept.Path);
     CopyMemoBeside(kept.Path);
 }
 
@@ -748,7 +751,7 @@ void RepairPass::Discard() {
 // A failure inside the walk is no stop: its closing lines are those of an ended walk.
 void RepairPass::CloseLines() {
     if (end_ != WalkEnd::Stopped && end_ != WalkEnd::TooManyFaults) {
-        if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("44"));
+        if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("44"));
         Panel(PassPanel::State, EndStateText);
     }
     Panel(PassPanel::Current, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
@@ -756,20 +759,21 @@ void RepairPass::CloseLines() {
     // processed either.
     const long long inRange = std::max<long long>(static_cast<long long>(range_.Last) - range_.First + 1, 0);
     e_.WalkCounts.notDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
-    e_.AddLine(e_.IniText("File Header", "18"));
+    e_.AddLine(e_.Catalogue().IniText("File Header", "18"));
     const bool empty = range_.Last < range_.First;
     const std::string first = empty ? "0" : Decimal(range_.First);
     const std::string last = empty ? "0" : Decimal(range_.Last);
-    e_.AddLine(e_.ParamMsg3("77", Decimal(e_.RepairOutputs.written), first, last, "Other"));
-    e_.AddLine(e_.OtherMsgInt("72", "Other", e_.WalkCounts.faultyRecords));
+    e_.AddLine(e_.Catalogue().ParamMsg3("77", Decimal(e_.RepairOutputs.written), first, last, "Other"));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("72", "Other", e_.WalkCounts.faultyRecords));
     if (e_.ShowingErrors || faultsShown_ == e_.WalkCounts.faults)
-        e_.AddLine(e_.OtherMsgInt("73", "Other", e_.WalkCounts.faults));
+        e_.AddLine(e_.Catalogue().OtherMsgInt("73", "Other", e_.WalkCounts.faults));
     else
-        e_.AddLine(e_.ParamMsg3("78", Decimal(e_.WalkCounts.faults), Decimal(faultsShown_), "", "Other"));
-    e_.AddLine(e_.ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip), range_.LoadText,
-                            "Other"));
-    e_.AddLine(e_.OtherMsgInt("75", "Other", e_.WalkCounts.overAcceptedCode));
-    e_.AddLine(e_.OtherMsgInt("76", "Other", e_.WalkCounts.deletedLeftOut));
+        e_.AddLine(e_.Catalogue().ParamMsg3("78", Decimal(e_.WalkCounts.faults), Decimal(faultsShown_), "",
+                                            "Other"));
+    e_.AddLine(e_.Catalogue().ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip),
+                                        range_.LoadText, "Other"));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("75", "Other", e_.WalkCounts.overAcceptedCode));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("76", "Other", e_.WalkCounts.deletedLeftOut));
 }
 
 // Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
@@ -790,7 +794,7 @@ bool RepairPass::BackUpMemoFile() {
         return true;
     }
     if (memoSource_.empty()) {
-        e_.AddLine(e_.OtherMsg("MemoMissing"));
+        e_.AddLine(e_.Catalogue().OtherMsg("MemoMissing"));
         return true;
     }
     if (!s_.IndCreCopy) return true;
@@ -800,8 +804,8 @@ bool RepairPass::BackUpMemoFile() {
         return true;
     }
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoBackup");
-    e_.AddLine(e_.OtherMsg2("CopyErr", "Other", memoSource_, memo));
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoBackup");
+    e_.AddLine(e_.Catalogue().OtherMsg2("CopyErr", "Other", memoSource_, memo));
     e_.CloseDbf();
     e_.Opener().remove(e_.SourceName);
     return false;
@@ -815,7 +819,7 @@ void RepairPass::CopyMemoBeside(const std::string& tableFile) {
     if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
         memoCopies_.push_back(memo);
     } else {
-        e_.AddLine(e_.OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
+        e_.AddLine(e_.Catalogue().OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
     }
 }
 
@@ -832,8 +836,8 @@ void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
 void RepairPass::Finish() {
     e_.CloseDbf();
     if (e_.WalkCounts.overAcceptedCode > 0 && rejectCompleted_)
-        e_.AddLine(e_.TitleLine("25", e_.RepairOutputs.rejectPath));
-    for (const std::string& memo : memoCopies_) e_.AddLine(e_.TitleLine("MemoWritten", memo));
+        e_.AddLine(e_.Catalogue().TitleLine("25", e_.RepairOutputs.rejectPath));
+    for (const std::string& memo : memoCopies_) e_.AddLine(e_.Catalogue().TitleLine("MemoWritten", memo));
     for (const std::string& line : leftoverLines_) e_.AddLine(line);
     if (!keptLine_.empty()) e_.AddLine(keptLine_);
     if (s_.AfisParMemo) e_.ShowParams();

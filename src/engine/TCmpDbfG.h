@@ -14,6 +14,7 @@
 
 #include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/PassResult.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
@@ -191,30 +192,8 @@ public:
     CodeTable LoadCodeTable(const std::string& section) const;
 
     // ---- Message catalogue and log output ----
-    std::string IniText(const std::string& section, const std::string& key) const;
-    static std::string SubstParam(const std::string& text, const std::string& value, int n);
-    static std::string ReplFirst(const std::string& text, const std::string& placeholder,
-                                 const std::string& value);
-    std::string OtherMsg(const std::string& key, const std::string& section = "Other",
-                         const std::string& value = "") const;
-    std::string OtherMsgInt(const std::string& key, const std::string& section, long long value) const;
-    std::string OtherMsg2(const std::string& key, const std::string& section, const std::string& v1,
-                          const std::string& v2) const;
-    std::string ParamMsg(const std::string& key, const std::string& v1, const std::string& v2 = "",
-                         const std::string& section = "Parametri") const;
-    std::string ParamMsg3(const std::string& key, const std::string& v1, const std::string& v2,
-                          const std::string& v3, const std::string& section = "Parametri") const;
-    std::string HdrLabel(const std::string& key) const;
-    std::string CodeText(int byteValue, const std::string& section) const;
-    bool CodeKnown(int byteValue, const std::string& section) const;
-    std::string YesNoMark(bool flag) const;
-    static std::string YesNoText(bool flag);
-    std::string FmtDate(const Date& date) const;
-    static std::string TwoDigits(long long n);
-    static std::string HexDump(const std::string& bytes);
-    static std::string DirSlash(const std::string& folder);
-    // A title: "File Header" text with <#1#> = folder (with separator), <#2#> = file name.
-    std::string TitleLine(const std::string& key, const std::string& path) const;
+    // The report texts of the settings file IniFileName.
+    const MessageCatalogue& Catalogue() const { return catalogue_; }
     void ShowParams();
     // Copies the pane into a log file; a log that cannot be written in full is one report line.
     void SaveLog(char kind);
@@ -246,6 +225,7 @@ private:
     friend struct EngineTestAccess;
 
     TEngineOutputs outputs_;
+    MessageCatalogue catalogue_{IniFileName, S, UserFormat};
     // What the passes count, each in its own struct (PassResult copies them).
     THeaderFaults HeaderFaults;
     TRecordCounts WalkCounts;  // over the whole walk

@@ -192,17 +192,17 @@ public:
             EngineTestAccess::RecordFindings(e_).faults = 0;
             EngineTestAccess::RecordFindings(e_).worstCode = 0;
             if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToAllowErr) {
-                e_.AddLine(e_.OtherMsg("45"));
+                e_.AddLine(e_.Catalogue().OtherMsg("45"));
                 return;
             }
             if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToShowErr &&
                 EngineTestAccess::ShowingErrors(e_)) {
-                e_.AddLine(e_.OtherMsg("47"));
+                e_.AddLine(e_.Catalogue().OtherMsg("47"));
                 EngineTestAccess::ShowingErrors(e_) = false;
             }
             Record(k);
         }
-        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("43"));
+        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("43"));
     }
 
 private:
@@ -219,8 +219,8 @@ private:
             e_.ReadField(i, k);
             if (EngineTestAccess::RecordFindings(e_).headLinePending && faulty &&
                 EngineTestAccess::ShowingErrors(e_)) {
-                e_.AddLine(e_.OtherMsg("7", "Other", std::to_string(k)) +
-                           e_.OtherMsg("27", "Other", std::to_string(first)));
+                e_.AddLine(e_.Catalogue().OtherMsg("7", "Other", std::to_string(k)) +
+                           e_.Catalogue().OtherMsg("27", "Other", std::to_string(first)));
                 ++EngineTestAccess::WalkCounts(e_).faults;
                 EngineTestAccess::RecordFindings(e_).headLinePending = false;
             }
@@ -233,10 +233,11 @@ private:
         }
         if (EngineTestAccess::RecordFindings(e_).faults > 0 &&
             s_.NrToShowErr >= EngineTestAccess::WalkCounts(e_).faults) {
-            std::string line = e_.OtherMsgInt("51", "Other", EngineTestAccess::RecordFindings(e_).faults);
-            line += e_.OtherMsgInt("52", "Other", EngineTestAccess::RecordFindings(e_).worstCode);
+            std::string line =
+                e_.Catalogue().OtherMsgInt("51", "Other", EngineTestAccess::RecordFindings(e_).faults);
+            line += e_.Catalogue().OtherMsgInt("52", "Other", EngineTestAccess::RecordFindings(e_).worstCode);
             if (EngineTestAccess::RecordFindings(e_).worstCode > s_.NrMaxAcEr)
-                line += e_.OtherMsgInt("53", "Other", s_.NrMaxAcEr);
+                line += e_.Catalogue().OtherMsgInt("53", "Other", s_.NrMaxAcEr);
             e_.AddLine(line);
         }
     }
