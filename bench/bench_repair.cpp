@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
     const std::string table = argv[1];
     const std::string backup = argv[2];
     const bool inPlace = argc > 3 && std::string(argv[3]) == "in-place";
-    const std::string settings = MessageCatalogue::DirSlash(backup) + "bench_repair.ini";
+    const std::string settings = tabrelo::MessageCatalogue::DirSlash(backup) + "bench_repair.ini";
     WriteSettings(settings, backup, inPlace);
 
-    tabrelo::TCmpDbfG engine(MessageCatalogue::DirSlash(backup));
+    tabrelo::TCmpDbfG engine(tabrelo::MessageCatalogue::DirSlash(backup));
     const auto start = std::chrono::steady_clock::now();
     engine.IniFileName = settings;
     engine.LoadSettings(settings);
