@@ -17,8 +17,19 @@ std::string ComputerName() {
     return GetComputerNameW(name, &size) ? Utf8FromWide(name) : std::string();
 }
 
-// The console's output code page, which the command line sets to UTF-8 at start-up.
+namespace {
+
+bool OutputIsConsole() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+}  // namespace
+
+// Files and pipes get the program's text as it is, UTF-8; a console shows its output code page,
+// which the command line sets to UTF-8 at start-up.
 std::string OutputCharset() {
+    if (!OutputIsConsole()) return "UTF-8";
     const UINT page = GetConsoleOutputCP();
     if (page == CP_UTF8) return "UTF-8";
     return "CP" + std::to_string(page == 0 ? GetACP() : page);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GoldenFiles.h"
+#include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
 #include "support/SystemFiles.h"
@@ -72,7 +73,7 @@ protected:
         return run;
     }
 
-    std::string WithRoot(const std::string& text) const { return ReplacedAll(text, dir_.path(), "<ROOT>"); }
+    std::string WithRoot(const std::string& text) const { return tabrelo::WithRoot(text, dir_.path()); }
 
     TempDir dir_;
     std::string ini_;
@@ -117,7 +118,8 @@ TEST_F(CliGolden, GroupWithSeveralJobsPrintsWhatOneJobPrints) {
     }
     dir_.write("tree/cut.dbf", DamagedTable().substr(0, 20));
     dir_.write("tree/readme.txt", "not a table");
-    fs::create_symlink(dir_.file("nowhere.dbf"), dir_.file("tree/absent.dbf"));
+    // A link to no file is a table that cannot be opened (not on systems where no link can be made).
+    const bool dangling = MakeSymbolicLink(dir_.file("nowhere.dbf"), dir_.file("tree/absent.dbf"));
     dir_.write("tree/backup/old.dbf", DamagedTable());
     IniWriteValue(ini_, "Path", "OldDBF Path", dir_.file("tree/backup"));
     IniWriteValue(ini_, "SETUP", "indGLogLst", "Y");
@@ -150,8 +152,9 @@ TEST_F(CliGolden, GroupWithSeveralJobsPrintsWhatOneJobPrints) {
         EXPECT_EQ(run.listLog, oneJob.listLog) << run.format << " " << run.jobs;
     }
     const std::string& listing = runs[0].result.out;
-    EXPECT_NE(listing.find("Tables checked: 17"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("absent.dbf"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(dangling ? "Tables checked: 17" : "Tables checked: 16"), std::string::npos)
+        << listing;
+    EXPECT_EQ(listing.find("absent.dbf") != std::string::npos, dangling) << listing;
     EXPECT_NE(listing.find("cut.dbf"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("old.dbf"), std::string::npos) << listing;
     EXPECT_FALSE(runs[0].listLog.empty());
@@ -159,7 +162,9 @@ TEST_F(CliGolden, GroupWithSeveralJobsPrintsWhatOneJobPrints) {
 
 // A repair in place that leaves the table as it was could not do its job: status 2, one line why.
 TEST_F(CliGolden, RepairInPlaceThatLeavesTheTableExitsWithTwo) {
-    const std::string damaged = dir_.write("tree/damaged.dbf", DamagedTable());
+    // Named with the system's separators, as the report names it.
+    const std::string damaged =
+        dir_.write(std::string("tree") + PathSeparator() + "damaged.dbf", DamagedTable());
     IniWriteValue(ini_, "SETUP", "IndCreCopy", "Y");
     IniWriteValue(ini_, "SETUP", "NrLogRecSkip", "1");
     const CliResult run = Cli("--settings " + Quoted(ini_) + " --format plain repair " + Quoted(damaged));

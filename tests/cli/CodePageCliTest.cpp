@@ -10,9 +10,11 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/Utf8Path.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -25,7 +27,7 @@ const std::string Folder = "Müller файлы";
 const std::string HelloCp1251 = "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0";
 const std::string FaultCp1251 = "\xCE\xF8\xE8\xE1\xEA\xE0";
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) { return ShellQuoted(s); }
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -48,7 +50,8 @@ protected:
         ini_ = dir_.file("Tabrelo.ini");
         fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", ini_);
         for (const char* folder : {"backup", "logs", "tree"}) fs::create_directories(dir_.file(folder));
-        fs::create_directories(dir_.file("tree/" + Folder));
+        // The folder's name is UTF-8; a plain std::string would be read in the legacy code page on Windows.
+        fs::create_directories(Utf8Path(dir_.file("tree/" + Folder)));
         IniWriteValue(ini_, "Path", "OldDBF Path", dir_.file("backup"));
         IniWriteValue(ini_, "Path", "Log Path", dir_.file("logs"));
         IniWriteValue(ini_, "Path", "PthGrpDbfFi", dir_.file("tree"));
@@ -58,10 +61,10 @@ protected:
 
     std::string Cli(const std::string& args) {
         const std::string out = dir_.file("stdout");
-        const std::string command = Quoted(std::string(TABRELO_BIN_DIR) + "/tabrelo-cli") + " --settings " +
-                                    Quoted(ini_) + " " + args + " >" + Quoted(out) +
-                                    " 2>/dev/null </dev/null";
-        [[maybe_unused]] const int status = std::system(command.c_str());
+        const std::string command = ShellProgram(TABRELO_BIN_DIR, "tabrelo-cli") + " --settings " +
+                                    Quoted(ini_) + " " + args + " >" + Quoted(out) + " 2>" + NullDevice() +
+                                    " <" + NullDevice();
+        [[maybe_unused]] const int status = RunCommandLine(command);
         return TempDir::read(out);
     }
 
@@ -71,7 +74,7 @@ protected:
         std::string kept, line;
         while (std::getline(in, line))
             if (!line.starts_with("ShowInCodePg=") && !line.starts_with("UserCodePage=")) kept += line + "\n";
-        std::ofstream(ini_, std::ios::binary | std::ios::trunc) << kept;
+        std::ofstream(Utf8Path(ini_), std::ios::binary | std::ios::trunc) << kept;
     }
 
     // Times of day and stamped file names differ from run to run.
@@ -181,10 +184,12 @@ TEST_F(CodePageCli, TheUsersCodePageOverridesTheTablesByte) {
 }
 
 TEST_F(CodePageCli, NamesThatAreNotUtf8ShowReplacementCharacters) {
-    const std::string path = dir_.write(
+    const std::string name =
         "tree/bad\xFF"
-        "name.dbf",
-        Cp1251Table());
+        "name.dbf";
+    if (Utf8Path(dir_.file(name)).empty())
+        GTEST_SKIP() << "the system's names are text: none is invalid UTF-8";
+    const std::string path = dir_.write(name, Cp1251Table());
     for (const std::string& command : {"structure " + Quoted(path), std::string("group")}) {
         const std::string out = Cli("--format plain " + command);
         EXPECT_TRUE(Contains(out, "bad\xEF\xBF\xBDname.dbf")) << command << "\n" << out;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -37,6 +38,20 @@ bool UpdatingGoldenFiles() {
                        << ", first difference at byte " << at;
     }
     return failure << "--- expected\n" << expected << "\n--- actual\n" << actual;
+}
+
+std::string WithRoot(const std::string& text, const std::string& root) {
+    static const std::string RootMark = "<ROOT>";
+    std::string shown = ReplacedAll(text, root, RootMark);
+    if (PathSeparator() == '/') return shown;
+    // A path ends at the line's end or at a character no name can hold (markup marks start with one).
+    static const std::string PathEnds = "\r\n\"<>|*?^";
+    for (auto at = shown.find(RootMark); at != std::string::npos; at = shown.find(RootMark, at)) {
+        at += RootMark.size();
+        for (; at < shown.size() && PathEnds.find(shown[at]) == std::string::npos; ++at)
+            if (shown[at] == PathSeparator()) shown[at] = '/';
+    }
+    return shown;
 }
 
 std::string ReplacedAll(std::string text, const std::string& from, const std::string& to) {

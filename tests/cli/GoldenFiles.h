@@ -17,6 +17,11 @@ bool UpdatingGoldenFiles();
 // when updating.
 ::testing::AssertionResult MatchesGoldenFile(const std::string& name, const std::string& actual);
 
+// `text` with the folder `root` shown as "<ROOT>". Where the system separates names with a backslash, the
+// separators of the paths below <ROOT> are shown as "/", so that one expected file serves every
+// system; elsewhere only the folder is replaced.
+std::string WithRoot(const std::string& text, const std::string& root);
+
 // Every occurrence of `from` in `text` replaced by `to`.
 std::string ReplacedAll(std::string text, const std::string& from, const std::string& to);
 

@@ -13,7 +13,8 @@
 // The repaired table keeps the header date of the original (SetLastUpd is off in the installed
 // settings), so its bytes are compared as they are. The recoding table TR_TAB.DBF, which the repair
 // creates beside the settings file, carries today's date: only its name and size are compared.
-// Dates shown the user's way follow the C locale.
+// Dates shown the user's way follow the C locale (on Windows: the user's regional settings, which
+// scripts/test-windows sets to dd.MM.yyyy).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "GoldenFiles.h"
+#include "platform/DateTime.h"
 #include "settings/IniFile.h"
 #include "support/SystemFiles.h"
 #include "support/TempDir.h"
@@ -102,7 +104,7 @@ public:
 
 private:
     std::string Normalised(const std::string& text) const {
-        return WithoutStamps(ReplacedAll(text, dir_.path(), "<ROOT>"));
+        return WithoutStamps(tabrelo::WithRoot(text, dir_.path()));
     }
 
     TempDir dir_;
@@ -141,6 +143,10 @@ std::string Listing(const std::vector<std::pair<std::string, std::string>>& file
 class SampleGolden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SampleGolden, ReportsAndRepairOutputStayAsKept) {
+    // Windows has no per-program locale: the user's own short date must be the fixed one there.
+    ASSERT_EQ(UserDateFormatFromSystemSettings().shortDateFormat, "dd.mm.yyyy")
+        << "the kept reports show dates as dd.mm.yyyy; set the user's short date format to dd.MM.yyyy "
+           "(scripts/test-windows does in its Wine prefix)";
     const std::string table = GetParam();
     const std::string folder = "samples/" + table + "/";
     struct Format {

@@ -29,7 +29,8 @@ std::string ShellQuoted(const std::string& text);
 // The device that gives no input ("/dev/null", "NUL").
 const char* NullDevice();
 // A command line that runs the program with the fixed date format of the C locale, where the
-// system takes the format from the environment (POSIX systems); unchanged elsewhere.
+// system takes the format from the environment (POSIX systems); unchanged elsewhere (Windows takes
+// it from the user's regional settings, which the test run sets: scripts/test-windows).
 std::string InFixedLocale(const std::string& program);
 // Runs a command line through the system's shell; the program's exit status, -1 when it did not end
 // by itself.
