@@ -14,6 +14,7 @@
 
 #include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
+#include "engine/HeaderArea.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/PassResult.h"
 #include "engine/SettingsSnapshot.h"
@@ -399,6 +400,7 @@ private:
     FileOpener& opener_;
     FileOpener& Opener() { return opener_; }
     std::unique_ptr<ByteStream> input_;
+    HeaderArea headerArea_;  // of input_: forgotten whenever input_ changes
     std::unique_ptr<MemoFile> memo_;
     void PrepareMemoFile(const std::string& operation);
     int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
