@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "engine/TCmpDbfG.h"
@@ -16,16 +18,24 @@
 
 namespace {
 
+// Complete for what the repair reads, so that loading the settings writes nothing back (a
+// missing deleted-record key is written with two flushes), and left alone when it already holds
+// the same text: a settings file written just before the run is read afresh at every lookup.
 void WriteSettings(const std::string& path, const std::string& backupFolder, bool inPlace) {
-    std::ofstream ini(path, std::ios::trunc);
-    ini << "[SETUP]\n"
-           "ChkDtErr=Y\nChkDtNull=Y\nChkNmErr=Y\nChkDcErr=Y\nChkNmErr2=Y\nChkChrEr=Y\nChkChrEr2=Y\n"
-           "ChkLgcEr=Y\nChkFrstEr=Y\nIndDelInSp=Y\nInfFmtNum=N\n"
-           "ErInDate=3\nErCdDtNull=3\nErInNum=4\nErInNum2=4\nErInChar=2\nErInChar2=2\nErInLgc=7\n"
-           "NrMaxAcEr=5\nNrToAllowErr=100000000\nNrToShowErr=100\nNrLogRecLoad=All\nChkCQntRec=1\n"
-           "InclRDel=Y\nIndCreCopy="
-        << (inPlace ? "Y" : "N") << "\n[Path]\nOldDBF Path=" << backupFolder << "\nLog Path=" << backupFolder
-        << "\n";
+    std::ostringstream text;
+    text << "[SETUP]\n"
+            "ChkDtErr=Y\nChkDtNull=Y\nChkNmErr=Y\nChkDcErr=Y\nChkNmErr2=Y\nChkChrEr=Y\nChkChrEr2=Y\n"
+            "ChkLgcEr=Y\nChkFrstEr=Y\nIndDelInSp=Y\nInfFmtNum=N\n"
+            "ErInDate=3\nErCdDtNull=3\nErInNum=4\nErInNum2=4\nErInChar=2\nErInChar2=2\nErInLgc=7\n"
+            "NrMaxAcEr=5\nNrToAllowErr=100000000\nNrToShowErr=100\nNrLogRecLoad=All\nChkCQntRec=1\n"
+            "InclRDel=Y\nExclDelRec=N\nRestDelRec=N\nIndCreCopy="
+         << (inPlace ? "Y" : "N") << "\n[Path]\nOldDBF Path=" << backupFolder << "\nLog Path=" << backupFolder
+         << "\n";
+    std::ifstream current(path, std::ios::binary);
+    const std::string existing((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
+    if (existing == text.str()) return;
+    std::ofstream ini(path, std::ios::trunc | std::ios::binary);
+    ini << text.str();
 }
 
 }  // namespace

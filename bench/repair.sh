@@ -24,11 +24,15 @@ cmake --build "$build" --target gen_table bench_repair bench_noflush >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/bak" "$work/place"
+mkdir -p "$work/bak" "$work/bak-place" "$work/place"
 timed=(python3 "$root/bench/timed.py")
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
+
+# The outputs of the last repair go; bench_repair's settings file stays (written once, it is as old
+# as a user's settings file usually is, and loading it writes nothing back).
+clear_outputs() { find "$1" -mindepth 1 ! -name bench_repair.ini -delete; }
 
 # One run of program $1 on table $2; prints "WALL CPU PEAK_KIB".
 run_one() {
@@ -36,14 +40,14 @@ run_one() {
   case $1 in
     dd) "${timed[@]}" dd if="$table" of="$work/COPY.DBF" bs=65568 ;;
     dd-fsync) "${timed[@]}" dd if="$table" of="$work/COPY.DBF" bs=65568 conv=fsync ;;
-    repair) rm -f "$work/bak/"*; "${timed[@]}" "$build/bench/bench_repair" "$table" "$work/bak" ;;
+    repair) clear_outputs "$work/bak"; "${timed[@]}" "$build/bench/bench_repair" "$table" "$work/bak" ;;
     repair-noflush)
-      rm -f "$work/bak/"*
+      clear_outputs "$work/bak"
       LD_PRELOAD="$build/bench/libbench_noflush.so" "${timed[@]}" "$build/bench/bench_repair" "$table" "$work/bak" ;;
     in-place)
-      rm -f "$work/bak/"*
+      clear_outputs "$work/bak-place"
       cp "$table" "$work/place/T.DBF"  # the repair replaces it: each run starts from the same table
-      "${timed[@]}" "$build/bench/bench_repair" "$work/place/T.DBF" "$work/bak" in-place ;;
+      "${timed[@]}" "$build/bench/bench_repair" "$work/place/T.DBF" "$work/bak-place" in-place ;;
   esac
   rm -f "$work/COPY.DBF"
 }

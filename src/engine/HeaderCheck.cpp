@@ -131,24 +131,15 @@ void TCmpDbfG::ResetHeaderState() {
 
 // Files of 2 GiB and more are outside what the 32-bit offsets of the format can address.
 std::int32_t TCmpDbfG::InputFileSize() {
-    ByteStream* in = Input();
-    if (in == nullptr) return -1;
-    const std::int64_t size = in->size();
+    const std::int64_t size = headerArea_.Size(Input());
     if (size < 0 || size > std::numeric_limits<std::int32_t>::max()) return -1;
     return static_cast<std::int32_t>(size);
 }
 
 // Bytes past the end of the file (or of a failed read) read as 0x00, never as an earlier block.
+// Every pass of the same open gets the bytes of the one read of the header area.
 void TCmpDbfG::ReadBlock(std::int64_t offset, std::uint8_t* buffer, std::size_t n) {
-    std::memset(buffer, 0, n);
-    ByteStream* in = Input();
-    if (in == nullptr || offset < 0) return;
-    const std::int64_t got = in->readAt(offset, buffer, n);
-    if (got < 0) {
-        std::memset(buffer, 0, n);
-    } else if (static_cast<std::size_t>(got) < n) {
-        std::memset(buffer + got, 0, n - static_cast<std::size_t>(got));
-    }
+    headerArea_.Copy(Input(), offset, buffer, n);
 }
 
 void TCmpDbfG::ReadHeaderValues(bool classify) {

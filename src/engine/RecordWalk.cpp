@@ -1,7 +1,6 @@
 #include "engine/RecordWalk.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/EventPump.h"
@@ -13,12 +12,24 @@ namespace tabrelo {
 
 namespace {
 
-// "hh:mm:ss" of a duration, with the user's time separator.
+// At least two digits, more when the number needs them.
+void AppendTwoDigits(std::string& text, long long n) {
+    if (n < 10) text += '0';
+    text += std::to_string(n);
+}
+
+// "hh:mm:ss" of a duration, with the user's time separator. Built by hand: it is redrawn for every
+// record of a small table, where a formatted print cost more than checking the record.
 std::string DurationText(double seconds, char separator) {
     const long long total = seconds > 0 ? static_cast<long long>(seconds) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld%c%02lld%c%02lld", total / 3600, separator, (total / 60) % 60,
-                  separator, total % 60);
+    std::string text;
+    text.reserve(8);
+    AppendTwoDigits(text, total / 3600);
+    if (separator == '\0') return text;  // a NUL separator ends the text, as in a C string
+    text += separator;
+    AppendTwoDigits(text, (total / 60) % 60);
+    text += separator;
+    AppendTwoDigits(text, total % 60);
     return text;
 }
 

@@ -68,6 +68,7 @@ bool TCmpDbfG::OpenDbf(const std::string& path) {
     ClearFileState();
     // The engine never writes its input, so a read-only table (archive, read-only share) opens too;
     // others may go on reading it meanwhile.
+    headerArea_.Forget();
     try {
         input_ = opener_.open(CurFileName, OpenMode::ReadShared);
     } catch (const std::exception&) {
@@ -82,6 +83,7 @@ void TCmpDbfG::CloseDbf() {
     Fields.clear();
     PosAfterLast = 0;
     input_.reset();
+    headerArea_.Forget();
     memo_.reset();
     FileOpen = false;
 }

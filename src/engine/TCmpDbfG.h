@@ -14,6 +14,7 @@
 
 #include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
+#include "engine/HeaderArea.h"
 #include "engine/PassResult.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
@@ -414,6 +415,7 @@ private:
     std::string exeFolder_;
     FileOpener& opener_;
     std::unique_ptr<ByteStream> input_;
+    HeaderArea headerArea_;  // of input_: forgotten whenever input_ changes
     std::unique_ptr<MemoFile> memo_;
     void PrepareMemoFile(const std::string& operation);
     int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
