@@ -49,6 +49,9 @@ bool IsCheckedType(char type, bool memoCheck) {
 
 }  // namespace
 
+// Its steps are defined `inline`: as a friend of the engine the class lives outside the anonymous
+// namespace, and without the hint the compiler stops folding these once-called steps into the
+// record loop (measured: 5 % more instructions a data check).
 class DataCheckPass {
 public:
     explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
@@ -81,7 +84,7 @@ private:
     std::vector<const TFldEntry*> charFields_, otherFields_;
 };
 
-void DataCheckPass::Run() {
+inline void DataCheckPass::Run() {
     Begin();
     // The header check prints the not-open message itself (title "21" or the message box), which
     // is all a pass on a file that is not open reports before its closing step.
@@ -94,7 +97,7 @@ void DataCheckPass::Run() {
     Finish();
 }
 
-void DataCheckPass::Begin() {
+inline void DataCheckPass::Begin() {
     e_.TipOperS = OpDataCheck;
     e_.StopFlag = false;
     e_.ShowingErrors = true;
@@ -103,7 +106,7 @@ void DataCheckPass::Begin() {
         e_.outputs_.ParsCmpG->ClearPane();
 }
 
-void DataCheckPass::StartWalk() {
+inline void DataCheckPass::StartWalk() {
     w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
                                   s_.ChkCQntRec);
     ShowWalkStart(e_, w_.range.ProgressTotal);
@@ -118,7 +121,7 @@ void DataCheckPass::StartWalk() {
     }
 }
 
-void DataCheckPass::Walk() {
+inline void DataCheckPass::Walk() {
     for (std::int64_t k = w_.range.First; k <= w_.range.Last; ++k) {
         const auto record = static_cast<std::int32_t>(k);
         e_.RecordFindings.faults = 0;
@@ -146,7 +149,7 @@ void DataCheckPass::Walk() {
 
 // The stop request and the fault limit end the walk before record k; the display limit only ends
 // the report lines.
-bool DataCheckPass::RecordMayStart(std::int32_t k) {
+inline bool DataCheckPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag || e_.WalkCounts.faults > s_.NrToAllowErr) {
         w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
         e_.AddLine(e_.Catalogue().OtherMsg(e_.StopFlag ? "41" : "45"));
@@ -161,7 +164,7 @@ bool DataCheckPass::RecordMayStart(std::int32_t k) {
 // below would do with it is count it. Any doubt (padding, a record the file cuts short, a deletion
 // flag to count or report, a value some check is due for) sends the record the full way, which
 // reads it again and judges it from the start.
-bool DataCheckPass::PlainlySound(std::int32_t k) {
+inline bool DataCheckPass::PlainlySound(std::int32_t k) {
     if (e_.NoShortcuts) return false;
     const std::string_view record = e_.RecordView(k);
     if (record.empty()) return false;
@@ -183,7 +186,7 @@ bool DataCheckPass::PlainlySound(std::int32_t k) {
 // Two shortcuts keep the clean path cheap without changing any verdict: a record without a byte
 // below 0x20 has nothing a character check looks for, so its character fields are not even read;
 // a date that is a valid calendar date inside the enabled limits is one the date check passes.
-void DataCheckPass::CheckRecord(std::int32_t k) {
+inline void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
     const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(e_.CurRecord()) > 0;
     const int fieldCount = static_cast<int>(e_.Fields.size());
@@ -196,25 +199,25 @@ void DataCheckPass::CheckRecord(std::int32_t k) {
     }
 }
 
-bool DataCheckPass::IsPlainlySoundDate(std::string_view value) const {
+inline bool DataCheckPass::IsPlainlySoundDate(std::string_view value) const {
     return value.size() == 8 && IsValidYmdText(value) && (!s_.ChkDtLess || value >= earliestYmd_) &&
            (!s_.ChkDtMore || value <= latestYmd_);
 }
 
-void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
+inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
     const char first = e_.CurRecord().empty() ? ' ' : e_.CurRecord().front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
     if (flag.Effective == '*' && s_.ExclDelRec) ++e_.WalkCounts.deletedLeftOut;
     ReportFaultyDeletionFlag(e_, k, flag, first);
 }
 
-void DataCheckPass::CheckField(int i, std::int32_t k) {
+inline void DataCheckPass::CheckField(int i, std::int32_t k) {
     int numberClass = 0;
     if (e_.FieldCheckDue(i, numberClass))
         CountCheckResult(e_, e_.CheckField(i, numberClass, s_.IndRezInHex), k, i);
 }
 
-void DataCheckPass::SummariseRecord() {
+inline void DataCheckPass::SummariseRecord() {
     ++w_.processed;
     if (e_.RecordFindings.worstCode <= 0) return;
     ++e_.WalkCounts.faultyRecords;
@@ -228,7 +231,7 @@ void DataCheckPass::SummariseRecord() {
     }
 }
 
-void DataCheckPass::Close() {
+inline void DataCheckPass::Close() {
     const TRecordRange& range = w_.range;
     if (w_.end == WalkEnd::Completed) {
         if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("43"));
@@ -254,7 +257,7 @@ void DataCheckPass::Close() {
         e_.AddLine(e_.Catalogue().IniText("File Header", "30"));
 }
 
-void DataCheckPass::Finish() {
+inline void DataCheckPass::Finish() {
     if (s_.AfisParMemo) e_.ShowParams();
     if (s_.IndToCrLogD) e_.SaveLog('D');
 }

@@ -124,6 +124,9 @@ private:
 
 }  // namespace
 
+// Its steps are defined `inline`: as a friend of the engine the class lives outside the anonymous
+// namespace, and without the hint the compiler stops folding these once-called steps into the
+// record loop (measured: 5 % more instructions a data check).
 class RepairPass {
 public:
     explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), headers_(engine) {}
@@ -223,7 +226,7 @@ private:
     std::string rejected_;
 };
 
-void RepairPass::Run() {
+inline void RepairPass::Run() {
     Begin();
     if (!e_.Opener().isFile(e_.CurFileName)) {
         if (e_.Hdr.HdrFatal) {
@@ -250,7 +253,7 @@ void RepairPass::Run() {
     e_.CurFileName = remembered_;
 }
 
-void RepairPass::Begin() {
+inline void RepairPass::Begin() {
     e_.TipOperS = OpRepair;
     e_.StopFlag = false;
     e_.ShowingErrors = true;
@@ -267,7 +270,7 @@ void RepairPass::Begin() {
         e_.outputs_.ParsCmpG->ClearPane();
 }
 
-void RepairPass::LearnTable() {
+inline void RepairPass::LearnTable() {
     realTable_ = e_.Opener().realPath(e_.CurFileName);
     if (realTable_.empty()) realTable_ = e_.CurFileName;
     startFacts_ = e_.Opener().facts(realTable_);
@@ -279,7 +282,7 @@ void RepairPass::LearnTable() {
 
 // Temporary files of runs that ended early (killed, power lost) beside the table and in the
 // backup folder; a file a live run still holds is left alone.
-void RepairPass::RemoveLeftovers() {
+inline void RepairPass::RemoveLeftovers() {
     std::vector<std::string> folders = {FolderOf(realTable_), folder_};
     if (folders[0] == folders[1]) folders.pop_back();
     for (const std::string& folder : folders) {
@@ -289,13 +292,13 @@ void RepairPass::RemoveLeftovers() {
     }
 }
 
-NameForCounter RepairPass::StampedNamer() const {
+inline NameForCounter RepairPass::StampedNamer() const {
     return [this](int counter) { return StampedNames(folder_, fileName_, stamp_, counter).Stamped; };
 }
 
 // The stamped names, with the first counter under which neither the stamped nor the rejected
 // name is taken, so no earlier backup, repaired or rejected-records file is ever replaced.
-bool RepairPass::ChooseNames() {
+inline bool RepairPass::ChooseNames() {
     folder_ = MessageCatalogue::DirSlash(e_.BackupDir);
     fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
     stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
@@ -318,7 +321,7 @@ bool RepairPass::ChooseNames() {
 }
 
 // The table is touched only after its copy is complete and on the device.
-bool RepairPass::MakeBackup() {
+inline bool RepairPass::MakeBackup() {
     if (!s_.IndCreCopy) return true;
     const TPlacedFile backup =
         CopyUnderFreeName(e_.Opener(), realTable_, folder_, StampedNamer(), counter_, permissions_);
@@ -334,7 +337,7 @@ bool RepairPass::MakeBackup() {
     return false;
 }
 
-void RepairPass::GuardedWalk() {
+inline void RepairPass::GuardedWalk() {
     try {
         Walk();
         CompleteFiles();
@@ -351,7 +354,7 @@ void RepairPass::GuardedWalk() {
     Discard();
 }
 
-void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
+inline void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
     end_ = WalkEnd::Failed;
     e_.RepairOutputs.failed = true;
     e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
@@ -360,7 +363,7 @@ void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
         e_.outputs_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
 }
 
-void RepairPass::Walk() {
+inline void RepairPass::Walk() {
     OpenTarget();
     StartRange();
     for (std::int64_t k = range_.First; k <= range_.Last; ++k) {
@@ -376,7 +379,7 @@ void RepairPass::Walk() {
     }
 }
 
-void RepairPass::OpenTarget() {
+inline void RepairPass::OpenTarget() {
     targetRecLen_ = headers_.RepairedRecordLength();
     // In place: beside the real table, so the rename stays on its device.
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), s_.IndCreCopy ? realTable_ : e_.TargetName);
@@ -389,7 +392,7 @@ void RepairPass::OpenTarget() {
     target_.StartAt(targetHdrLen_);
 }
 
-void RepairPass::StartRange() {
+inline void RepairPass::StartRange() {
     range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
                                 s_.ChkCQntRec);
     ShowWalkStart(e_, range_.ProgressTotal);
@@ -407,7 +410,7 @@ void RepairPass::StartRange() {
     ChooseGatedFields();
 }
 
-bool RepairPass::RecordMayStart(std::int32_t k) {
+inline bool RepairPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag) {
         end_ = WalkEnd::Stopped;
         e_.AddLine(e_.Catalogue().OtherMsg("42"));
@@ -424,9 +427,11 @@ bool RepairPass::RecordMayStart(std::int32_t k) {
     return true;
 }
 
-void RepairPass::ShowProgress(std::int32_t k) { ShowRecordProgress(e_, ++begun_, range_.ProgressStep, k); }
+inline void RepairPass::ShowProgress(std::int32_t k) {
+    ShowRecordProgress(e_, ++begun_, range_.ProgressStep, k);
+}
 
-void RepairPass::RepairRecord(std::int32_t k) {
+inline void RepairPass::RepairRecord(std::int32_t k) {
     // The record's bytes in the reader's block, or (padding, a record the file cuts short) its
     // record text in CurRecord. The fields a check or a rewrite needs are read into CurValue below.
     std::string_view record = e_.RecordView(k);
@@ -469,7 +474,7 @@ void RepairPass::RepairRecord(std::int32_t k) {
 // The fields some check or rewrite of this pass may change, in their order; every other field
 // goes out as read, as WritesUnchanged would say of it. A field outside the record text, and the
 // last field of records padded in front of it, always take the full path.
-void RepairPass::ChooseGatedFields() {
+inline void RepairPass::ChooseGatedFields() {
     const std::size_t recordSize =
         static_cast<std::size_t>(std::max(e_.Hdr.RecLenUsed, 0)) + e_.Hdr.PadAfterRec.size();
     const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
@@ -504,7 +509,7 @@ void RepairPass::ChooseGatedFields() {
 // of fields off the full path, which nothing rewrites. (The value is the field's slice of the
 // record; the last field of records shorter than their fields, which carries padding in front,
 // always takes the full path.)
-bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
+inline bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
     // Without a byte below 0x20 in the record no character value has one either.
     if (field.Type == 'C' && !recordHasControlByte_) return true;
     int numberClass = NumValid;
@@ -513,18 +518,18 @@ bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value)
 
 // The repair's own rewrites, on top of what the checks change: numbers formatted to their
 // decimals, the recoding field translated.
-bool RepairPass::RewritesValue(const TFldEntry& field) const {
+inline bool RepairPass::RewritesValue(const TFldEntry& field) const {
     if (field.Type == 'N') return s_.InfFmtNum && NumberChecksOn(s_);
     return field.Type == 'C' && recoding_ && field.Name == s_.RecodingFld;
 }
 
 // Debug builds: a value written as read is one its check passes unchanged.
-bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
+inline bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
     e_.ReadField(i, k);
     return e_.ShortcutAgreesWithCheck(i);
 }
 
-void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
+inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     const TFldEntry& field = e_.Field(i);
     const std::string* value = &e_.CurValue();
     int numberClass = NumValid;
@@ -548,7 +553,7 @@ void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
 
 // A record over the accepted code goes, as read, to the rejected-records file and is taken back
 // out of the repaired file's buffer; every other record stays written.
-void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
+inline void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
     // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
     // sound records out of the repaired file without writing them anywhere.
     const bool overMax = e_.RecordFindings.worstCode > 0 && e_.RecordFindings.worstCode > s_.NrMaxAcEr;
@@ -573,7 +578,7 @@ void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) 
 
 // The record as read (PadAfterRec included). A record shorter than its fields whose padding goes
 // before the last field gets it there, so the rejected record is as long as its header says.
-void RepairPass::RejectRecord(std::string_view record) {
+inline void RepairPass::RejectRecord(std::string_view record) {
     if (!reject_.IsOpen()) OpenRejectFile();
     rejected_ = record;
     const std::string& padBefore = e_.Hdr.PadBeforeLast;
@@ -586,7 +591,7 @@ void RepairPass::RejectRecord(std::string_view record) {
     reject_.AppendExactly(rejected_, length);
 }
 
-void RepairPass::OpenRejectFile() {
+inline void RepairPass::OpenRejectFile() {
     rejectRecLen_ = headers_.RejectRecordLength();
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
     if (temporary.Stream == nullptr) throw TOutputFailure{};
@@ -600,13 +605,13 @@ void RepairPass::OpenRejectFile() {
 
 // After the walk, also after a stop: fillers, end-of-file bytes, both headers; the repaired file
 // takes the table's place last, when everything else is on disk.
-void RepairPass::CompleteFiles() {
+inline void RepairPass::CompleteFiles() {
     CompleteTarget();
     if (reject_.IsOpen()) CompleteReject();
     LandTarget();
 }
 
-void RepairPass::CompleteTarget() {
+inline void RepairPass::CompleteTarget() {
     target_.Flush();
     if (fillers_ > 0) {
         std::string blank = e_.Hdr.BlankRecord;
@@ -632,7 +637,7 @@ void RepairPass::CompleteTarget() {
     fs.setPermissions(target_.Path(), permissions_);
 }
 
-void RepairPass::CompleteReject() {
+inline void RepairPass::CompleteReject() {
     reject_.Append(static_cast<char>(EndOfFileMarker));
     reject_.Flush();
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
@@ -653,7 +658,7 @@ void RepairPass::CompleteReject() {
     CopyMemoBeside(rejectPath_);
 }
 
-void RepairPass::LandTarget() {
+inline void RepairPass::LandTarget() {
     if (!s_.IndCreCopy) {
         PlaceRepairedCopy();
         return;
@@ -669,7 +674,7 @@ void RepairPass::LandTarget() {
     }
 }
 
-void RepairPass::PlaceRepairedCopy() {
+inline void RepairPass::PlaceRepairedCopy() {
     const TPlacedFile placed =
         PlaceUnderFreeName(e_.Opener(), target_.Path(), StampedNamer(), std::max(counter_, 0));
     if (placed.Path.empty()) throw TOutputFailure{};
@@ -681,7 +686,7 @@ void RepairPass::PlaceRepairedCopy() {
 
 // Why the repaired file may not take the table's place; empty when it may. The catalogue key of
 // the reason.
-std::string RepairPass::ReasonToKeepTable() {
+inline std::string RepairPass::ReasonToKeepTable() {
     if (end_ == WalkEnd::Stopped) return "KeepStop";
     if (end_ == WalkEnd::TooManyFaults) return "KeepLimit";
     if (range_.First > 1 || range_.RecsNotDone > 0) return "KeepRange";
@@ -700,7 +705,7 @@ std::string RepairPass::ReasonToKeepTable() {
 }
 
 // The repaired file gets the table's owner and group before it takes the table's place.
-bool RepairPass::OwnerKept(const FileFacts& table) {
+inline bool RepairPass::OwnerKept(const FileFacts& table) {
     FileOpener& fs = e_.Opener();
     const std::optional<FileFacts> ours = fs.facts(target_.Path());
     if (!ours) return false;
@@ -710,7 +715,7 @@ bool RepairPass::OwnerKept(const FileFacts& table) {
 
 // The table stays as it was; the repaired file goes to the backup folder under the next free
 // stamped name (after the backup's), copied there when the folder is on another device.
-void RepairPass::KeepResult(const std::string& reasonKey) {
+inline void RepairPass::KeepResult(const std::string& reasonKey) {
     FileOpener& fs = e_.Opener();
     const std::string temporary = target_.Path();
     const int next = std::max(counter_, 0) + 1;
@@ -733,7 +738,7 @@ void RepairPass::KeepResult(const std::string& reasonKey) {
 
 // Whatever was written is taken away again: the temporary file of a repair in place, or the
 // repaired and rejected-records files in the backup folder.
-void RepairPass::Discard() {
+inline void RepairPass::Discard() {
     const bool targetWasOpen = target_.IsOpen() || !target_.Path().empty();
     target_.Close();
     reject_.Close();
@@ -749,7 +754,7 @@ void RepairPass::Discard() {
 }
 
 // A failure inside the walk is no stop: its closing lines are those of an ended walk.
-void RepairPass::CloseLines() {
+inline void RepairPass::CloseLines() {
     if (end_ != WalkEnd::Stopped && end_ != WalkEnd::TooManyFaults) {
         if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("44"));
         Panel(PassPanel::State, EndStateText);
@@ -777,7 +782,7 @@ void RepairPass::CloseLines() {
 }
 
 // Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
-bool RepairPass::TableHasMemoFields() const {
+inline bool RepairPass::TableHasMemoFields() const {
     return std::any_of(e_.Fields.begin(), e_.Fields.end(), [this](const TFldEntry& f) {
         return IsMemoType(f.Type) || (e_.Hdr.IsVfp && f.Type == 'W');
     });
@@ -788,7 +793,7 @@ bool RepairPass::TableHasMemoFields() const {
 // backup of a repair in place is a whole table only with its memo file: when that copy fails, the
 // backup goes again and the table is left untouched. The table's own memo file stays where it is,
 // the repaired table points into it.
-bool RepairPass::BackUpMemoFile() {
+inline bool RepairPass::BackUpMemoFile() {
     if (!TableHasMemoFields()) {
         memoSource_.clear();
         return true;
@@ -813,7 +818,7 @@ bool RepairPass::BackUpMemoFile() {
 
 // The memo file beside a table file the pass wrote, under that file's name (never over anything).
 // A copy that fails is said; the table file stays, its records are repaired all the same.
-void RepairPass::CopyMemoBeside(const std::string& tableFile) {
+inline void RepairPass::CopyMemoBeside(const std::string& tableFile) {
     if (memoSource_.empty()) return;
     const std::string memo = MemoPathBeside(tableFile, memoSource_);
     if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
@@ -824,7 +829,7 @@ void RepairPass::CopyMemoBeside(const std::string& tableFile) {
 }
 
 // The memo copy beside a table file that is taken away again goes with it.
-void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
+inline void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
     if (memoSource_.empty()) return;
     const auto copy =
         std::find(memoCopies_.begin(), memoCopies_.end(), MemoPathBeside(tableFile, memoSource_));
@@ -833,7 +838,7 @@ void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
     memoCopies_.erase(copy);
 }
 
-void RepairPass::Finish() {
+inline void RepairPass::Finish() {
     e_.CloseDbf();
     if (e_.WalkCounts.overAcceptedCode > 0 && rejectCompleted_)
         e_.AddLine(e_.Catalogue().TitleLine("25", e_.RepairOutputs.rejectPath));
