@@ -4,39 +4,42 @@
 
 namespace tabrelo {
 
-namespace {
-
-struct ThreadSnapshot {
-    int depth = 0;
-    std::unordered_map<std::string, std::shared_ptr<const IniDocument>> documents;
+struct IniPassSnapshot::Documents {
+    std::unordered_map<std::string, std::shared_ptr<const IniDocument>> byPath;
 };
 
-ThreadSnapshot& ThisThread() {
-    thread_local ThreadSnapshot snapshot;
-    return snapshot;
-}
+namespace {
+
+// The copies belong to the thread's outermost scope, not to the thread: a thread_local object with
+// a destructor is destroyed at thread exit, and the Windows threads library runs that destructor
+// on storage it has already released (a worker of a group run crashed as it ended). A plain pointer
+// needs no destruction.
+thread_local IniPassSnapshot::Documents* current = nullptr;
 
 }  // namespace
 
-IniPassSnapshot::IniPassSnapshot() { ++ThisThread().depth; }
+IniPassSnapshot::IniPassSnapshot() {
+    if (current != nullptr) return;
+    owned_ = std::make_unique<Documents>();
+    current = owned_.get();
+}
 
 IniPassSnapshot::~IniPassSnapshot() {
-    ThreadSnapshot& snapshot = ThisThread();
-    if (--snapshot.depth == 0) snapshot.documents.clear();
+    if (owned_ != nullptr) current = nullptr;
 }
 
 std::shared_ptr<const IniDocument> SnapshotIniDocument(const std::string& path) {
-    const ThreadSnapshot& snapshot = ThisThread();
-    if (snapshot.depth == 0) return nullptr;
-    const auto found = snapshot.documents.find(path);
-    return found == snapshot.documents.end() ? nullptr : found->second;
+    if (current == nullptr) return nullptr;
+    const auto found = current->byPath.find(path);
+    return found == current->byPath.end() ? nullptr : found->second;
 }
 
 void KeepInIniSnapshot(const std::string& path, std::shared_ptr<const IniDocument> document) {
-    ThreadSnapshot& snapshot = ThisThread();
-    if (snapshot.depth > 0 && document != nullptr) snapshot.documents[path] = std::move(document);
+    if (current != nullptr && document != nullptr) current->byPath[path] = std::move(document);
 }
 
-void DropFromIniSnapshot(const std::string& path) { ThisThread().documents.erase(path); }
+void DropFromIniSnapshot(const std::string& path) {
+    if (current != nullptr) current->byPath.erase(path);
+}
 
 }  // namespace tabrelo

@@ -23,6 +23,12 @@ public:
     ~IniPassSnapshot();
     IniPassSnapshot(const IniPassSnapshot&) = delete;
     IniPassSnapshot& operator=(const IniPassSnapshot&) = delete;
+
+    struct Documents;
+
+private:
+    // The outermost scope of a thread owns the copies; nested scopes hold none.
+    std::unique_ptr<Documents> owned_;
 };
 
 // The copy this thread's snapshot holds for `path`; null outside a scope or before the first
