@@ -289,6 +289,18 @@ public:
     // Whether a check of the field's type is switched on at all (the gate says Off for every value
     // otherwise): the one place that knows which settings switch which type's checks.
     bool FieldChecksOn(const TFldEntry& field) const;
+    // A field as a record loop's clean path judges it: its slice of the record text (as
+    // FieldValueIn cuts it) and which test of CheckMayChange its values take, chosen once per pass.
+    enum class TGateKind : std::uint8_t { Off, Char, Date, Logic, Number, Memo };
+    struct TFieldGate {
+        const TFldEntry* field = nullptr;
+        std::size_t offset = 0, length = 0;
+        TGateKind kind = TGateKind::Off;
+    };
+    TFieldGate GateOf(const TFldEntry& field) const;
+    // CheckMayChange of each field on its value in `record`: true as soon as one may change. One
+    // call a record instead of one a field: the clean path asks this of every record.
+    bool AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const;
     // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
     // shortcut lets pass and stop if the check would report or change it.
     bool FieldCheckDue(int i, int& numberClass);
@@ -402,6 +414,9 @@ private:
 
     // Helpers of the field checks.
     TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    TValueGate JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
+                              int& numberClass) const;
+    TGateKind GateKindOf(const TFldEntry& field) const;
     bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
     // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
     std::string YmdToUserDate(const std::string& ymd) const;
