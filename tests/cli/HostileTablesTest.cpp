@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -74,7 +75,17 @@ int RunQuietly(const std::vector<std::string>& args) {
     return status;
 }
 
+// Every damaged table; TABRELO_HOSTILE_STRIDE=N takes one in N where each run is slow, as under an
+// emulator. The count of variants per sample is not a multiple of small strides, so the tables
+// taken move through the kinds of damage from sample to sample, and every sample still runs.
+int HostileStride() {
+    const char* asked = std::getenv("TABRELO_HOSTILE_STRIDE");
+    const long stride = asked != nullptr ? std::strtol(asked, nullptr, 10) : 0;
+    return stride > 1 ? static_cast<int>(stride) : 1;
+}
+
 TEST(HostileTables, EveryCommandEndsWithAStatusOfTheContract) {
+    const int stride = HostileStride();
     TempDir dir;
     const std::string settings = dir.file("Tabrelo.ini");
     fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", settings);
@@ -86,9 +97,10 @@ TEST(HostileTables, EveryCommandEndsWithAStatusOfTheContract) {
         samples.push_back(entry.path().string());
     std::sort(samples.begin(), samples.end());
     ASSERT_FALSE(samples.empty());
-    int runs = 0;
+    int runs = 0, variants = 0;
     for (const std::string& sample : samples) {
         for (const Variant& variant : VariantsOf(TempDir::read(sample))) {
+            if (variants++ % stride != 0) continue;
             const std::string table = dir.write("HOSTILE.DBF", variant.bytes);
             for (const char* command : {"structure", "check", "show", "repair"}) {
                 SCOPED_TRACE(sample + ", " + variant.name + ", " + command);
@@ -99,7 +111,7 @@ TEST(HostileTables, EveryCommandEndsWithAStatusOfTheContract) {
             fs::remove(table);
         }
     }
-    EXPECT_GT(runs, 500);
+    EXPECT_GT(runs, 500 / stride);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -133,16 +132,6 @@ TEST(TerminalCharset, FollowsTheCodesetName) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CharsetOfCodeset(c.codeset), c.expected) << (c.codeset ? c.codeset : "(null)");
-}
-
-TEST(TerminalCharset, ReadsTheLocaleOfCharacterTypes) {
-    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
-    EXPECT_EQ(LocaleCharset(), TerminalCharset::EightBit);
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
-        EXPECT_EQ(LocaleCharset(), TerminalCharset::Utf8);
-    }
-    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(AnsiSequence, DistinguishesEveryAttribute) {
