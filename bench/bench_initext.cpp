@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
@@ -79,7 +80,7 @@ double UnchangedRate(const tabrelo::TCmpDbfG& engine, const std::vector<Lookup>&
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
         const Lookup& l = lookups[static_cast<std::size_t>(i) % lookups.size()];
-        sink += engine.IniText(l.section, l.key).size();
+        sink += engine.Catalogue().IniText(l.section, l.key).size();
     }
     const std::chrono::duration<double> elapsed = Clock::now() - start;
     return count / elapsed.count();
@@ -112,8 +113,8 @@ WrittenFigures AfterWriteRate(const tabrelo::TCmpDbfG& engine, const std::vector
         engine.IniWrite("Bench", "Edited", value);
         const Lookup& l = lookups[static_cast<std::size_t>(i) % lookups.size()];
         const auto before = Clock::now();
-        const std::string other = engine.IniText(l.section, l.key);
-        const std::string seen = engine.IniText("Bench", "Edited");
+        const std::string other = engine.Catalogue().IniText(l.section, l.key);
+        const std::string seen = engine.Catalogue().IniText("Bench", "Edited");
         lookupTime += Clock::now() - before;
         if (seen != value || other.empty()) ++figures.unseen;
     }

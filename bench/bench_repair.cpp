@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 
@@ -48,10 +49,10 @@ int main(int argc, char** argv) {
     const std::string table = argv[1];
     const std::string backup = argv[2];
     const bool inPlace = argc > 3 && std::string(argv[3]) == "in-place";
-    const std::string settings = tabrelo::TCmpDbfG::DirSlash(backup) + "bench_repair.ini";
+    const std::string settings = tabrelo::MessageCatalogue::DirSlash(backup) + "bench_repair.ini";
     WriteSettings(settings, backup, inPlace);
 
-    tabrelo::TCmpDbfG engine(tabrelo::TCmpDbfG::DirSlash(backup));
+    tabrelo::TCmpDbfG engine(tabrelo::MessageCatalogue::DirSlash(backup));
     const auto start = std::chrono::steady_clock::now();
     engine.IniFileName = settings;
     engine.LoadSettings(settings);
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     const double megabytes = static_cast<double>(in.tellg()) / 1e6;
     std::printf("repair%s: %.3f s, %.1f MB/s, %lld records written, %lld rejected, %lld faults%s\n",
                 inPlace ? " in place" : "", seconds, seconds > 0 ? megabytes / seconds : 0.0,
-                engine.RepairOutputs.written, engine.RepairOutputs.rejected, engine.WalkCounts.faults,
-                engine.RepairOutputs.failed ? " (FAILED)" : "");
-    return engine.RepairOutputs.failed ? 1 : 0;
+                engine.PassResult().repair.written, engine.PassResult().repair.rejected,
+                engine.PassResult().records.faults, engine.PassResult().repair.failed ? " (FAILED)" : "");
+    return engine.PassResult().repair.failed ? 1 : 0;
 }

@@ -103,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine.IniFileName = ini;
     engine.LoadSettings(ini);
-    engine.ParsCmpG = &pars;
-    engine.ClearRichEdit = true;
+    engine.AttachOutputs({.ParsCmpG = &pars, .ClearRichEdit = true});
     engine.OpenDbf(table);
     engine.CloseDbf();
     engine.RepairData();

@@ -49,19 +49,21 @@ void SingleFileCommands::PrepareAndOpen(const std::string& path) {
 }
 
 void SingleFileCommands::AttachOutputs(StatusBar* statusBar, ProgressBar* progressBar) {
-    engine_.ParsCmpG = out_.singlePane;
-    engine_.MsgInRichEdit = true;
-    engine_.ClearRichEdit = true;
-    engine_.StatusPanels = statusBar;
-    engine_.Progress = progressBar;
-    engine_.MessageBoxes = out_.dialogs;
-    engine_.Pump = out_.pump;
+    engine_.AttachOutputs({.ParsCmpG = out_.singlePane,
+                           .StatusPanels = statusBar,
+                           .Progress = progressBar,
+                           .MessageBoxes = out_.dialogs,
+                           .Pump = out_.pump,
+                           .MsgInRichEdit = true,
+                           .ClearRichEdit = true});
 }
 
 void SingleFileCommands::AfterPass() {
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     // The field list's silent header check must leave the report just made in the pane.
-    engine_.ClearRichEdit = false;
+    TEngineOutputs outputs = engine_.Outputs();
+    outputs.ClearRichEdit = false;
+    engine_.AttachOutputs(outputs);
     if (out_.fieldList != nullptr) engine_.FillCharFields(*out_.fieldList);
     engine_.CloseDbf();
 }
@@ -146,7 +148,9 @@ bool SingleFileCommands::ListCharacterFields() {
     engine_.IniFileName = state_.IniPath;
     engine_.LoadSettings(state_.IniPath);
     engine_.OpenDbf(state_.CurDbfPath);
-    engine_.ParsCmpG = out_.singlePane;
+    TEngineOutputs outputs = engine_.Outputs();
+    outputs.ParsCmpG = out_.singlePane;
+    engine_.AttachOutputs(outputs);
     engine_.FillCharFields(*out_.fieldList);
     engine_.CloseDbf();
     return true;

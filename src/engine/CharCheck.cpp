@@ -1,6 +1,7 @@
 // The character field check: a 0x00 byte (ChkChrEr, replaced through Table1) and bytes below 0x20
 // (ChkChrEr2, replaced through Table2). When both find something, the value goes through both
 // tables and the 0x00 fault keeps its code and highlight.
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
@@ -33,7 +34,7 @@ TCheckResult TCmpDbfG::CheckCharField(int i, bool hex) {
     }
     if (!ReportLineWanted(r)) return r;
     const std::string* message = r.Code > 0 ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText = hex || r.Code > 0 ? HexDump(curValue_) : std::string();
+    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), start > 0 ? 1 : 0, start, hexText,
                                    r.NewValue, std::to_string(r.Code));
     return r;

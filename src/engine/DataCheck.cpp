@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/MemoFile.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
 #include "engine/TCmpDbfG.h"
@@ -46,6 +47,8 @@ bool IsCheckedType(char type, bool memoCheck) {
     return type == 'C' || type == 'D' || type == 'L' || type == 'N' || (memoCheck && IsMemoType(type));
 }
 
+}  // namespace
+
 class DataCheckPass {
 public:
     explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
@@ -67,7 +70,7 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.StatusPanels != nullptr) e_.StatusPanels->setPanelText(index, text);
+        if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
     }
 
     TCmpDbfG& e_;
@@ -96,7 +99,8 @@ void DataCheckPass::Begin() {
     e_.StopFlag = false;
     e_.ShowingErrors = true;
     e_.StartTime = LocalNow();
-    if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
+    if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
+        e_.outputs_.ParsCmpG->ClearPane();
 }
 
 void DataCheckPass::StartWalk() {
@@ -131,7 +135,7 @@ void DataCheckPass::Walk() {
             // Every record of the range lies inside the data area the header check measured; one
             // that cannot be read whole means the file failed or changed under the pass.
             e_.AddLine(e_.ReadFailureLine(record));
-            Panel(e_.PanelState, Decimal(k - 1) + StopStateText);
+            Panel(PassPanel::State, Decimal(k - 1) + StopStateText);
             w_.end = WalkEnd::InputFailed;
             return;
         }
@@ -145,8 +149,8 @@ void DataCheckPass::Walk() {
 bool DataCheckPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag || e_.WalkCounts.faults > s_.NrToAllowErr) {
         w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
-        e_.AddLine(e_.OtherMsg(e_.StopFlag ? "41" : "45"));
-        Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
+        e_.AddLine(e_.Catalogue().OtherMsg(e_.StopFlag ? "41" : "45"));
+        Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
     StopShowingPastLimit(e_, w_.faultsShown);
@@ -217,9 +221,9 @@ void DataCheckPass::SummariseRecord() {
     const bool overMax = e_.RecordFindings.worstCode > s_.NrMaxAcEr;
     if (overMax) ++e_.WalkCounts.overAcceptedCode;
     if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
-        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
-        line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
-        if (overMax) line += TCmpDbfG::ReplFirst(e_.T.O53, "<#1#>", Decimal(s_.NrMaxAcEr));
+        std::string line = MessageCatalogue::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
+        line += MessageCatalogue::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
+        if (overMax) line += MessageCatalogue::ReplFirst(e_.T.O53, "<#1#>", Decimal(s_.NrMaxAcEr));
         e_.AddLine(line);
     }
 }
@@ -227,26 +231,27 @@ void DataCheckPass::SummariseRecord() {
 void DataCheckPass::Close() {
     const TRecordRange& range = w_.range;
     if (w_.end == WalkEnd::Completed) {
-        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("43"));
-        Panel(e_.PanelState, EndStateText);
+        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("43"));
+        Panel(PassPanel::State, EndStateText);
     }
-    Panel(e_.PanelCurrent, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
-    e_.AddLine(e_.IniText("File Header", "18"));
+    Panel(PassPanel::Current, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
+    e_.AddLine(e_.Catalogue().IniText("File Header", "18"));
     const bool empty = range.Last < range.First;
     const std::string first = empty ? "0" : Decimal(range.First);
     const std::string last = empty ? "0" : Decimal(range.Last);
-    e_.AddLine(e_.ParamMsg3("67", Decimal(w_.processed), first, last, "Other"));
-    e_.AddLine(e_.OtherMsgInt("62", "Other", e_.WalkCounts.faultyRecords));
+    e_.AddLine(e_.Catalogue().ParamMsg3("67", Decimal(w_.processed), first, last, "Other"));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("62", "Other", e_.WalkCounts.faultyRecords));
     if (e_.ShowingErrors || w_.faultsShown == e_.WalkCounts.faults)
-        e_.AddLine(e_.OtherMsgInt("63", "Other", e_.WalkCounts.faults));
+        e_.AddLine(e_.Catalogue().OtherMsgInt("63", "Other", e_.WalkCounts.faults));
     else
-        e_.AddLine(e_.ParamMsg3("68", Decimal(e_.WalkCounts.faults), Decimal(w_.faultsShown), "", "Other"));
-    e_.AddLine(e_.ParamMsg3("64", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip), range.LoadText,
-                            "Other"));
-    e_.AddLine(e_.OtherMsgInt("65", "Other", e_.WalkCounts.overAcceptedCode));
-    e_.AddLine(e_.OtherMsgInt("66", "Other", e_.WalkCounts.deletedLeftOut));
+        e_.AddLine(e_.Catalogue().ParamMsg3("68", Decimal(e_.WalkCounts.faults), Decimal(w_.faultsShown), "",
+                                            "Other"));
+    e_.AddLine(e_.Catalogue().ParamMsg3("64", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip),
+                                        range.LoadText, "Other"));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("65", "Other", e_.WalkCounts.overAcceptedCode));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("66", "Other", e_.WalkCounts.deletedLeftOut));
     if (e_.WalkCounts.faultyRecords > 0 || e_.WalkCounts.faults > 0)
-        e_.AddLine(e_.IniText("File Header", "30"));
+        e_.AddLine(e_.Catalogue().IniText("File Header", "30"));
 }
 
 void DataCheckPass::Finish() {
@@ -254,15 +259,13 @@ void DataCheckPass::Finish() {
     if (s_.IndToCrLogD) e_.SaveLog('D');
 }
 
-}  // namespace
-
 TPassResult TCmpDbfG::CheckData() {
     DataCheckPass(*this).Run();
     return PassResult();
 }
 
 std::string TCmpDbfG::ReadFailureLine(std::int32_t k) const {
-    return OtherMsg("ReadErr", "Other", std::to_string(k));
+    return catalogue_.OtherMsg("ReadErr", "Other", std::to_string(k));
 }
 
 }  // namespace tabrelo

@@ -2,6 +2,7 @@
 // month, then day, and the highlight follows the last corrected part.
 #include <algorithm>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
@@ -100,7 +101,7 @@ struct TDateVerdict {
 }  // namespace
 
 std::string TCmpDbfG::YmdToUserDate(const std::string& ymd) const {
-    return IsValidYmdText(ymd) ? FmtDate(YmdToDate(ymd)) : ymd;
+    return IsValidYmdText(ymd) ? catalogue_.FmtDate(YmdToDate(ymd)) : ymd;
 }
 
 namespace {
@@ -187,7 +188,7 @@ TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
 
     // Highlight positions count in YYYYMMDD; a new value shown the user's way is left plain.
     const bool userShown = shownNew != r.NewValue;
-    const std::string hexText = hex || v.Code > 0 ? HexDump(curValue_) : std::string();
+    const std::string hexText = hex || v.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), userShown ? -v.Length : v.Length,
                                    v.Start, hexText, shownNew, std::to_string(v.Code));
     if (TipOperS == OpShowRecord && S.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {

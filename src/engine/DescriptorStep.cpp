@@ -7,6 +7,7 @@
 
 #include "engine/DbfLayout.h"
 #include "engine/FieldDescriptors.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 
 namespace tabrelo {
@@ -87,15 +88,16 @@ void TCmpDbfG::CheckOrdinaryName(const std::uint8_t* block, TFldEntry& field) {
         ++HeaderFaults.warnings;
         RaiseIssue(IssueNameAfterEnd);
     }
-    const std::string hex = HexDump(std::string(reinterpret_cast<const char*>(block), NameBytes));
+    const std::string hex =
+        MessageCatalogue::HexDump(std::string(reinterpret_cast<const char*>(block), NameBytes));
     field.Note = NameFaultNote(MarkedNameDump(name, hex), kind == NameFault::AfterEnd);
 }
 
 std::string TCmpDbfG::NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const {
-    const std::string message = OtherMsg(bytesAfterEnd ? "86" : "85");
-    std::string note = ReplFirst(T.O38 + " ", "<#3#>", markedDump) + message;
-    note = ReplFirst(note, "<^A><^R>", "<^R>");
-    return ReplFirst(note, "^>^>", "^>");
+    const std::string message = catalogue_.OtherMsg(bytesAfterEnd ? "86" : "85");
+    std::string note = MessageCatalogue::ReplFirst(T.O38 + " ", "<#3#>", markedDump) + message;
+    note = MessageCatalogue::ReplFirst(note, "<^A><^R>", "<^R>");
+    return MessageCatalogue::ReplFirst(note, "^>^>", "^>");
 }
 
 void TCmpDbfG::AppendBlankValue(char type, std::int32_t length, std::int32_t decimals) {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/DbfLayout.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportSink.h"
@@ -54,16 +55,16 @@ bool TCmpDbfG::ReadHeaderPass(const std::string& operation, bool classify) {
 }
 
 void TCmpDbfG::PreparePane() {
-    const bool hasPane = ParsCmpG != nullptr && ParsCmpG->HasPane();
-    if (MsgInRichEdit && !hasPane) MsgInRichEdit = false;
-    if (ClearRichEdit && hasPane) ParsCmpG->ClearPane();
+    const bool hasPane = outputs_.ParsCmpG != nullptr && outputs_.ParsCmpG->HasPane();
+    if (outputs_.MsgInRichEdit && !hasPane) outputs_.MsgInRichEdit = false;
+    if (outputs_.ClearRichEdit && hasPane) outputs_.ParsCmpG->ClearPane();
 }
 
 void TCmpDbfG::ReportNotOpen() {
-    if (MsgInRichEdit) {
-        AddLine(TitleLine("21", CurFileName));
-    } else if (MessageBoxes != nullptr) {
-        MessageBoxes->messageBox("", IniText("Err_Msg", "4"));
+    if (outputs_.MsgInRichEdit) {
+        AddLine(catalogue_.TitleLine("21", CurFileName));
+    } else if (outputs_.MessageBoxes != nullptr) {
+        outputs_.MessageBoxes->messageBox("", catalogue_.IniText("Err_Msg", "4"));
     }
 }
 

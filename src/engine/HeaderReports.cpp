@@ -6,6 +6,7 @@
 
 #include "engine/DbfLayout.h"
 #include "engine/HeaderRules.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Text.h"
 
@@ -40,26 +41,27 @@ void TCmpDbfG::RaiseIssue(int code) {
 }
 
 std::string TCmpDbfG::ValueLine(const std::string& key, const std::string& value) const {
-    return HdrLabel(key) + "<^M>" + value + "^>";
+    return catalogue_.HdrLabel(key) + "<^M>" + value + "^>";
 }
 
 std::string TCmpDbfG::UpdateDateText() const {
     const int year = UpdateYear(Hdr.UpdYear);
-    if (IsCalendarDate(year, Hdr.UpdMonth, Hdr.UpdDay)) return FmtDate(Date{year, Hdr.UpdMonth, Hdr.UpdDay});
+    if (IsCalendarDate(year, Hdr.UpdMonth, Hdr.UpdDay))
+        return catalogue_.FmtDate(Date{year, Hdr.UpdMonth, Hdr.UpdDay});
     return RawDateText(year, Hdr.UpdMonth, Hdr.UpdDay, UserFormat);
 }
 
 std::string TCmpDbfG::RecordCountLine() const {
     std::string line = ValueLine("03", Decimal(Hdr.RecCount));
-    if (Hdr.RecCount != Hdr.RecCountBySize) line += OtherMsgInt("48", Other, Hdr.RecCountBySize);
+    if (Hdr.RecCount != Hdr.RecCountBySize) line += catalogue_.OtherMsgInt("48", Other, Hdr.RecCountBySize);
     return line;
 }
 
 // Codes of 10 and above carry their decimal value in front, so small ones get three spaces to
 // keep the names in one column.
 std::string TCmpDbfG::VersionFoundLine() const {
-    return HdrLabel("27") + (Hdr.FileVersionByte < 10 ? "   " : "") +
-           CodeText(Hdr.FileVersionByte, ControlSection);
+    return catalogue_.HdrLabel("27") + (Hdr.FileVersionByte < 10 ? "   " : "") +
+           catalogue_.CodeText(Hdr.FileVersionByte, ControlSection);
 }
 
 void TCmpDbfG::NewTypeByte() {
@@ -81,57 +83,58 @@ void TCmpDbfG::ReportStructure() {
         ReportFatalHeader(OpStructure);
         return;
     }
-    AddLine(TitleLine(OpStructure, CurFileName));
+    AddLine(catalogue_.TitleLine(OpStructure, CurFileName));
     ReportStructureVersion();
     AddLine(ValueLine("02", UpdateDateText()));
     AddLine(RecordCountLine());
     AddLine(ValueLine("04", Decimal(Hdr.HdrLen)));
     AddLine(ValueLine("05", Decimal(Hdr.CompHdrLen)));
     std::string recordLength = ValueLine("06", Decimal(Hdr.RecLen));
-    if (Hdr.RecLen != Hdr.CompRecLen) recordLength += OtherMsgInt("18", Other, Hdr.CompRecLen);
+    if (Hdr.RecLen != Hdr.CompRecLen) recordLength += catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen);
     AddLine(recordLength);
     AddLine(ValueLine("07", Decimal(Hdr.FileSize)));
     ReportTableFlags();
     AddLine(ValueLine("11", Decimal(Hdr.FieldCount)));
-    AddLine(HdrLabel("12") + CodeText(Hdr.LangDriverByte, "Language Driver") + LatinOneNote());
+    AddLine(catalogue_.HdrLabel("12") + catalogue_.CodeText(Hdr.LangDriverByte, "Language Driver") +
+            LatinOneNote());
     ReportHeaderLength();
-    AddLine(IniText(FileHeader, "24"));
+    AddLine(catalogue_.IniText(FileHeader, "24"));
     AddLine("<^G>" + RuleLine + "^>");
     ReportTerminator();
     ReportDataArea();
     ReportRecordLengthCheck();
     AddLine("<^A>" + RuleLine + "^>");
     for (int k = 1; k <= static_cast<int>(Fields.size()); ++k) AddLine(FieldListingLineFor(k));
-    AddLine(IniText(FileHeader, "18"));
+    AddLine(catalogue_.IniText(FileHeader, "18"));
 }
 
 // Said once, on the language line: values are to be shown in a code page, but the table's byte (or
 // the user's choice) names none we can show, so they appear one Latin-1 character per byte.
 std::string TCmpDbfG::LatinOneNote() const {
     if (!Values.Converts() || Values.Page() != 0) return {};
-    return IniText(Other, "CodePgNone");
+    return catalogue_.IniText(Other, "CodePgNone");
 }
 
 void TCmpDbfG::ReportStructureVersion() {
     const bool forced = Hdr.ForceVfp || Hdr.ForcePlain;
-    if (forced || !CodeKnown(Hdr.VersionByte, ControlSection)) {
+    if (forced || !catalogue_.CodeKnown(Hdr.VersionByte, ControlSection)) {
         ++HeaderFaults.warnings;
         Hdr.VerUnknown = true;
         RaiseIssue(VersionUnknown);
     }
     if (!forced) {
-        AddLine(HdrLabel("01") + CodeText(Hdr.VersionByte, ControlSection));
+        AddLine(catalogue_.HdrLabel("01") + catalogue_.CodeText(Hdr.VersionByte, ControlSection));
         return;
     }
     NewTypeByte();
     AddLine(ForcedLayoutLine());
     AddLine(VersionFoundLine());
-    AddLine(IniText(FileHeader, "28") + CodeText(Hdr.NewVersionByte, ControlSection));
+    AddLine(catalogue_.IniText(FileHeader, "28") + catalogue_.CodeText(Hdr.NewVersionByte, ControlSection));
 }
 
 // Which layout the header had to be read in, against its version byte.
 std::string TCmpDbfG::ForcedLayoutLine() const {
-    return IniText(FileHeader, Hdr.ForcePlain ? "ReadAsPlain" : "26");
+    return catalogue_.IniText(FileHeader, Hdr.ForcePlain ? "ReadAsPlain" : "26");
 }
 
 // Bit 0 is described through the "Index Exists" texts of 0 and 1, with the whole byte shown in
@@ -139,12 +142,12 @@ std::string TCmpDbfG::ForcedLayoutLine() const {
 void TCmpDbfG::ReportTableFlags() {
     const TableFlagBits bits = TableFlags(Hdr.TableFlagsByte);
     if (bits.outOfRange) {
-        AddLine(HdrLabel("08") + CodeText(Hdr.TableFlagsByte, IndexSection));
+        AddLine(catalogue_.HdrLabel("08") + catalogue_.CodeText(Hdr.TableFlagsByte, IndexSection));
         return;
     }
-    std::string text = IniText(IndexSection, "0x" + HexByte(bits.index ? 1 : 0));
-    if (text.empty() || text.rfind("Error in INI-f", 0) == 0) text = IniText(IndexSection, "0xXX");
-    AddLine(HdrLabel("08") + SubstParam(text, HexByte(Hdr.TableFlagsByte), 1));
+    std::string text = catalogue_.IniText(IndexSection, "0x" + HexByte(bits.index ? 1 : 0));
+    if (text.empty() || text.rfind("Error in INI-f", 0) == 0) text = catalogue_.IniText(IndexSection, "0xXX");
+    AddLine(catalogue_.HdrLabel("08") + MessageCatalogue::SubstParam(text, HexByte(Hdr.TableFlagsByte), 1));
     AddLine(ValueLine("09", YesNo(bits.memo)));
     AddLine(ValueLine("10", YesNo(bits.database)));
 }
@@ -169,37 +172,38 @@ void TCmpDbfG::ReportHeaderLength() {
         ++HeaderFaults.warnings;
         RaiseIssue(PlainNotStandard);
     }
-    AddLine(IniText(FileHeader, "13") + text);
+    AddLine(catalogue_.IniText(FileHeader, "13") + text);
 }
 
 void TCmpDbfG::ReportTerminator() {
     if (TerminatorByte == HeaderTerminator) {
-        AddLine(OtherMsg("1"));
+        AddLine(catalogue_.OtherMsg("1"));
         return;
     }
     ++HeaderFaults.warnings;
     RaiseIssue(NoTerminator);
-    AddLine(OtherMsg("3", Other, Decimal(TerminatorByte)));
+    AddLine(catalogue_.OtherMsg("3", Other, Decimal(TerminatorByte)));
 }
 
 void TCmpDbfG::ReportDataArea() {
     const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen;
     const long long needed = static_cast<long long>(Hdr.RecCount) * Hdr.RecLen;
     if (dataSize < needed) {
-        AddLine(OtherMsg("22"));
-        AddLine(OtherMsg2("23", Other, Decimal(dataSize), Decimal(needed)));
+        AddLine(catalogue_.OtherMsg("22"));
+        AddLine(catalogue_.OtherMsg2("23", Other, Decimal(dataSize), Decimal(needed)));
         ++HeaderFaults.errors;
     } else if (dataSize == needed + 1 && LastFileByte == EndOfFileMarker) {
-        AddLine(OtherMsg("2"));
+        AddLine(catalogue_.OtherMsg("2"));
     } else if (dataSize == needed) {
         ++HeaderFaults.warnings;
         RaiseIssue(NoEndMarker);
-        AddLine(OtherMsg("4"));
+        AddLine(catalogue_.OtherMsg("4"));
     } else {
         ++HeaderFaults.warnings;
         RaiseIssue(DataAreaMismatch);
-        AddLine(OtherMsg("5", Other, Decimal(LastFileByte)));
-        if (dataSize > needed + 1) AddLine(OtherMsg2("54", Other, Decimal(dataSize), Decimal(needed + 1)));
+        AddLine(catalogue_.OtherMsg("5", Other, Decimal(LastFileByte)));
+        if (dataSize > needed + 1)
+            AddLine(catalogue_.OtherMsg2("54", Other, Decimal(dataSize), Decimal(needed + 1)));
     }
 }
 
@@ -207,7 +211,7 @@ void TCmpDbfG::ReportDataArea() {
 void TCmpDbfG::ReportRecordLengthCheck() {
     Hdr.CompRecLen = PosAfterLast - 1;
     if (Hdr.CompRecLen == Hdr.RecLen) return;
-    AddLine(OtherMsg2("25", Other, Decimal(Hdr.CompRecLen), Decimal(Hdr.RecLen)));
+    AddLine(catalogue_.OtherMsg2("25", Other, Decimal(Hdr.CompRecLen), Decimal(Hdr.RecLen)));
     ++HeaderFaults.errors;
 }
 
@@ -217,21 +221,22 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
         return;
     }
     if (operation == OpRepair) {
-        AddLine(TitleLine(OpRepair, SourceName));
-        AddLine(TitleLine("20", TargetName));
+        AddLine(catalogue_.TitleLine(OpRepair, SourceName));
+        AddLine(catalogue_.TitleLine("20", TargetName));
     } else {
-        AddLine(TitleLine(operation, CurFileName));
-        if (operation == OpDataCheck) AddLine(IniText(FileHeader, "29"));
+        AddLine(catalogue_.TitleLine(operation, CurFileName));
+        if (operation == OpDataCheck) AddLine(catalogue_.IniText(FileHeader, "29"));
     }
-    if (Hdr.ForceVfp || Hdr.ForcePlain || !CodeKnown(Hdr.VersionByte, ControlSection)) Hdr.VerUnknown = true;
+    if (Hdr.ForceVfp || Hdr.ForcePlain || !catalogue_.CodeKnown(Hdr.VersionByte, ControlSection))
+        Hdr.VerUnknown = true;
     NewTypeByte();
     ReportBriefVersion(operation);
     AddLine(ValueLine("02", UpdateDateText()));
     AddLine(RecordCountLine());
     std::string lengthLine = ValueLine("15", Decimal(Hdr.RecLenUsed));
     if (Hdr.RecLen != Hdr.CompRecLen) {
-        lengthLine +=
-            LngIsCorInHdr ? OtherMsgInt("18", Other, Hdr.CompRecLen) : OtherMsgInt("19", Other, Hdr.RecLen);
+        lengthLine += LngIsCorInHdr ? catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen)
+                                    : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
     }
     AddLine(lengthLine);
 }
@@ -239,29 +244,30 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
 void TCmpDbfG::ReportBriefVersion(const std::string& operation) {
     const bool oneByte = Hdr.NewVersionByte == Hdr.VersionByte && Hdr.VersionByte == Hdr.FileVersionByte;
     if (oneByte && !Hdr.ForcePlain) {
-        AddLine(HdrLabel("01") + CodeText(Hdr.VersionByte, ControlSection));
+        AddLine(catalogue_.HdrLabel("01") + catalogue_.CodeText(Hdr.VersionByte, ControlSection));
         return;
     }
     if (Hdr.VerUnknown) AddLine(ForcedLayoutLine());
     AddLine(VersionFoundLine());
     const bool wouldWrite = operation != OpRepair && Hdr.VerUnknown;
-    AddLine(IniText(FileHeader, wouldWrite ? "28" : "49") + CodeText(Hdr.NewVersionByte, ControlSection));
+    AddLine(catalogue_.IniText(FileHeader, wouldWrite ? "28" : "49") +
+            catalogue_.CodeText(Hdr.NewVersionByte, ControlSection));
 }
 
 void TCmpDbfG::ReportFatalHeader(const std::string& operation) {
-    AddLine(TitleLine(operation, CurFileName));
+    AddLine(catalogue_.TitleLine(operation, CurFileName));
     if (Hdr.FileSize < 0) {
-        AddLine(OtherMsg("10"));
+        AddLine(catalogue_.OtherMsg("10"));
     } else {
-        AddLine(OtherMsgInt("11", Other, HeaderFaults.nameErrors));
-        AddLine(OtherMsgInt("12", Other, HeaderFaults.typeErrors));
-        AddLine(OtherMsgInt("13", Other, Hdr.DataSize));
-        AddLine(OtherMsgInt("14", Other, Hdr.RecLen));
-        AddLine(OtherMsgInt("15", Other, Hdr.FileSize));
-        AddLine(OtherMsgInt("16", Other, Hdr.RecCount));
-        AddLine(OtherMsg("17"));
+        AddLine(catalogue_.OtherMsgInt("11", Other, HeaderFaults.nameErrors));
+        AddLine(catalogue_.OtherMsgInt("12", Other, HeaderFaults.typeErrors));
+        AddLine(catalogue_.OtherMsgInt("13", Other, Hdr.DataSize));
+        AddLine(catalogue_.OtherMsgInt("14", Other, Hdr.RecLen));
+        AddLine(catalogue_.OtherMsgInt("15", Other, Hdr.FileSize));
+        AddLine(catalogue_.OtherMsgInt("16", Other, Hdr.RecCount));
+        AddLine(catalogue_.OtherMsg("17"));
     }
-    AddLine(IniText(FileHeader, "18"));
+    AddLine(catalogue_.IniText(FileHeader, "18"));
 }
 
 }  // namespace tabrelo

@@ -1,6 +1,7 @@
 // Log files: a copy of the pane's lines at the end of an operation.
 #include <exception>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
@@ -36,28 +37,30 @@ std::string PaneText(const LogPane& pane) {
 std::string TCmpDbfG::FileTimeStamp(const DateTime& moment) { return FileNameStamp(moment); }
 
 std::string TCmpDbfG::LogFilePath(char kind, const DateTime& moment) const {
-    return DirSlash(LogDir) + TableStem(CurFileName) + FileTimeStamp(moment) + kind + ".Log";
+    return MessageCatalogue::DirSlash(LogDir) + TableStem(CurFileName) + FileTimeStamp(moment) + kind +
+           ".Log";
 }
 
 void TCmpDbfG::SaveLog(char kind) {
     const std::string folder = TrimSpacesAndTabs(LogDir);
     if (!FolderExists(folder)) {
-        AddLine(SubstParam(IniText("File Header", "23"), NameAsShown(folder), 1));
+        AddLine(
+            MessageCatalogue::SubstParam(catalogue_.IniText("File Header", "23"), NameAsShown(folder), 1));
         return;
     }
     // Without a pane there are no lines to copy.
-    const LogPane* pane = ParsCmpG != nullptr ? ParsCmpG->Pane() : nullptr;
+    const LogPane* pane = outputs_.ParsCmpG != nullptr ? outputs_.ParsCmpG->Pane() : nullptr;
     if (pane == nullptr) return;
     const std::string path = LogFilePath(kind, LocalNow());
     if (WriteLogFile(opener_, path, PaneText(*pane))) return;
     // The operation's result stands; the report says the log is missing or cut short.
     LogFailures.push_back(path);
-    AddLine(LogWriteFailureLine(IniText("Other", LogWriteFailureKey), path));
+    AddLine(LogWriteFailureLine(catalogue_.IniText("Other", LogWriteFailureKey), path));
 }
 
 std::string LogWriteFailureLine(const std::string& text, const std::string& path) {
     const bool known = !text.empty() && text.rfind("Error in INI-f", 0) != 0;
-    return TCmpDbfG::SubstParam(known ? text : LogWriteFailureFallback, path, 1);
+    return MessageCatalogue::SubstParam(known ? text : LogWriteFailureFallback, path, 1);
 }
 
 bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text) {

@@ -1,5 +1,6 @@
 // The logical field check. Valid values are never converted between the T/F and Y/N forms;
 // TransfLogFld only chooses the form of a replacement.
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
@@ -18,7 +19,7 @@ TCheckResult TCmpDbfG::CheckLogicField(int i, bool hex) {
     }
     if (!ReportLineWanted(r)) return r;
     const std::string* message = r.Finding ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText = hex || r.Code > 0 ? HexDump(curValue_) : std::string();
+    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), r.Finding ? 1 : 0,
                                    r.Finding ? 1 : 0, hexText, r.NewValue, std::to_string(r.Code));
     return r;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/MemoFile.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
@@ -79,9 +80,9 @@ TCheckResult TCmpDbfG::CheckMemoField(int i) {
         default:
             break;
     }
-    r.ReportLine =
-        FieldReportLine(i, T.MemoPtr, 0, 0, HexDump(curValue_), r.NewValue, std::to_string(r.Code)) +
-        FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
+    r.ReportLine = FieldReportLine(i, T.MemoPtr, 0, 0, MessageCatalogue::HexDump(curValue_), r.NewValue,
+                                   std::to_string(r.Code)) +
+                   FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
     return r;
 }
 

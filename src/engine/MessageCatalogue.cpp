@@ -1,10 +1,11 @@
 // Message lookup and the helpers that build report lines from catalogue texts.
+#include "engine/MessageCatalogue.h"
+
 #include <exception>
 
-#include "engine/TCmpDbfG.h"
+#include "engine/SettingsSnapshot.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/ReportSink.h"
 #include "platform/Text.h"
 #include "platform/Utf8Text.h"
 #include "settings/IniFile.h"
@@ -24,10 +25,10 @@ bool IsUsableCodeText(const std::string& text) { return !text.empty() && !text.s
 
 }  // namespace
 
-std::string TCmpDbfG::IniText(const std::string& section, const std::string& key) const {
+std::string MessageCatalogue::IniText(const std::string& section, const std::string& key) const {
     std::string value;
     try {
-        value = IniRead(IniFileName, section, key);
+        value = IniRead(iniFileName_, section, key);
     } catch (const std::exception&) {
         value.clear();
     }
@@ -36,50 +37,51 @@ std::string TCmpDbfG::IniText(const std::string& section, const std::string& key
     return FallbackStart + section + "]," + key + ")";
 }
 
-std::string TCmpDbfG::SubstParam(const std::string& text, const std::string& value, int n) {
+std::string MessageCatalogue::SubstParam(const std::string& text, const std::string& value, int n) {
     return ReplacePlaceholder(text, value, n);
 }
 
-std::string TCmpDbfG::ReplFirst(const std::string& text, const std::string& placeholder,
-                                const std::string& value) {
+std::string MessageCatalogue::ReplFirst(const std::string& text, const std::string& placeholder,
+                                        const std::string& value) {
     const std::size_t at = placeholder.empty() ? std::string::npos : text.find(placeholder);
     if (at == std::string::npos) return text;
     std::string result = text;
     return result.replace(at, placeholder.size(), value);
 }
 
-std::string TCmpDbfG::OtherMsg(const std::string& key, const std::string& section,
-                               const std::string& value) const {
+std::string MessageCatalogue::OtherMsg(const std::string& key, const std::string& section,
+                                       const std::string& value) const {
     return ReplFirst(IniText(section, key), Placeholder(1), value);
 }
 
-std::string TCmpDbfG::OtherMsgInt(const std::string& key, const std::string& section, long long value) const {
+std::string MessageCatalogue::OtherMsgInt(const std::string& key, const std::string& section,
+                                          long long value) const {
     return OtherMsg(key, section, std::to_string(value));
 }
 
-std::string TCmpDbfG::OtherMsg2(const std::string& key, const std::string& section, const std::string& v1,
-                                const std::string& v2) const {
+std::string MessageCatalogue::OtherMsg2(const std::string& key, const std::string& section,
+                                        const std::string& v1, const std::string& v2) const {
     return ReplFirst(ReplFirst(IniText(section, key), Placeholder(1), v1), Placeholder(2), v2);
 }
 
-std::string TCmpDbfG::ParamMsg(const std::string& key, const std::string& v1, const std::string& v2,
-                               const std::string& section) const {
+std::string MessageCatalogue::ParamMsg(const std::string& key, const std::string& v1, const std::string& v2,
+                                       const std::string& section) const {
     return ReplFirst(ReplFirst(IniText(section, key) + " ", Placeholder(1), v1), Placeholder(2), v2);
 }
 
-std::string TCmpDbfG::ParamMsg3(const std::string& key, const std::string& v1, const std::string& v2,
-                                const std::string& v3, const std::string& section) const {
+std::string MessageCatalogue::ParamMsg3(const std::string& key, const std::string& v1, const std::string& v2,
+                                        const std::string& v3, const std::string& section) const {
     const std::string first = ReplFirst(IniText(section, key) + " ", Placeholder(1), v1);
     return ReplFirst(ReplFirst(first, Placeholder(2), v2), Placeholder(3), v3);
 }
 
-std::string TCmpDbfG::HdrLabel(const std::string& key) const {
+std::string MessageCatalogue::HdrLabel(const std::string& key) const {
     std::string label = IniText("File Header", key);
     if (label.size() < LabelWidth) label.append(LabelWidth - label.size(), '.');
     return label + " ";
 }
 
-std::string TCmpDbfG::CodeText(int byteValue, const std::string& section) const {
+std::string MessageCatalogue::CodeText(int byteValue, const std::string& section) const {
     const std::string hex = HexByte(byteValue);
     std::string text = IniText(section, "0x" + hex);
     if (!IsUsableCodeText(text)) {
@@ -90,36 +92,32 @@ std::string TCmpDbfG::CodeText(int byteValue, const std::string& section) const 
     return SubstParam(text, hex, 1);
 }
 
-bool TCmpDbfG::CodeKnown(int byteValue, const std::string& section) const {
+bool MessageCatalogue::CodeKnown(int byteValue, const std::string& section) const {
     return IsUsableCodeText(IniText(section, "0x" + HexByte(byteValue)));
 }
 
-std::string TCmpDbfG::YesNoMark(bool flag) const {
-    return flag ? S.ClY + S.YesWord + "^>" : S.ClN + S.NoWord + "^>";
+std::string MessageCatalogue::YesNoMark(bool flag) const {
+    return flag ? settings_.ClY + settings_.YesWord + "^>" : settings_.ClN + settings_.NoWord + "^>";
 }
 
-std::string TCmpDbfG::YesNoText(bool flag) { return flag ? "Y" : "N"; }
+std::string MessageCatalogue::YesNoText(bool flag) { return flag ? "Y" : "N"; }
 
-std::string TCmpDbfG::FmtDate(const Date& date) const { return FormatDate(date, UserFormat); }
+std::string MessageCatalogue::FmtDate(const Date& date) const { return FormatDate(date, dateFormat_); }
 
-std::string TCmpDbfG::TwoDigits(long long n) {
+std::string MessageCatalogue::TwoDigits(long long n) {
     const std::string digits = std::to_string(n);
     return n >= 0 && n < 10 ? "0" + digits : digits;
 }
 
-std::string TCmpDbfG::HexDump(const std::string& bytes) { return HexBytes(bytes); }
+std::string MessageCatalogue::HexDump(const std::string& bytes) { return HexBytes(bytes); }
 
-std::string TCmpDbfG::DirSlash(const std::string& folder) {
+std::string MessageCatalogue::DirSlash(const std::string& folder) {
     return WithTrailingSeparator(TrimSpacesAndTabs(folder));
 }
 
-std::string TCmpDbfG::TitleLine(const std::string& key, const std::string& path) const {
+std::string MessageCatalogue::TitleLine(const std::string& key, const std::string& path) const {
     const std::string withFolder = SubstParam(IniText("File Header", key), NameAsShown(FolderOf(path)), 1);
     return SubstParam(withFolder, NameAsShown(FileNameOf(path)), 2);
-}
-
-void TCmpDbfG::AddLine(const std::string& line) {
-    if (ParsCmpG != nullptr) ParsCmpG->AddLine(line);
 }
 
 }  // namespace tabrelo

@@ -1,6 +1,7 @@
 // Classification of numeric values and the numeric field check.
 #include <algorithm>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
@@ -169,7 +170,7 @@ TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
     }
 
     if (!ReportLineWanted(r)) return r;
-    const std::string hexText = hex || r.Code > 0 ? HexDump(curValue_) : std::string();
+    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
     r.ReportLine = FieldReportLine(i, line.Message ? *line.Message : std::string(), line.Length, line.Start,
                                    hexText, line.ShownNew, std::to_string(r.Code)) +
                    line.Completion + NumberExplanation(numberClass, *field);

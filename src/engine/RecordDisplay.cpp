@@ -2,6 +2,7 @@
 // field checks, most of them switched on for the listing whatever the settings say.
 #include <string>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
@@ -47,6 +48,8 @@ std::string FieldColumn(const TCmpDbfG& e, int i) {
                              {"<#4#>", PadLeft(size, 5)}});
 }
 
+}  // namespace
+
 class RecordListing {
 public:
     explicit RecordListing(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
@@ -67,13 +70,13 @@ private:
 void RecordListing::Run(std::int32_t r) {
     const std::int32_t count = e_.Hdr.RecCount;
     if (count < 1) {
-        e_.AddLine(e_.OtherMsgInt("30", "Other", r));
+        e_.AddLine(e_.Catalogue().OtherMsgInt("30", "Other", r));
         return;
     }
     std::string note;
     std::int32_t shown = r;
     if (r > count) {
-        note = e_.OtherMsg2("29", "Other", std::to_string(r), std::to_string(count));
+        note = e_.Catalogue().OtherMsg2("29", "Other", std::to_string(r), std::to_string(count));
         shown = count;
         s_.NrShowRecord = count;
     } else if (r < 1) {
@@ -101,12 +104,14 @@ std::string RecordListing::RecordLine(std::int32_t shown, const std::string& not
         if (flag == '*') {
             state = e_.T.O6;
         } else if (flag != ' ') {
-            state = TCmpDbfG::ReplFirst(e_.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(flag)));
+            state = MessageCatalogue::ReplFirst(e_.T.O27, "<#1#>",
+                                                std::to_string(static_cast<unsigned char>(flag)));
             e_.ShownRecordFaulty = true;
         }
     }
-    return e_.OtherMsg2("26", "Other", std::to_string(shown), std::to_string(e_.CurRecord().size())) + state +
-           note;
+    return e_.Catalogue().OtherMsg2("26", "Other", std::to_string(shown),
+                                    std::to_string(e_.CurRecord().size())) +
+           state + note;
 }
 
 std::string RecordListing::FieldLine(int i) {
@@ -135,12 +140,14 @@ std::string RecordListing::NumberLine(int i) {
     const int numberClass = ClassifyNumber(value, field.Decimals);
     if (numberClass == NumValid) {
         if (!s_.IndRezInHex) return e_.FieldReportLine(i, "", 0, 0, "", value, "");
-        return e_.FieldReportLine(i, e_.T.O38, 0, 0, TCmpDbfG::HexDump(value), value, "");
+        return e_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "");
     }
     if (numberClass == NumLeftAligned && field.Decimals == 0) {
-        std::string line = e_.FieldReportLine(i, e_.T.O38, 0, 0, TCmpDbfG::HexDump(value), value, "-22");
+        std::string line =
+            e_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "-22");
         if (s_.InfFmtNum)
-            line += TCmpDbfG::ReplFirst(e_.T.NN4, "<#1#>", FormatNumber(value, 0, NumLeftAligned).Value);
+            line +=
+                MessageCatalogue::ReplFirst(e_.T.NN4, "<#1#>", FormatNumber(value, 0, NumLeftAligned).Value);
         else
             line += e_.T.NN2;
         return line;
@@ -166,20 +173,18 @@ std::string RecordListing::Judged(const TCheckResult& result) {
 std::string RecordListing::UncheckedLine(int i) const {
     std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
                        e_.Values(PadRight(std::string(TrimSpacesView(e_.CurValue())), 10)) + "^>";
-    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + TCmpDbfG::HexDump(e_.CurValue()) + "^>)";
+    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + MessageCatalogue::HexDump(e_.CurValue()) + "^>)";
     return line;
 }
-
-}  // namespace
 
 TPassResult TCmpDbfG::ShowRecord() {
     TipOperS = OpShowRecord;
     ShownRecordFaulty = false;
     CheckHeader(OpShowRecord);
     if (!Hdr.HdrFatal && FileOpen) {
-        AddLine(TitleLine("17", CurFileName));
+        AddLine(catalogue_.TitleLine("17", CurFileName));
         ShowRecordFields(S.NrShowRecord);
-        AddLine(IniText("File Header", "18"));
+        AddLine(catalogue_.IniText("File Header", "18"));
     }
     if (S.AfisParMemo) ShowParams();
     if (S.IndToCrLogV) SaveLog('V');

@@ -33,35 +33,35 @@ std::string DurationText(double seconds, char separator) {
     return text;
 }
 
-void Panel(TCmpDbfG& e, int index, const std::string& text) {
-    if (e.StatusPanels != nullptr) e.StatusPanels->setPanelText(index, text);
+void Panel(StatusBar* panels, int index, const std::string& text) {
+    if (panels != nullptr) panels->setPanelText(index, text);
 }
 
 }  // namespace
 
 void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal) {
-    Panel(e, e.PanelTotal, "Total:" + std::to_string(e.Hdr.RecCount));
-    Panel(e, e.PanelStart, "Start:" + FormatTime(e.StartTime, e.UserFormat));
-    Panel(e, e.PanelState, "");
-    if (e.Progress != nullptr) {
-        e.Progress->setPosition(0);
-        e.Progress->setTotal(progressTotal);
+    Panel(e.outputs_.StatusPanels, PassPanel::Total, "Total:" + std::to_string(e.Hdr.RecCount));
+    Panel(e.outputs_.StatusPanels, PassPanel::Start, "Start:" + FormatTime(e.StartTime, e.UserFormat));
+    Panel(e.outputs_.StatusPanels, PassPanel::State, "");
+    if (e.outputs_.Progress != nullptr) {
+        e.outputs_.Progress->setPosition(0);
+        e.outputs_.Progress->setTotal(progressTotal);
     }
 }
 
 void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown) {
     if (e.WalkCounts.faults <= e.S.NrToShowErr || !e.ShowingErrors) return;
-    e.AddLine(e.OtherMsg("47"));
+    e.AddLine(e.Catalogue().OtherMsg("47"));
     e.ShowingErrors = false;
     faultsShown = e.WalkCounts.faults;
 }
 
 void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k) {
-    if (e.Progress != nullptr) e.Progress->setPosition(begun);
-    Panel(e, e.PanelElapsed,
+    if (e.outputs_.Progress != nullptr) e.outputs_.Progress->setPosition(begun);
+    Panel(e.outputs_.StatusPanels, PassPanel::Elapsed,
           DurationText(ToSeconds(LocalNow()) - ToSeconds(e.StartTime), e.UserFormat.timeSeparator));
-    Panel(e, e.PanelCurrent, std::to_string(k));
-    if (e.Pump != nullptr) e.Pump->processPending();
+    Panel(e.outputs_.StatusPanels, PassPanel::Current, std::to_string(k));
+    if (e.outputs_.Pump != nullptr) e.outputs_.Pump->processPending();
 }
 
 void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i) {
@@ -86,8 +86,9 @@ void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, i
 
 void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag, char firstByte) {
     if (!flag.Faulty || !e.ShowingErrors || !e.RecordFindings.headLinePending) return;
-    e.AddLine(TCmpDbfG::ReplFirst(e.T.O7, "<#1#>", std::to_string(k)) +
-              TCmpDbfG::ReplFirst(e.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(firstByte))));
+    e.AddLine(
+        MessageCatalogue::ReplFirst(e.T.O7, "<#1#>", std::to_string(k)) +
+        MessageCatalogue::ReplFirst(e.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(firstByte))));
     ++e.WalkCounts.faults;
     e.RecordFindings.headLinePending = false;
 }

@@ -33,6 +33,7 @@
 
 #include "engine/Backup.h"
 #include "engine/MemoFile.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
@@ -121,9 +122,11 @@ private:
     std::int64_t offset_ = 0;
 };
 
+}  // namespace
+
 class RepairPass {
 public:
-    explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+    explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), headers_(engine) {}
 
     void Run();
 
@@ -171,7 +174,7 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.StatusPanels != nullptr) e_.StatusPanels->setPanelText(index, text);
+        if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
     }
 
     TCmpDbfG& e_;
@@ -192,6 +195,7 @@ private:
     std::string memoSource_;
     std::vector<std::string> memoCopies_;  // in the order written: backup, rejected, repaired
 
+    RepairHeaders headers_;
     OutputFile target_;
     OutputFile reject_;
     std::int32_t targetHdrLen_ = 0, rejectHdrLen_ = 0;
@@ -233,7 +237,7 @@ void RepairPass::Run() {
         if (e_.Hdr.HdrFatal) {
             e_.CloseDbf();
         } else {
-            e_.AddLine(e_.TitleLine("21", e_.CurFileName));
+            e_.AddLine(e_.Catalogue().TitleLine("21", e_.CurFileName));
         }
         e_.CurFileName = remembered_;
         return;
@@ -267,7 +271,8 @@ void RepairPass::Begin() {
     e_.RepairOutputs.rejected = 0;
     remembered_ = e_.CurFileName;
     e_.StartTime = LocalNow();
-    if (e_.ClearRichEdit && e_.ParsCmpG != nullptr && e_.ParsCmpG->HasPane()) e_.ParsCmpG->ClearPane();
+    if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
+        e_.outputs_.ParsCmpG->ClearPane();
 }
 
 void RepairPass::LearnTable() {
@@ -287,7 +292,8 @@ void RepairPass::RemoveLeftovers() {
     if (folders[0] == folders[1]) folders.pop_back();
     for (const std::string& folder : folders) {
         const int removed = RemoveStaleTemporaries(e_.Opener(), folder);
-        if (removed > 0) leftoverLines_.push_back(e_.OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
+        if (removed > 0)
+            leftoverLines_.push_back(e_.Catalogue().OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
     }
 }
 
@@ -298,7 +304,7 @@ NameForCounter RepairPass::StampedNamer() const {
 // The stamped names, with the first counter under which neither the stamped nor the rejected
 // name is taken, so no earlier backup, repaired or rejected-records file is ever replaced.
 bool RepairPass::ChooseNames() {
-    folder_ = TCmpDbfG::DirSlash(e_.BackupDir);
+    folder_ = MessageCatalogue::DirSlash(e_.BackupDir);
     fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
     stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
@@ -314,8 +320,8 @@ bool RepairPass::ChooseNames() {
     }
     if (counter_ >= 0) return true;
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoRepair");
-    e_.AddLine(e_.OtherMsg("WriteErr", "Other", names.Stamped));
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoRepair");
+    e_.AddLine(e_.Catalogue().OtherMsg("WriteErr", "Other", names.Stamped));
     return false;
 }
 
@@ -331,8 +337,8 @@ bool RepairPass::MakeBackup() {
         return true;
     }
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoBackup");
-    e_.AddLine(e_.OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoBackup");
+    e_.AddLine(e_.Catalogue().OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
     return false;
 }
 
@@ -344,11 +350,11 @@ void RepairPass::GuardedWalk() {
     } catch (const TInputFailure& failure) {
         Fail(e_.ReadFailureLine(failure.record), "NoRepair");
     } catch (const TOutputFailure&) {
-        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
     } catch (const TLayoutFailure&) {
-        Fail(e_.OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair");
     } catch (const std::exception&) {
-        Fail(e_.OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
     }
     Discard();
 }
@@ -356,9 +362,10 @@ void RepairPass::GuardedWalk() {
 void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
     end_ = WalkEnd::Failed;
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", reasonKey);
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
     e_.AddLine(line);
-    if (e_.MessageBoxes != nullptr) e_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
+    if (e_.outputs_.MessageBoxes != nullptr)
+        e_.outputs_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
 }
 
 void RepairPass::Walk() {
@@ -378,13 +385,13 @@ void RepairPass::Walk() {
 }
 
 void RepairPass::OpenTarget() {
-    targetRecLen_ = e_.RepairedRecordLength();
+    targetRecLen_ = headers_.RepairedRecordLength();
     // In place: beside the real table, so the rename stays on its device.
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), s_.IndCreCopy ? realTable_ : e_.TargetName);
     if (temporary.Stream == nullptr) throw TOutputFailure{};
     target_ =
         OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
-    targetHdrLen_ = e_.BuildRepairedHeader(target_.Stream());
+    targetHdrLen_ = headers_.BuildRepairedHeader(target_.Stream());
     if (targetHdrLen_ < 0) throw TLayoutFailure{};
     if (targetHdrLen_ == 0) throw TOutputFailure{};
     target_.StartAt(targetHdrLen_);
@@ -411,14 +418,14 @@ void RepairPass::StartRange() {
 bool RepairPass::RecordMayStart(std::int32_t k) {
     if (e_.StopFlag) {
         end_ = WalkEnd::Stopped;
-        e_.AddLine(e_.OtherMsg("42"));
-        Panel(e_.PanelState, Decimal(k) + StopStateText);
+        e_.AddLine(e_.Catalogue().OtherMsg("42"));
+        Panel(PassPanel::State, Decimal(k) + StopStateText);
         return false;
     }
     if (e_.WalkCounts.faults > s_.NrToAllowErr) {
         end_ = WalkEnd::TooManyFaults;
-        e_.AddLine(e_.OtherMsg("46"));
-        Panel(e_.PanelState, Decimal(static_cast<long long>(k) - 1) + StopStateText);
+        e_.AddLine(e_.Catalogue().OtherMsg("46"));
+        Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
     StopShowingPastLimit(e_, faultsShown_);
@@ -587,15 +594,15 @@ void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_view re
         RejectRecord(record);
         ++e_.WalkCounts.overAcceptedCode;
         ++e_.RepairOutputs.rejected;
-        overText = TCmpDbfG::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
+        overText = MessageCatalogue::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
         target_.TakeBackTo(recordStart);
     } else {
         ++e_.RepairOutputs.written;
     }
     if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
-        std::string line = TCmpDbfG::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
+        std::string line = MessageCatalogue::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
         if (e_.RecordFindings.worstCode > 0)
-            line += TCmpDbfG::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
+            line += MessageCatalogue::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
         e_.AddLine(line + overText);
     }
 }
@@ -616,12 +623,12 @@ void RepairPass::RejectRecord(std::string_view record) {
 }
 
 void RepairPass::OpenRejectFile() {
-    rejectRecLen_ = e_.RejectRecordLength();
+    rejectRecLen_ = headers_.RejectRecordLength();
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
     if (temporary.Stream == nullptr) throw TOutputFailure{};
     reject_ =
         OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
-    rejectHdrLen_ = e_.BuildRejectHeader(reject_.Stream());
+    rejectHdrLen_ = headers_.BuildRejectHeader(reject_.Stream());
     if (rejectHdrLen_ < 0) throw TLayoutFailure{};
     if (rejectHdrLen_ == 0) throw TOutputFailure{};
     reject_.StartAt(rejectHdrLen_);
@@ -649,7 +656,7 @@ void RepairPass::CompleteTarget() {
     target_.Append(static_cast<char>(EndOfFileMarker));
     target_.Flush();
     const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.written, INT32_MAX));
-    if (!e_.FinishHeader(target_.Stream(), e_.RepairedHdrCopy, written, targetHdrLen_, targetRecLen_))
+    if (!headers_.FinishRepairedHeader(target_.Stream(), written, targetHdrLen_, targetRecLen_))
         throw TOutputFailure{};
     // On the device before it gets its final name. The stream stays open until then: it marks the
     // temporary file as in use.
@@ -665,7 +672,7 @@ void RepairPass::CompleteReject() {
     reject_.Append(static_cast<char>(EndOfFileMarker));
     reject_.Flush();
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
-    if (!e_.FinishHeader(reject_.Stream(), e_.RejectHdrCopy, count, rejectHdrLen_, rejectRecLen_))
+    if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
         throw TOutputFailure{};
     FileOpener& fs = e_.Opener();
     fs.setPermissions(reject_.Path(), permissions_);
@@ -753,9 +760,10 @@ void RepairPass::KeepResult(const std::string& reasonKey) {
     target_.Close();  // the copy has its final name: the temporary file needs no holding any more
     e_.RepairOutputs.tableLeftAsItWas = true;
     e_.RepairOutputs.keptCopyPath = kept.Path;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", reasonKey);
-    keptLine_ = TCmpDbfG::ReplFirst(
-        e_.OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairOutputs.notDoneReason), "<#3#>", kept.Path);
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
+    keptLine_ = MessageCatalogue::ReplFirst(
+        e_.Catalogue().OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairOutputs.notDoneReason), "<#3#>",
+        kept.Path);
     CopyMemoBeside(kept.Path);
 }
 
@@ -779,28 +787,29 @@ void RepairPass::Discard() {
 // A failure inside the walk is no stop: its closing lines are those of an ended walk.
 void RepairPass::CloseLines() {
     if (end_ != WalkEnd::Stopped && end_ != WalkEnd::TooManyFaults) {
-        if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("44"));
-        Panel(e_.PanelState, EndStateText);
+        if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("44"));
+        Panel(PassPanel::State, EndStateText);
     }
-    Panel(e_.PanelCurrent, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
+    Panel(PassPanel::Current, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
     // Records of the range the walk did not reach (a stop, the error limit, a failure) were not
     // processed either.
     const long long inRange = std::max<long long>(static_cast<long long>(range_.Last) - range_.First + 1, 0);
     e_.WalkCounts.notDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
-    e_.AddLine(e_.IniText("File Header", "18"));
+    e_.AddLine(e_.Catalogue().IniText("File Header", "18"));
     const bool empty = range_.Last < range_.First;
     const std::string first = empty ? "0" : Decimal(range_.First);
     const std::string last = empty ? "0" : Decimal(range_.Last);
-    e_.AddLine(e_.ParamMsg3("77", Decimal(e_.RepairOutputs.written), first, last, "Other"));
-    e_.AddLine(e_.OtherMsgInt("72", "Other", e_.WalkCounts.faultyRecords));
+    e_.AddLine(e_.Catalogue().ParamMsg3("77", Decimal(e_.RepairOutputs.written), first, last, "Other"));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("72", "Other", e_.WalkCounts.faultyRecords));
     if (e_.ShowingErrors || faultsShown_ == e_.WalkCounts.faults)
-        e_.AddLine(e_.OtherMsgInt("73", "Other", e_.WalkCounts.faults));
+        e_.AddLine(e_.Catalogue().OtherMsgInt("73", "Other", e_.WalkCounts.faults));
     else
-        e_.AddLine(e_.ParamMsg3("78", Decimal(e_.WalkCounts.faults), Decimal(faultsShown_), "", "Other"));
-    e_.AddLine(e_.ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip), range_.LoadText,
-                            "Other"));
-    e_.AddLine(e_.OtherMsgInt("75", "Other", e_.WalkCounts.overAcceptedCode));
-    e_.AddLine(e_.OtherMsgInt("76", "Other", e_.WalkCounts.deletedLeftOut));
+        e_.AddLine(e_.Catalogue().ParamMsg3("78", Decimal(e_.WalkCounts.faults), Decimal(faultsShown_), "",
+                                            "Other"));
+    e_.AddLine(e_.Catalogue().ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip),
+                                        range_.LoadText, "Other"));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("75", "Other", e_.WalkCounts.overAcceptedCode));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("76", "Other", e_.WalkCounts.deletedLeftOut));
 }
 
 // Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
@@ -821,7 +830,7 @@ bool RepairPass::BackUpMemoFile() {
         return true;
     }
     if (memoSource_.empty()) {
-        e_.AddLine(e_.OtherMsg("MemoMissing"));
+        e_.AddLine(e_.Catalogue().OtherMsg("MemoMissing"));
         return true;
     }
     if (!s_.IndCreCopy) return true;
@@ -831,8 +840,8 @@ bool RepairPass::BackUpMemoFile() {
         return true;
     }
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.IniText("Other", "NoBackup");
-    e_.AddLine(e_.OtherMsg2("CopyErr", "Other", memoSource_, memo));
+    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoBackup");
+    e_.AddLine(e_.Catalogue().OtherMsg2("CopyErr", "Other", memoSource_, memo));
     e_.CloseDbf();
     e_.Opener().remove(e_.SourceName);
     return false;
@@ -846,7 +855,7 @@ void RepairPass::CopyMemoBeside(const std::string& tableFile) {
     if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
         memoCopies_.push_back(memo);
     } else {
-        e_.AddLine(e_.OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
+        e_.AddLine(e_.Catalogue().OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
     }
 }
 
@@ -863,15 +872,13 @@ void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
 void RepairPass::Finish() {
     e_.CloseDbf();
     if (e_.WalkCounts.overAcceptedCode > 0 && rejectCompleted_)
-        e_.AddLine(e_.TitleLine("25", e_.RepairOutputs.rejectPath));
-    for (const std::string& memo : memoCopies_) e_.AddLine(e_.TitleLine("MemoWritten", memo));
+        e_.AddLine(e_.Catalogue().TitleLine("25", e_.RepairOutputs.rejectPath));
+    for (const std::string& memo : memoCopies_) e_.AddLine(e_.Catalogue().TitleLine("MemoWritten", memo));
     for (const std::string& line : leftoverLines_) e_.AddLine(line);
     if (!keptLine_.empty()) e_.AddLine(keptLine_);
     if (s_.AfisParMemo) e_.ShowParams();
     if (s_.IndToCrLogR) e_.SaveLog('R');
 }
-
-}  // namespace
 
 TPassResult TCmpDbfG::RepairData() {
     const std::string current = CurFileName;

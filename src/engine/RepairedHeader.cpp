@@ -145,62 +145,77 @@ namespace {
 
 constexpr const char* DefaultSupplementaryName = "SURPLUS";  // the installed NmFldSuplim
 
+}  // namespace
+
+int RepairHeaders::SourceFieldCount() const {
+    const bool supplementary = e_.PosAfterLast - 1 > e_.Hdr.CompRecLen && !e_.Fields.empty();
+    return static_cast<int>(e_.Fields.size()) - (supplementary ? 1 : 0);
+}
+
+std::int32_t RepairHeaders::RepairedRecordLength() const { return e_.PosAfterLast - 1; }
+
+std::int32_t RepairHeaders::RejectRecordLength() const {
+    return std::max(e_.Hdr.RecLenUsed, e_.Hdr.CompRecLen);
+}
+
 // The source's first bytes, zero past its end (a header length close to the file size can ask
 // for bytes beyond it). False when the source cannot be read.
-bool ReadHeaderSource(TCmpDbfG& e, THeaderSource& source) {
-    source.HdrLen = e.Hdr.HdrLen;
-    source.FieldCount = e.SourceFieldCount();
-    source.IsVfp = e.Hdr.IsVfp;
-    source.VersionByte = e.Hdr.VersionByte;
+bool RepairHeaders::ReadHeaderSource(THeaderSource& source) const {
+    source.HdrLen = e_.Hdr.HdrLen;
+    source.FieldCount = SourceFieldCount();
+    source.IsVfp = e_.Hdr.IsVfp;
+    source.VersionByte = e_.Hdr.VersionByte;
     source.Area.assign(static_cast<std::size_t>(SourceAreaLength(source.HdrLen, source.FieldCount)), 0);
-    if (e.Input() == nullptr || e.Input()->readAt(0, source.Area.data(), source.Area.size()) < 0)
+    if (e_.Input() == nullptr || e_.Input()->readAt(0, source.Area.data(), source.Area.size()) < 0)
         return false;
-    std::copy(e.HeaderBytes, e.HeaderBytes + HeaderSize, source.Area.begin());
+    std::copy(e_.HeaderBytes, e_.HeaderBytes + HeaderSize, source.Area.begin());
     return true;
 }
 
-bool HasSupplementary(const TCmpDbfG& e) { return static_cast<int>(e.Fields.size()) > e.SourceFieldCount(); }
+bool RepairHeaders::HasSupplementary() const {
+    return static_cast<int>(e_.Fields.size()) > SourceFieldCount();
+}
 
-TSupplementaryField RepairedSupplementary(const TCmpDbfG& e) {
-    if (!HasSupplementary(e)) return {};
-    return {e.Fields.back().Name, e.Fields.back().Length};
+TSupplementaryField RepairHeaders::RepairedSupplementary() const {
+    if (!HasSupplementary()) return {};
+    return {e_.Fields.back().Name, e_.Fields.back().Length};
 }
 
 // The rejected records keep every byte as read; bytes beyond the source's fields get a field of
 // their own, named like the repaired file's supplementary field.
-TSupplementaryField RejectSupplementary(const TCmpDbfG& e) {
-    const std::int32_t surplus = e.RejectRecordLength() - e.Hdr.CompRecLen;
+TSupplementaryField RepairHeaders::RejectSupplementary() const {
+    const std::int32_t surplus = RejectRecordLength() - e_.Hdr.CompRecLen;
     if (surplus <= 0) return {};
-    std::string name = HasSupplementary(e) ? e.Fields.back().Name : e.NmFldSuplim;
+    std::string name = HasSupplementary() ? e_.Fields.back().Name : e_.NmFldSuplim;
     if (name.empty()) name = DefaultSupplementaryName;
     return {name, surplus};
 }
 
-std::vector<std::string> CleanedNames(const TCmpDbfG& e) {
+std::vector<std::string> RepairHeaders::CleanedNames() const {
     std::vector<std::string> names;
-    const int n = e.SourceFieldCount();
+    const int n = SourceFieldCount();
     names.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) names.push_back(e.Field(i).Name);
+    for (int i = 1; i <= n; ++i) names.push_back(e_.Field(i).Name);
     return names;
 }
 
-TLayoutOptions LayoutOptionsOf(const TCmpDbfG& e) {
+TLayoutOptions RepairHeaders::LayoutOptions() const {
     TLayoutOptions o;
-    o.ExclBit1 = e.S.ExclBit1;
-    o.ExclBit2 = e.S.ExclBit2;
-    o.ExclBit3 = e.S.ExclBit3;
-    o.ExclBit4 = e.S.ExclBit4;
-    o.ChosenByte = e.S.ChosenVersionByte;
-    o.GroupMode = e.GroupMode;
-    o.VerUnknown = e.Hdr.VerUnknown;
+    o.ExclBit1 = e_.S.ExclBit1;
+    o.ExclBit2 = e_.S.ExclBit2;
+    o.ExclBit3 = e_.S.ExclBit3;
+    o.ExclBit4 = e_.S.ExclBit4;
+    o.ChosenByte = e_.S.ChosenVersionByte;
+    o.GroupMode = e_.GroupMode;
+    o.VerUnknown = e_.Hdr.VerUnknown;
     return o;
 }
 
 // Writes the area and prepares the header copy; the lengths must fit the header's 16-bit words.
-std::int32_t WriteHeaderArea(ByteStream& out, const THeaderArea& area, std::int32_t recordLength,
-                             const std::uint8_t* sourceHeader, std::uint8_t* copy) {
+std::int32_t RepairHeaders::WriteHeaderArea(ByteStream& out, const THeaderArea& area,
+                                            std::int32_t recordLength, std::uint8_t* copy) const {
     if (area.Length() > MaxHeaderWord || recordLength > MaxHeaderWord) return -1;
-    std::copy(sourceHeader, sourceHeader + HeaderSize, copy);
+    std::copy(e_.HeaderBytes, e_.HeaderBytes + HeaderSize, copy);
     copy[0] = static_cast<std::uint8_t>(area.VersionByte);
     THeaderCompletion lengths;
     lengths.HdrLen = area.Length();
@@ -212,39 +227,38 @@ std::int32_t WriteHeaderArea(ByteStream& out, const THeaderArea& area, std::int3
     return area.Length();
 }
 
-}  // namespace
-
-int TCmpDbfG::SourceFieldCount() const {
-    const bool supplementary = PosAfterLast - 1 > Hdr.CompRecLen && !Fields.empty();
-    return static_cast<int>(Fields.size()) - (supplementary ? 1 : 0);
-}
-
-std::int32_t TCmpDbfG::RepairedRecordLength() const { return PosAfterLast - 1; }
-
-std::int32_t TCmpDbfG::RejectRecordLength() const { return std::max(Hdr.RecLenUsed, Hdr.CompRecLen); }
-
-std::int32_t TCmpDbfG::BuildRepairedHeader(ByteStream& out) {
+std::int32_t RepairHeaders::BuildRepairedHeader(ByteStream& out) {
     THeaderSource source;
-    if (!ReadHeaderSource(*this, source)) return 0;
+    if (!ReadHeaderSource(source)) return 0;
     const THeaderArea area =
-        RepairedHeaderArea(source, CleanedNames(*this), RepairedSupplementary(*this), LayoutOptionsOf(*this));
-    return WriteHeaderArea(out, area, RepairedRecordLength(), HeaderBytes, RepairedHdrCopy);
+        RepairedHeaderArea(source, CleanedNames(), RepairedSupplementary(), LayoutOptions());
+    return WriteHeaderArea(out, area, RepairedRecordLength(), repairedCopy_);
 }
 
-std::int32_t TCmpDbfG::BuildRejectHeader(ByteStream& out) {
+std::int32_t RepairHeaders::BuildRejectHeader(ByteStream& out) {
     THeaderSource source;
-    if (!ReadHeaderSource(*this, source)) return 0;
-    const THeaderArea area = RejectHeaderArea(source, RejectSupplementary(*this), S.ExclBit1);
-    return WriteHeaderArea(out, area, RejectRecordLength(), HeaderBytes, RejectHdrCopy);
+    if (!ReadHeaderSource(source)) return 0;
+    const THeaderArea area = RejectHeaderArea(source, RejectSupplementary(), e_.S.ExclBit1);
+    return WriteHeaderArea(out, area, RejectRecordLength(), rejectCopy_);
 }
 
-bool TCmpDbfG::FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
-                            std::int32_t headerLength, std::int32_t recordLength) {
+bool RepairHeaders::FinishRepairedHeader(ByteStream& file, std::int32_t recordCount,
+                                         std::int32_t headerLength, std::int32_t recordLength) {
+    return FinishHeader(file, repairedCopy_, recordCount, headerLength, recordLength);
+}
+
+bool RepairHeaders::FinishRejectHeader(ByteStream& file, std::int32_t recordCount, std::int32_t headerLength,
+                                       std::int32_t recordLength) {
+    return FinishHeader(file, rejectCopy_, recordCount, headerLength, recordLength);
+}
+
+bool RepairHeaders::FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
+                                 std::int32_t headerLength, std::int32_t recordLength) const {
     const DateTime today = LocalNow();
     THeaderCompletion c;
-    c.ExclIndex = S.ExclIndex;
+    c.ExclIndex = e_.S.ExclIndex;
     c.RecordCount = recordCount;
-    c.SetLastUpd = S.SetLastUpd;
+    c.SetLastUpd = e_.S.SetLastUpd;
     c.Year = today.date.year;
     c.Month = today.date.month;
     c.Day = today.date.day;

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/DbfLayout.h"
+
 namespace tabrelo {
 
 inline constexpr std::int32_t MaxHeaderWord = 0xFFFF;
@@ -79,5 +81,50 @@ struct THeaderCompletion {
     std::int32_t RecLen = 0;
 };
 void CompleteHeaderCopy(std::uint8_t* header32, const THeaderCompletion& completion);
+
+class ByteStream;
+class TCmpDbfG;
+
+// The headers of one repair's two output files, taken from the header check's state of the source
+// (the engine's fields, the supplementary one included) and the open source. Each file's 32-byte
+// header copy is kept here between the header area written first and the values completed last.
+class RepairHeaders {
+public:
+    explicit RepairHeaders(TCmpDbfG& engine) : e_(engine) {}
+
+    // Records of the repaired file (its fields, a supplementary one included) and of the
+    // rejected-records file (the records as read: never shorter than the source's fields).
+    std::int32_t RepairedRecordLength() const;
+    std::int32_t RejectRecordLength() const;
+    // Each writes its file's header area at offset 0 and gives its length W: 0 when the source
+    // could not be read or the write failed, -1 when the header would not fit the format's
+    // 16-bit lengths (nothing is written then).
+    std::int32_t BuildRepairedHeader(ByteStream& out);
+    std::int32_t BuildRejectHeader(ByteStream& out);
+    // Index flag, record count, date of last update and both lengths into the file's header copy;
+    // the copy written at offset 0. False when the write failed.
+    bool FinishRepairedHeader(ByteStream& file, std::int32_t recordCount, std::int32_t headerLength,
+                              std::int32_t recordLength);
+    bool FinishRejectHeader(ByteStream& file, std::int32_t recordCount, std::int32_t headerLength,
+                            std::int32_t recordLength);
+
+private:
+    // The source's own fields, without a supplementary field the header check added.
+    int SourceFieldCount() const;
+    bool ReadHeaderSource(THeaderSource& source) const;
+    bool HasSupplementary() const;
+    TSupplementaryField RepairedSupplementary() const;
+    TSupplementaryField RejectSupplementary() const;
+    std::vector<std::string> CleanedNames() const;
+    TLayoutOptions LayoutOptions() const;
+    std::int32_t WriteHeaderArea(ByteStream& out, const THeaderArea& area, std::int32_t recordLength,
+                                 std::uint8_t* copy) const;
+    bool FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
+                      std::int32_t headerLength, std::int32_t recordLength) const;
+
+    TCmpDbfG& e_;
+    std::uint8_t repairedCopy_[HeaderSize] = {};
+    std::uint8_t rejectCopy_[HeaderSize] = {};
+};
 
 }  // namespace tabrelo

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Utf8Text.h"
 
@@ -40,7 +41,7 @@ struct OptionLine {
 };
 
 std::function<std::string(const TCmpDbfG&)> Mark(bool TSettingsSnapshot::*flag) {
-    return [flag](const TCmpDbfG& e) { return e.YesNoMark(e.S.*flag); };
+    return [flag](const TCmpDbfG& e) { return e.Catalogue().YesNoMark(e.S.*flag); };
 }
 
 std::function<std::string(const TCmpDbfG&)> Number(int TSettingsSnapshot::*number) {
@@ -95,19 +96,22 @@ std::vector<OptionLine> OptionLines(bool copyMade) {
 }  // namespace
 
 void TCmpDbfG::ShowParams() {
-    AddLine(IniText(Listing, "ErCode"));
+    AddLine(catalogue_.IniText(Listing, "ErCode"));
     const auto checkLine = [this](const CheckLine& c) {
-        AddLine(ParamMsg(c.key, YesNoMark(S.*c.flag), std::to_string(S.*c.code)));
+        AddLine(catalogue_.ParamMsg(c.key, catalogue_.YesNoMark(S.*c.flag), std::to_string(S.*c.code)));
     };
     for (const CheckLine& c : ChecksBeforeDates) checkLine(c);
-    AddLine(ParamMsg3("ChkDtLess", YesNoMark(S.ChkDtLess), std::to_string(S.DtIsLess), FmtDate(S.DateLess)));
-    AddLine(ParamMsg3("ChkDtMore", YesNoMark(S.ChkDtMore), std::to_string(S.DtIsMore), FmtDate(S.DateMore)));
+    AddLine(catalogue_.ParamMsg3("ChkDtLess", catalogue_.YesNoMark(S.ChkDtLess), std::to_string(S.DtIsLess),
+                                 catalogue_.FmtDate(S.DateLess)));
+    AddLine(catalogue_.ParamMsg3("ChkDtMore", catalogue_.YesNoMark(S.ChkDtMore), std::to_string(S.DtIsMore),
+                                 catalogue_.FmtDate(S.DateMore)));
     for (const CheckLine& c : ChecksAfterDates) checkLine(c);
     // Listed only when on, so that a settings file from before the memo check lists as it did.
     if (S.ChkMemoEr) checkLine({"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr, &TSettingsSnapshot::ErInMemo});
-    AddLine(IniText(Listing, "SETUP"));
-    for (const OptionLine& line : OptionLines(S.IndCreCopy)) AddLine(ParamMsg(line.key, line.value(*this)));
-    AddLine(IniText(Listing, "LINEND"));
+    AddLine(catalogue_.IniText(Listing, "SETUP"));
+    for (const OptionLine& line : OptionLines(S.IndCreCopy))
+        AddLine(catalogue_.ParamMsg(line.key, line.value(*this)));
+    AddLine(catalogue_.IniText(Listing, "LINEND"));
 }
 
 }  // namespace tabrelo

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Text.h"
 #include "settings/IniFile.h"
@@ -175,7 +176,7 @@ void LoadSnapshotValues(TCmpDbfG& self) {
     for (const IntKey& i : IntKeys) S.*i.member = self.IniInt(i.key);
     S.DateLess = self.IniDate("DateLess");
     S.DateMore = self.IniDate("DateMore");
-    for (const TextKey& t : TextKeys) S.*t.member = self.IniText(t.section, t.key);
+    for (const TextKey& t : TextKeys) S.*t.member = self.Catalogue().IniText(t.section, t.key);
     S.ClY = ColourOpener(ReadRaw(self.IniFileName, Setup, "Cl_Y"));
     S.ClN = ColourOpener(ReadRaw(self.IniFileName, Setup, "Cl_N"));
 }
@@ -188,7 +189,7 @@ void LoadDeletedRecordMode(TCmpDbfG& self) {
     const std::pair<const char*, bool> modes[] = {
         {"InclRDel", S.InclRDel}, {"ExclDelRec", S.ExclDelRec}, {"RestDelRec", S.RestDelRec}};
     for (const auto& [key, on] : modes) {
-        const std::string text = TCmpDbfG::YesNoText(on);
+        const std::string text = MessageCatalogue::YesNoText(on);
         if (ReadRaw(self.IniFileName, Setup, key) != text) self.IniWrite(Setup, key, text);
     }
 }
@@ -217,15 +218,15 @@ void LoadVersionChoice(TCmpDbfG& self) {
         S.ChosenVersionByte = VersionByteOf(first);
     } else {
         // Shown in the settings listing, so that the unusable entry (or its fallback text) is seen.
-        S.ChosenVersionEntry = self.IniText("Ctrl DBF Fi CB", chosenKey);
+        S.ChosenVersionEntry = self.Catalogue().IniText("Ctrl DBF Fi CB", chosenKey);
         S.ChosenVersionByte = PlainVersionByte;
     }
 }
 
 void LoadCachedTexts(TCmpDbfG& self) {
     TCachedTexts& T = self.T;
-    for (const CachedKey& c : CachedKeys) T.*c.member = self.IniText("Other", c.key);
-    const std::string o39 = self.IniText("Other", "39");
+    for (const CachedKey& c : CachedKeys) T.*c.member = self.Catalogue().IniText("Other", c.key);
+    const std::string o39 = self.Catalogue().IniText("Other", "39");
     if (o39.size() >= 1) T.O39Colour1 = o39[0];
     if (o39.size() >= 2) T.O39Colour2 = o39[1];
     T.O39 = o39.size() > 2 ? o39.substr(2, O39TextLimit) : std::string();
@@ -266,7 +267,7 @@ std::uint8_t TCmpDbfG::HexPairToByte(const std::string& text) {
 
 CodeTable TCmpDbfG::LoadCodeTable(const std::string& section) const {
     std::string digits;
-    for (std::size_t k = 1; k <= CodeTableKeys; ++k) digits += IniText(section, std::to_string(k));
+    for (std::size_t k = 1; k <= CodeTableKeys; ++k) digits += catalogue_.IniText(section, std::to_string(k));
     if (digits.size() < CodeTableDigits) digits.append(CodeTableDigits - digits.size(), '!');
     CodeTable table{};
     for (std::size_t i = 0; i < table.size(); ++i) {

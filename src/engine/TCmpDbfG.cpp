@@ -6,6 +6,7 @@
 #include "engine/MemoFile.h"
 #include "platform/ChoiceList.h"
 #include "platform/FileSystem.h"
+#include "platform/ReportSink.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -100,6 +101,10 @@ void TCmpDbfG::FillCharFields(ChoiceList& combo) {
     const int count = combo.itemCount();
     if (count == 0) return;
     combo.setSelectedIndex(remembered >= 0 && remembered < count ? remembered : 0);
+}
+
+void TCmpDbfG::AddLine(const std::string& line) {
+    if (outputs_.ParsCmpG != nullptr) outputs_.ParsCmpG->AddLine(line);
 }
 
 }  // namespace tabrelo

@@ -15,6 +15,7 @@
 #include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
 #include "engine/HeaderArea.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/PassResult.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
@@ -29,6 +30,7 @@ class Dialogs;
 class EventPump;
 class ChoiceList;
 class MemoFile;
+struct TDeletionFlag;
 
 // Operation codes held in TipOperS.
 inline constexpr const char* OpSilent = "00";
@@ -105,6 +107,22 @@ struct TFieldFinding {
 // is on but passes the value as it is (the shortcut), or the check may report or change it.
 enum class TValueGate { Off, Sound, Due };
 
+// Where the passes report, attached once by the command that runs them; null: not shown.
+struct TEngineOutputs {
+    ReportSink* ParsCmpG = nullptr;     // the report pane
+    StatusBar* StatusPanels = nullptr;  // total, start, elapsed, current record and state of a pass
+    ProgressBar* Progress = nullptr;
+    Dialogs* MessageBoxes = nullptr;  // the not-open message box
+    EventPump* Pump = nullptr;        // pending events during long passes
+    bool MsgInRichEdit = false;       // the not-open message goes to the pane (else a message box)
+    bool ClearRichEdit = false;       // each pass starts with an empty pane
+};
+
+// The status panels a pass writes.
+namespace PassPanel {
+inline constexpr int Total = 3, Start = 4, Elapsed = 5, Current = 6, State = 8;
+}  // namespace PassPanel
+
 inline constexpr int FieldTableCapacity = 2064;
 inline constexpr int RecordBlockSize = 65568;
 
@@ -117,22 +135,18 @@ public:
     TCmpDbfG& operator=(const TCmpDbfG&) = delete;
 
     // ---- Published properties ----
-    int Color = 0;
-    std::string Font;
     bool LngIsCorInHdr = false;
     bool CreateNewFld = false;
     std::string NmFldSuplim;
     std::string TipOperS;
     std::string IniFileName;
-    ReportSink* ParsCmpG = nullptr;
-    StatusBar* StatusPanels = nullptr;  // total, start, elapsed, current record and state of a pass
-    ProgressBar* Progress = nullptr;
-    Dialogs* MessageBoxes = nullptr;  // the not-open message box
-    EventPump* Pump = nullptr;        // pending events during long passes
     // Told of every field finding the report shows (none past the NrToShowErr limit).
     std::function<void(const TFieldFinding&)> OnFinding;
-    bool ClearRichEdit = false;
-    bool MsgInRichEdit = false;
+
+    // ---- Outputs ----
+    void AttachOutputs(const TEngineOutputs& outputs) { outputs_ = outputs; }
+    // As attached; a header check without a pane switches MsgInRichEdit off.
+    const TEngineOutputs& Outputs() const { return outputs_; }
 
     // ---- File state ----
     std::string CurFileName;
@@ -145,8 +159,6 @@ public:
     THdrState Hdr;
     std::vector<TFldEntry> Fields;  // Fields[0] is field 1
     std::int32_t PosAfterLast = 0;  // position field n + 1 would have
-    THeaderFaults HeaderFaults;
-    std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
 
     const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
     TFldEntry& Field(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
@@ -155,7 +167,6 @@ public:
     bool GroupMode = false;
     bool StopFlag = false;
     DateTime StartTime;
-    int PanelTotal = 3, PanelStart = 4, PanelElapsed = 5, PanelCurrent = 6, PanelState = 8;
     UserDateFormat UserFormat;
 
     // ---- Settings snapshot ----
@@ -182,30 +193,8 @@ public:
     CodeTable LoadCodeTable(const std::string& section) const;
 
     // ---- Message catalogue and log output ----
-    std::string IniText(const std::string& section, const std::string& key) const;
-    static std::string SubstParam(const std::string& text, const std::string& value, int n);
-    static std::string ReplFirst(const std::string& text, const std::string& placeholder,
-                                 const std::string& value);
-    std::string OtherMsg(const std::string& key, const std::string& section = "Other",
-                         const std::string& value = "") const;
-    std::string OtherMsgInt(const std::string& key, const std::string& section, long long value) const;
-    std::string OtherMsg2(const std::string& key, const std::string& section, const std::string& v1,
-                          const std::string& v2) const;
-    std::string ParamMsg(const std::string& key, const std::string& v1, const std::string& v2 = "",
-                         const std::string& section = "Parametri") const;
-    std::string ParamMsg3(const std::string& key, const std::string& v1, const std::string& v2,
-                          const std::string& v3, const std::string& section = "Parametri") const;
-    std::string HdrLabel(const std::string& key) const;
-    std::string CodeText(int byteValue, const std::string& section) const;
-    bool CodeKnown(int byteValue, const std::string& section) const;
-    std::string YesNoMark(bool flag) const;
-    static std::string YesNoText(bool flag);
-    std::string FmtDate(const Date& date) const;
-    static std::string TwoDigits(long long n);
-    static std::string HexDump(const std::string& bytes);
-    static std::string DirSlash(const std::string& folder);
-    // A title: "File Header" text with <#1#> = folder (with separator), <#2#> = file name.
-    std::string TitleLine(const std::string& key, const std::string& path) const;
+    // The report texts of the settings file IniFileName.
+    const MessageCatalogue& Catalogue() const { return catalogue_; }
     void ShowParams();
     // Copies the pane into a log file; a log that cannot be written in full is one report line.
     void SaveLog(char kind);
@@ -214,7 +203,7 @@ public:
     static std::string FileTimeStamp(const DateTime& moment);
     // Log folder + table name (before its first ".") + stamp + kind + ".Log".
     std::string LogFilePath(char kind, const DateTime& moment) const;
-    void AddLine(const std::string& line);  // to ParsCmpG when attached
+    void AddLine(const std::string& line);  // to the pane when attached
 
     // ---- Header check ----
     TPassResult CheckHeader(const std::string& operation);
@@ -222,6 +211,47 @@ public:
     std::uint8_t LastFileByte = 0;    // the last byte of the file
 
 private:
+    // The passes' own classes and the record walk's shared steps work on the engine's state.
+    friend class DataCheckPass;
+    friend class RepairPass;
+    friend class RepairHeaders;
+    friend class RecordListing;
+    friend void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal);
+    friend void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
+    friend void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k);
+    friend void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i);
+    friend void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag,
+                                         char firstByte);
+    // Tests reach the walk's state that no result shows through this one door (tests/support).
+    friend struct EngineTestAccess;
+
+    TEngineOutputs outputs_;
+    MessageCatalogue catalogue_{IniFileName, S, UserFormat};
+    // What the passes count, each in its own struct (PassResult copies them).
+    THeaderFaults HeaderFaults;
+    TRecordCounts WalkCounts;  // over the whole walk
+    // The findings of the record being walked: faults counted (RecErrCount), the highest error
+    // code (RecMaxCode), and whether its head line is still to be printed (HeadLinePending).
+    struct TRecordFindings {
+        int faults = 0;
+        int worstCode = 0;
+        bool headLinePending = true;
+    };
+    TRecordFindings RecordFindings;
+    bool ShowingErrors = true;
+    // What the last repair wrote. `failed`: the backup copy, a read or a write failed, or the
+    // repaired layout does not fit the format; no repaired or rejected-records file is left then,
+    // and with IndCreCopy on the table is as it was. `tableLeftAsItWas` (IndCreCopy on): the
+    // repaired file could not take the table's place (see `notDoneReason`) and is kept as
+    // `keptCopyPath`.
+    TRepairOutputs RepairOutputs;
+    // The last listing showed a fault: a field check gave an error code or the deletion flag is
+    // neither blank nor "*". Judged with the listing's own checks, so it agrees with what it shows.
+    bool ShownRecordFaulty = false;
+    // The table whose memo file the pointers lead into; empty: the current file. The repair names
+    // the user's table here while it reads a backup copy.
+    std::string MemoTableName;
+
     bool ReadAndJudgeHeader(bool classify);
     void ReadWholeHeader(bool classify);
     void ChooseForcedLayout();
@@ -286,9 +316,6 @@ public:
     // a switched-off check and for a value the check passes as it is. numberClass: the value's class
     // for type N (NumValid otherwise).
     bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
-    // Whether a check of the field's type is switched on at all (the gate says Off for every value
-    // otherwise): the one place that knows which settings switch which type's checks.
-    bool FieldChecksOn(const TFldEntry& field) const;
     // A field as a record loop's clean path judges it: its slice of the record text (as
     // FieldValueIn cuts it) and which test of CheckMayChange its values take, chosen once per pass.
     enum class TGateKind : std::uint8_t { Off, Char, Date, Logic, Number, Memo };
@@ -312,17 +339,8 @@ public:
     TCheckResult CheckCharField(int i, bool hex);
     TCheckResult CheckLogicField(int i, bool hex);
     TCheckResult CheckNumberField(int i, int numberClass, bool hex);
-    // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
-    TCheckResult CheckMemoField(int i);
-    std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
-                                const std::string& hexText, const std::string& newValue,
-                                const std::string& codeText) const;
     // The head line of record k's findings; `deleted`: the record carries the deletion mark.
     std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
-    // True unless the gate lets CurValue pass as sound and the check of field i would still report
-    // or change it (the debug builds' cross-check of every shortcut).
-    bool ShortcutAgreesWithCheck(int i);
-    const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
 
     // ---- Record reader and data check ----
     // How the current record came out of the file.
@@ -332,12 +350,6 @@ public:
         Failed,   // the input reported a failure; the record text is empty
     };
     void ReadField(int i, std::int32_t k);
-    // Record k's bytes in the reader's block, without a copy: the record text ReadField would build,
-    // for a record that is whole in the file and needs no padding; empty otherwise (then ReadField
-    // tells why). Valid until the next block is read. CurRecord and CurValue stay as they are.
-    std::string_view RecordView(std::int32_t k);
-    // A field's bytes in a record text, cut where the text ends (no padding).
-    static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
     TPassResult CheckData();
     // What the last ReadField left: the record text, the field value, the record's first byte as a
     // one-character text, whether that byte is the deletion mark, and how the record was read.
@@ -348,63 +360,21 @@ public:
     TReadStatus ReadStatus() const { return readStatus_; }
     // The value the field checks judge, for a caller that has it without reading a record.
     void SetCurValue(std::string_view value) { curValue_.assign(value); }
-    TRecordCounts WalkCounts;  // over the whole walk
-    // The findings of the record being walked: faults counted (RecErrCount), the highest error
-    // code (RecMaxCode), and whether its head line is still to be printed (HeadLinePending).
-    struct TRecordFindings {
-        int faults = 0;
-        int worstCode = 0;
-        bool headLinePending = true;
-    };
-    TRecordFindings RecordFindings;
-    bool ShowingErrors = true;
-    // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
-    std::string ReadFailureLine(std::int32_t k) const;
 
     // ---- Repair ----
     TPassResult RepairData();
-    // What the last repair wrote. `failed`: the backup copy, a read or a write failed, or the
-    // repaired layout does not fit the format; no repaired or rejected-records file is left then,
-    // and with IndCreCopy on the table is as it was. `tableLeftAsItWas` (IndCreCopy on): the
-    // repaired file could not take the table's place (see `notDoneReason`) and is kept as
-    // `keptCopyPath`.
-    TRepairOutputs RepairOutputs;
-    // Header copies of the two outputs: the source's 32 bytes, completed by FinishHeader.
-    std::uint8_t RepairedHdrCopy[32] = {};
-    std::uint8_t RejectHdrCopy[32] = {};
-    // Each writes its file's header area at offset 0 and gives its length W: 0 when the source
-    // could not be read or the write failed, -1 when the header would not fit the format's
-    // 16-bit lengths (nothing is written then).
-    std::int32_t BuildRepairedHeader(ByteStream& out);
-    std::int32_t BuildRejectHeader(ByteStream& out);
-    // Index flag, record count, date of last update and both lengths into the copy; the copy
-    // written at offset 0. False when the write failed.
-    bool FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
-                      std::int32_t headerLength, std::int32_t recordLength);
-    // Records of the repaired file (its fields, a supplementary one included) and of the
-    // rejected-records file (the records as read: never shorter than the source's fields).
-    std::int32_t RepairedRecordLength() const;
-    std::int32_t RejectRecordLength() const;
-    // The source's own fields, without a supplementary field the header check added.
-    int SourceFieldCount() const;
 
     // ---- Record display ----
     TPassResult ShowRecord();
     void ShowRecordFields(std::int32_t r);
-    // The last listing showed a fault: a field check gave an error code or the deletion flag is
-    // neither blank nor "*". Judged with the listing's own checks, so it agrees with what it shows.
-    bool ShownRecordFaulty = false;
-
-    // The table whose memo file the pointers lead into; empty: the current file. The repair names
-    // the user's table here while it reads a backup copy.
-    std::string MemoTableName;
 
     // The open input file (null when none).
     ByteStream* Input() { return input_.get(); }
-    FileOpener& Opener() { return opener_; }
     const std::string& ExeFolder() const { return exeFolder_; }
 
 private:
+    std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
+
     // The header check's steps.
     bool ReadHeaderPass(const std::string& operation, bool classify);
     void ReportStructure();
@@ -413,6 +383,20 @@ private:
     void NewTypeByte();
 
     // Helpers of the field checks.
+    // Whether a check of the field's type is switched on at all (the gate says Off for every value
+    // otherwise): the one place that knows which settings switch which type's checks.
+    bool FieldChecksOn(const TFldEntry& field) const;
+    // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
+    TCheckResult CheckMemoField(int i);
+    std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
+                                const std::string& hexText, const std::string& newValue,
+                                const std::string& codeText) const;
+    // True unless the gate lets CurValue pass as sound and the check of field i would still report
+    // or change it (the debug builds' cross-check of every shortcut).
+    bool ShortcutAgreesWithCheck(int i);
+    const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
+    // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
+    std::string ReadFailureLine(std::int32_t k) const;
     TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
     TValueGate JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
                               int& numberClass) const;
@@ -429,6 +413,7 @@ private:
 
     std::string exeFolder_;
     FileOpener& opener_;
+    FileOpener& Opener() { return opener_; }
     std::unique_ptr<ByteStream> input_;
     HeaderArea headerArea_;  // of input_: forgotten whenever input_ changes
     std::unique_ptr<MemoFile> memo_;
@@ -447,6 +432,12 @@ private:
     std::string firstByteText_;
     bool recDeleted_ = false;
     TReadStatus readStatus_ = TReadStatus::Whole;
+    // Record k's bytes in the reader's block, without a copy: the record text ReadField would build,
+    // for a record that is whole in the file and needs no padding; empty otherwise (then ReadField
+    // tells why). Valid until the next block is read. CurRecord and CurValue stay as they are.
+    std::string_view RecordView(std::int32_t k);
+    // A field's bytes in a record text, cut where the text ends (no padding).
+    static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
     bool LoadRecordBlock(std::int32_t k);
     void TakeRecordText(std::int32_t k, bool readFailed);
     void TakeFieldValue(int i);

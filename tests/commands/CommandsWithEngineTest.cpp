@@ -14,6 +14,7 @@
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
+#include "support/EngineTestAccess.h"
 #include "support/FailingFileOpener.h"
 #include "support/MemoryChoiceList.h"
 #include "support/MemoryProgressBar.h"
@@ -164,7 +165,7 @@ TEST_F(CommandsWithEngine, EachCommandPreparesItsBarAndLeavesClearRichEdit) {
         ASSERT_FALSE(barL_.positions().empty()) << c.name;
         EXPECT_EQ(barL_.positions().front(), 0) << c.name;
         EXPECT_TRUE(barG_.positions().empty() && barG_.colours().empty()) << c.name;
-        EXPECT_EQ(engine_.ClearRichEdit, c.clearAfter) << c.name;
+        EXPECT_EQ(engine_.Outputs().ClearRichEdit, c.clearAfter) << c.name;
         EXPECT_FALSE(engine_.FileOpen) << c.name;
     }
 }
@@ -220,14 +221,14 @@ TEST_F(CommandsWithEngine, RepairThatFailsAfterItsBackupIsNotReportedAsDone) {
 
     opener.failWritesAfter(static_cast<std::int64_t>(DamagedTable().size()) + 8);
     ASSERT_EQ(commands.Repair(), CommandResult::Done);
-    ASSERT_TRUE(engine.RepairOutputs.failed);
-    ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.RepairOutputs.outputName));
+    ASSERT_TRUE(engine.PassResult().repair.failed);
+    ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.PassResult().repair.outputName));
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
 
     state_.LastRepName = "earlier";
     opener.failWritesAfter(opener.bytesWritten() + static_cast<std::int64_t>(DamagedTable().size()) + 8);
     commands.StartRDBF(damaged);
-    ASSERT_TRUE(engine.RepairOutputs.failed);
+    ASSERT_TRUE(engine.PassResult().repair.failed);
     EXPECT_FALSE(state_.GrpRepairRan);
     EXPECT_EQ(state_.LastRepName, "earlier");
     EXPECT_EQ(TempDir::read(damaged), DamagedTable());
@@ -494,7 +495,7 @@ TEST_F(CommandsWithEngine, TableLeftAsItWasIsNoRepairAndTheGroupLineSaysWhy) {
     state_.CurDbfPath = table;
     SingleFileCommands commands(state_, engine_, Outputs());
     ASSERT_EQ(commands.Repair(), CommandResult::Done);
-    EXPECT_TRUE(engine_.RepairOutputs.tableLeftAsItWas);
+    EXPECT_TRUE(engine_.PassResult().repair.tableLeftAsItWas);
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
 
     state_.GroupDir = root;

@@ -7,6 +7,7 @@
 
 #include "FrameFixture.h"
 #include "platform/FileSystem.h"
+#include "support/EngineTestAccess.h"
 #include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
 
@@ -30,7 +31,7 @@ struct LogSetup {
         engine.LogDir = "  " + logs + "  ";
         engine.CurFileName = dir.path() + "/" + table;
         engine.IniFileName = dir.file("Tabrelo.ini");
-        engine.ParsCmpG = &sink;
+        ChangeOutputs(engine, [&](TEngineOutputs& o) { o.ParsCmpG = &sink; });
         for (const char* line : {"first", "shown only <#-#>", "", "last"}) sink.AddLine(line);
     }
 };

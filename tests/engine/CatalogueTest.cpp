@@ -36,17 +36,17 @@ TEST(Catalogue, LookupFallsBackExceptForTheTwoKeysThatMayBeEmpty) {
         {"No Such Section", "FrmDatIncl", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(e.engine.IniText(c.section, c.key), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(e.engine.Catalogue().IniText(c.section, c.key), c.expected) << c.section << "/" << c.key;
 
     EngineWithSettings missingFile;
-    EXPECT_EQ(missingFile.engine.IniText("File Header", "19"), Fallback("File Header", "19"));
+    EXPECT_EQ(missingFile.engine.Catalogue().IniText("File Header", "19"), Fallback("File Header", "19"));
 }
 
 TEST(Catalogue, LookupSeesAnEditAtTheNextCall) {
     EngineWithSettings e(IniBuilder().section("Other").key("2", "before"));
-    EXPECT_EQ(e.engine.IniText("Other", "2"), "before");
+    EXPECT_EQ(e.engine.Catalogue().IniText("Other", "2"), "before");
     IniBuilder().section("Other").key("2", "after, and longer").writeTo(e.iniPath);
-    EXPECT_EQ(e.engine.IniText("Other", "2"), "after, and longer");
+    EXPECT_EQ(e.engine.Catalogue().IniText("Other", "2"), "after, and longer");
 }
 
 TEST(Catalogue, PlaceholdersAllOrFirstOnly) {
@@ -57,28 +57,29 @@ TEST(Catalogue, PlaceholdersAllOrFirstOnly) {
                              .section("Parametri")
                              .key("ChkDtLess", "<#1#> code <#2#> before <#3#>")
                              .key("LogDir", "Log folder:"));
-    EXPECT_EQ(TCmpDbfG::SubstParam("a<#1#>b<#1#>c<#2#>", "X", 1), "aXbXc<#2#>");
+    EXPECT_EQ(MessageCatalogue::SubstParam("a<#1#>b<#1#>c<#2#>", "X", 1), "aXbXc<#2#>");
     // A value that holds the placeholder itself is not substituted again.
-    EXPECT_EQ(TCmpDbfG::SubstParam("<#1#>", "<#1#><#1#>", 1), "<#1#><#1#>");
-    EXPECT_EQ(TCmpDbfG::ReplFirst("x<#3#>y<#3#>", "<#3#>", "Z"), "xZy<#3#>");
-    EXPECT_EQ(TCmpDbfG::ReplFirst("no placeholder", "<#3#>", "Z"), "no placeholder");
+    EXPECT_EQ(MessageCatalogue::SubstParam("<#1#>", "<#1#><#1#>", 1), "<#1#><#1#>");
+    EXPECT_EQ(MessageCatalogue::ReplFirst("x<#3#>y<#3#>", "<#3#>", "Z"), "xZy<#3#>");
+    EXPECT_EQ(MessageCatalogue::ReplFirst("no placeholder", "<#3#>", "Z"), "no placeholder");
 
-    EXPECT_EQ(e.engine.OtherMsg("5", "Other", "26"), "last byte 26, again <#1#>");
-    EXPECT_EQ(e.engine.OtherMsg("5"), "last byte , again <#1#>");
-    EXPECT_EQ(e.engine.OtherMsgInt("5", "Other", -12), "last byte -12, again <#1#>");
-    EXPECT_EQ(e.engine.OtherMsg2("23", "Other", "100", "90"), "90 vs 100");
-    EXPECT_EQ(e.engine.ParamMsg3("ChkDtLess", "Y", "4", "01.01.1990"), "Y code 4 before 01.01.1990 ");
-    EXPECT_EQ(e.engine.ParamMsg("LogDir", "/logs"),
+    EXPECT_EQ(e.engine.Catalogue().OtherMsg("5", "Other", "26"), "last byte 26, again <#1#>");
+    EXPECT_EQ(e.engine.Catalogue().OtherMsg("5"), "last byte , again <#1#>");
+    EXPECT_EQ(e.engine.Catalogue().OtherMsgInt("5", "Other", -12), "last byte -12, again <#1#>");
+    EXPECT_EQ(e.engine.Catalogue().OtherMsg2("23", "Other", "100", "90"), "90 vs 100");
+    EXPECT_EQ(e.engine.Catalogue().ParamMsg3("ChkDtLess", "Y", "4", "01.01.1990"),
+              "Y code 4 before 01.01.1990 ");
+    EXPECT_EQ(e.engine.Catalogue().ParamMsg("LogDir", "/logs"),
               "Log folder: ");  // a text without "<#1#>" keeps its value out
-    EXPECT_EQ(e.engine.OtherMsg("77"), Fallback("Other", "77"));
+    EXPECT_EQ(e.engine.Catalogue().OtherMsg("77"), Fallback("Other", "77"));
 }
 
 TEST(Catalogue, HeaderLabelsArePaddedToFortyTwo) {
     const std::string fifty(50, 'L');
     EngineWithSettings e(IniBuilder().section("File Header").key("01", "Version").key("02", fifty));
-    EXPECT_EQ(e.engine.HdrLabel("01"), "Version" + std::string(35, '.') + " ");
-    EXPECT_EQ(e.engine.HdrLabel("02"), fifty + " ");
-    EXPECT_EQ(e.engine.HdrLabel("03").size(),
+    EXPECT_EQ(e.engine.Catalogue().HdrLabel("01"), "Version" + std::string(35, '.') + " ");
+    EXPECT_EQ(e.engine.Catalogue().HdrLabel("02"), fifty + " ");
+    EXPECT_EQ(e.engine.Catalogue().HdrLabel("03").size(),
               std::max<std::size_t>(42, Fallback("File Header", "03").size()) + 1);
 }
 
@@ -105,8 +106,8 @@ TEST(Catalogue, CodeTextsAndTheirUnknownEntry) {
         {0x02, "Bare", Fallback("Bare", "0xXX"), false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(e.engine.CodeText(c.byte, c.section), c.text) << c.byte;
-        EXPECT_EQ(e.engine.CodeKnown(c.byte, c.section), c.known) << c.byte;
+        EXPECT_EQ(e.engine.Catalogue().CodeText(c.byte, c.section), c.text) << c.byte;
+        EXPECT_EQ(e.engine.Catalogue().CodeKnown(c.byte, c.section), c.known) << c.byte;
     }
 }
 
@@ -116,10 +117,10 @@ TEST(Catalogue, SmallFormatters) {
         const char* text;
     };
     for (const Digits& d : {Digits{0, "00"}, {9, "09"}, {10, "10"}, {59, "59"}, {123, "123"}}) {
-        EXPECT_EQ(TCmpDbfG::TwoDigits(d.n), d.text);
+        EXPECT_EQ(MessageCatalogue::TwoDigits(d.n), d.text);
     }
-    EXPECT_EQ(TCmpDbfG::HexDump(std::string("\x00\x1A\xFF a", 5)), "001AFF2061");
-    EXPECT_EQ(TCmpDbfG::HexDump(""), "");
+    EXPECT_EQ(MessageCatalogue::HexDump(std::string("\x00\x1A\xFF a", 5)), "001AFF2061");
+    EXPECT_EQ(MessageCatalogue::HexDump(""), "");
     const std::string sep(1, PathSeparator());
     struct Slash {
         std::string folder, expected;
@@ -129,10 +130,10 @@ TEST(Catalogue, SmallFormatters) {
                            {"", sep},
                            {"   ", sep},
                            {"\t/x\t", "/x" + sep}}) {
-        EXPECT_EQ(TCmpDbfG::DirSlash(s.folder), s.expected) << "[" << s.folder << "]";
+        EXPECT_EQ(MessageCatalogue::DirSlash(s.folder), s.expected) << "[" << s.folder << "]";
     }
-    EXPECT_EQ(TCmpDbfG::YesNoText(true), "Y");
-    EXPECT_EQ(TCmpDbfG::YesNoText(false), "N");
+    EXPECT_EQ(MessageCatalogue::YesNoText(true), "Y");
+    EXPECT_EQ(MessageCatalogue::YesNoText(false), "N");
     EXPECT_EQ(TCmpDbfG::FileTimeStamp(DateTime{Date{2025, 3, 12}, 14, 5, 9, 0}), "_250312_140509");
     EXPECT_EQ(TCmpDbfG::FileTimeStamp(DateTime{Date{2001, 1, 2}, 0, 0, 0, 0}), "_010102_000000");
 }
@@ -140,11 +141,11 @@ TEST(Catalogue, SmallFormatters) {
 TEST(Catalogue, DatesShownTheUsersWayAndTitles) {
     EngineWithSettings e(IniBuilder().section("File Header").key("19", "Structure of <#2#> in <#1#>"));
     e.engine.UserFormat = UserDateFormat{"dd.mm.yyyy", '.', ':'};
-    EXPECT_EQ(e.engine.FmtDate(Date{2025, 3, 5}), "05.03.2025");
+    EXPECT_EQ(e.engine.Catalogue().FmtDate(Date{2025, 3, 5}), "05.03.2025");
     e.engine.UserFormat = UserDateFormat{"m/d/yyyy", '-', ':'};
-    EXPECT_EQ(e.engine.FmtDate(Date{2025, 3, 5}), "3-5-2025");
+    EXPECT_EQ(e.engine.Catalogue().FmtDate(Date{2025, 3, 5}), "3-5-2025");
     const std::string sep(1, PathSeparator());
-    EXPECT_EQ(e.engine.TitleLine("19", sep + "data" + sep + "CLIENTS.DBF"),
+    EXPECT_EQ(e.engine.Catalogue().TitleLine("19", sep + "data" + sep + "CLIENTS.DBF"),
               "Structure of CLIENTS.DBF in " + sep + "data" + sep);
 }
 

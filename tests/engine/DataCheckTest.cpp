@@ -8,6 +8,7 @@
 
 #include "DataFixture.h"
 #include "support/CallbackEventPump.h"
+#include "support/EngineTestAccess.h"
 #include "support/MemoryProgressBar.h"
 #include "support/MemoryStatusBar.h"
 
@@ -43,11 +44,13 @@ struct DataCheckRun {
     }
     void attach() {
         TCmpDbfG& e = t.engine;
-        e.StatusPanels = &status;
-        e.Progress = &progress;
-        e.Pump = &pump;
-        e.MsgInRichEdit = true;
-        e.ClearRichEdit = true;
+        ChangeOutputs(e, [&](TEngineOutputs& o) {
+            o.StatusPanels = &status;
+            o.Progress = &progress;
+            o.Pump = &pump;
+            o.MsgInRichEdit = true;
+            o.ClearRichEdit = true;
+        });
     }
     std::string panel(int index) const { return status.panelText(index); }
 };
@@ -62,12 +65,12 @@ TEST(DataCheck, RecordWithCodesAboveTheAcceptedMaximum) {
                              {Head(2), FieldLine(2, "20230230", " BAD 3"), FieldLine(3, "X", " BAD 7"),
                               "SUM 2 MAX 7 OVER 5", "END", "DONE 3 FROM 1 TO 3 ", "WITH FAULTS 1", "FAULTS 2",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 1", "LEFT OUT 0", "FAULTY"}}));
-    EXPECT_EQ(r.t.engine.WalkCounts.faults, 2);
-    EXPECT_EQ(r.t.engine.WalkCounts.faultyRecords, 1);
-    EXPECT_EQ(r.t.engine.WalkCounts.overAcceptedCode, 1);
-    EXPECT_EQ(r.panel(r.t.engine.PanelTotal), "Total:3");
-    EXPECT_EQ(r.panel(r.t.engine.PanelState), "End Check");
-    EXPECT_EQ(r.panel(r.t.engine.PanelCurrent), "3");
+    EXPECT_EQ(r.t.engine.PassResult().records.faults, 2);
+    EXPECT_EQ(r.t.engine.PassResult().records.faultyRecords, 1);
+    EXPECT_EQ(r.t.engine.PassResult().records.overAcceptedCode, 1);
+    EXPECT_EQ(r.panel(PassPanel::Total), "Total:3");
+    EXPECT_EQ(r.panel(PassPanel::State), "End Check");
+    EXPECT_EQ(r.panel(PassPanel::Current), "3");
     EXPECT_EQ(r.progress.total(), 3);
     EXPECT_EQ(r.progress.positions(), (std::vector<std::int64_t>{0, 1, 2, 3}));
     EXPECT_EQ(r.pump.calls(), 3);
@@ -161,8 +164,8 @@ TEST(DataCheck, StopsAfterTheRecordThatPassedNrToAllowErr) {
                              {Head(1), FieldLine(3, "X", " BAD 7"), "SUM 1 MAX 7 OVER 5", "TOO MANY", "END",
                               "DONE 1 FROM 1 TO 5 ", "WITH FAULTS 1", "FAULTS 1",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 1", "LEFT OUT 0", "FAULTY"}}));
-    EXPECT_EQ(r.panel(r.t.engine.PanelState), "1  Stop of Check");
-    EXPECT_EQ(r.panel(r.t.engine.PanelCurrent), "1");
+    EXPECT_EQ(r.panel(PassPanel::State), "1  Stop of Check");
+    EXPECT_EQ(r.panel(PassPanel::Current), "1");
 }
 
 TEST(DataCheck, StopRequestSeenAtTheEventPump) {
@@ -174,7 +177,7 @@ TEST(DataCheck, StopRequestSeenAtTheEventPump) {
     EXPECT_EQ(lines, Concat({DataCheckHeader(5, 20),
                              {"STOPPED", "END", "DONE 2 FROM 1 TO 5 ", "WITH FAULTS 0", "FAULTS 0",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"}}));
-    EXPECT_EQ(r.panel(r.t.engine.PanelState), "2  Stop of Check");
+    EXPECT_EQ(r.panel(PassPanel::State), "2  Stop of Check");
     EXPECT_EQ(r.pump.calls(), 2);
 }
 
@@ -286,7 +289,7 @@ TEST(DataCheck, InputFailureInTheMiddleOfTheWalk) {
                              {"READ FAILED " + std::to_string(perBlock + 1), "END",
                               "DONE " + done + " FROM 1 TO 10000 ", "WITH FAULTS 0", "FAULTS 0",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"}}));
-    EXPECT_EQ(r.panel(r.t.engine.PanelState), done + "  Stop of Check");
+    EXPECT_EQ(r.panel(PassPanel::State), done + "  Stop of Check");
 }
 
 TEST(DataCheck, FileNotOpen) {

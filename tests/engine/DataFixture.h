@@ -62,7 +62,7 @@ struct EngineInTempDir {
     TCmpDbfG engine{dir.path() + "/", opener};
     LineSink sink;
 
-    EngineInTempDir() { engine.ParsCmpG = &sink; }
+    EngineInTempDir() { engine.AttachOutputs({.ParsCmpG = &sink}); }
 
     // Writes the table as T.DBF and opens it.
     bool open(const DbfBuilder& table, const std::string& name = "T.DBF") {

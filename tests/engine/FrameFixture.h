@@ -7,6 +7,7 @@
 #include "engine/TCmpDbfG.h"
 #include "platform/MemoryLogPane.h"
 #include "platform/ReportSink.h"
+#include "support/EngineTestAccess.h"
 #include "support/IniBuilder.h"
 #include "support/LineSink.h"
 #include "support/TempDir.h"
@@ -23,7 +24,7 @@ struct EngineWithSettings {
     explicit EngineWithSettings(const IniBuilder& ini = IniBuilder()) {
         if (!ini.text().empty()) ini.writeTo(iniPath);
         engine.IniFileName = iniPath;
-        engine.ParsCmpG = &sink;
+        ChangeOutputs(engine, [&](TEngineOutputs& o) { o.ParsCmpG = &sink; });
     }
     void load() { engine.LoadSettings(iniPath); }
 };

@@ -128,8 +128,8 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
                              .key("Log Path", "/logs here")
                              .key("OldDBF Path", "/backup"));
     e.load();
-    EXPECT_EQ(e.engine.YesNoMark(true), "<^G>Yes^>");
-    EXPECT_EQ(e.engine.YesNoMark(false), "<^R>No ^>");  // the no-word padded to the yes-word
+    EXPECT_EQ(e.engine.Catalogue().YesNoMark(true), "<^G>Yes^>");
+    EXPECT_EQ(e.engine.Catalogue().YesNoMark(false), "<^R>No ^>");  // the no-word padded to the yes-word
     EXPECT_TRUE(e.engine.LngIsCorInHdr);
     EXPECT_TRUE(e.engine.CreateNewFld);
     EXPECT_EQ(e.engine.NmFldSuplim, "EXTRA");
@@ -141,8 +141,8 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
     EXPECT_EQ(longNo.engine.S.YesWord, "J");
     EXPECT_EQ(longNo.engine.S.NoWord, "Nein");
     // No colour code installed: the opening mark is kept as it is, without a letter.
-    EXPECT_EQ(longNo.engine.YesNoMark(true), "<^>J^>");
-    EXPECT_EQ(longNo.engine.YesNoMark(false), "<^>Nein^>");
+    EXPECT_EQ(longNo.engine.Catalogue().YesNoMark(true), "<^>J^>");
+    EXPECT_EQ(longNo.engine.Catalogue().YesNoMark(false), "<^>Nein^>");
 }
 
 TEST(FrameSettings, VersionChoiceFallsBackToEntryOneThenToPlain) {

@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MemoryFile.h"
 #include "platform/ReportSink.h"
+#include "support/EngineTestAccess.h"
 #include "support/IniBuilder.h"
 #include "support/MemoryDialogs.h"
 #include "support/TempDir.h"
@@ -96,9 +97,11 @@ struct HeaderRun {
         const std::string ini = Catalogue(setup).writeTo(dir.file("Tabrelo.ini"));
         engine.IniFileName = ini;
         engine.LoadSettings(ini);
-        engine.ParsCmpG = &sink;
-        engine.MessageBoxes = &dialogs;
-        engine.MsgInRichEdit = true;
+        ChangeOutputs(engine, [&](TEngineOutputs& o) {
+            o.ParsCmpG = &sink;
+            o.MessageBoxes = &dialogs;
+            o.MsgInRichEdit = true;
+        });
     }
     std::string Title(const std::string& key) const {
         return "T" + key + " " + dir.path() + PathSeparator() + "|T.DBF";

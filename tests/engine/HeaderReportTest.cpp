@@ -9,6 +9,7 @@
 #include "HeaderFixture.h"
 #include "engine/HeaderRules.h"
 #include "support/DbfBuilder.h"
+#include "support/EngineTestAccess.h"
 
 namespace tabrelo::header_test {
 namespace {
@@ -60,9 +61,9 @@ TEST(HeaderReport, SoundPlainTableGivesTheWholeReportWithoutFindings) {
                Joined(SoundFieldLines, {"H18"}));
     EXPECT_EQ(run.Check(Sound().build()), expected);
     EXPECT_FALSE(run.engine.Hdr.HdrFatal);
-    EXPECT_EQ(run.engine.HeaderFaults.issueCode, "");
-    EXPECT_EQ(run.engine.HeaderFaults.warnings, 0);
-    EXPECT_EQ(run.engine.HeaderFaults.errors, 0);
+    EXPECT_EQ(run.engine.PassResult().header.issueCode, "");
+    EXPECT_EQ(run.engine.PassResult().header.warnings, 0);
+    EXPECT_EQ(run.engine.PassResult().header.errors, 0);
     EXPECT_EQ(run.engine.Hdr.BlankRecord,
               "           "
               "    0.00"
@@ -176,9 +177,9 @@ TEST(HeaderReport, FindingsCountersAndTheHighestIssueCode) {
         DbfBuilder b = Sound();
         c.damage(b);
         EXPECT_EQ(FindingsOf(run.Check(b.build())), c.findings);
-        EXPECT_EQ(run.engine.HeaderFaults.issueCode, c.issue);
-        EXPECT_EQ(run.engine.HeaderFaults.warnings, c.warnings);
-        EXPECT_EQ(run.engine.HeaderFaults.errors, c.errors);
+        EXPECT_EQ(run.engine.PassResult().header.issueCode, c.issue);
+        EXPECT_EQ(run.engine.PassResult().header.warnings, c.warnings);
+        EXPECT_EQ(run.engine.PassResult().header.errors, c.errors);
     }
 }
 
@@ -221,9 +222,10 @@ TEST(HeaderReport, VisualFoxProHeaderBehindAPlainVersionByteIsReadAgainAsVisualF
     EXPECT_TRUE(run.engine.Hdr.ForceVfp);
     EXPECT_TRUE(run.engine.Hdr.IsVfp);
     EXPECT_EQ(run.engine.Hdr.FileVersionByte, 0x03);
-    EXPECT_EQ(run.engine.HeaderFaults.issueCode, "01");
-    EXPECT_EQ(run.engine.HeaderFaults.warnings, 1);
-    EXPECT_EQ(run.engine.HeaderFaults.nameErrors, 0) << "the reporting pass starts its counters afresh";
+    EXPECT_EQ(run.engine.PassResult().header.issueCode, "01");
+    EXPECT_EQ(run.engine.PassResult().header.warnings, 1);
+    EXPECT_EQ(run.engine.PassResult().header.nameErrors, 0)
+        << "the reporting pass starts its counters afresh";
 }
 
 // Some writers put a Visual FoxPro version byte over a header without the backlink area. Read in
@@ -263,10 +265,10 @@ TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
         EXPECT_FALSE(run.engine.Hdr.IsVfp);
         EXPECT_EQ(run.engine.Hdr.FieldCount, static_cast<int>(c.file.fieldCount()));
         EXPECT_EQ(run.engine.Hdr.NewVersionByte, version) << "a repair keeps the byte";
-        EXPECT_EQ(run.engine.HeaderFaults.issueCode, "01");
-        EXPECT_EQ(run.engine.HeaderFaults.warnings, 1);
-        EXPECT_EQ(run.engine.HeaderFaults.errors + run.engine.HeaderFaults.nameErrors +
-                      run.engine.HeaderFaults.typeErrors,
+        EXPECT_EQ(run.engine.PassResult().header.issueCode, "01");
+        EXPECT_EQ(run.engine.PassResult().header.warnings, 1);
+        EXPECT_EQ(run.engine.PassResult().header.errors + run.engine.PassResult().header.nameErrors +
+                      run.engine.PassResult().header.typeErrors,
                   0);
     }
 }
@@ -381,8 +383,10 @@ TEST(HeaderReport, SparseTwoGigabyteFileIsReportedAsSizeUnknown) {
     TCmpDbfG engine(dir.path() + "/");
     RecordingSink sink;
     engine.LoadSettings(ini);
-    engine.ParsCmpG = &sink;
-    engine.MsgInRichEdit = true;
+    ChangeOutputs(engine, [&](TEngineOutputs& o) {
+        o.ParsCmpG = &sink;
+        o.MsgInRichEdit = true;
+    });
     ASSERT_TRUE(engine.OpenDbf(path));
     engine.CheckHeader(OpStructure);
     engine.CloseDbf();
@@ -551,8 +555,8 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
         if (c.operation == OpDataCheck) titles.push_back("H29");
         if (c.operation == OpRepair) titles = {"T16 /from/|S.DBF", "T20 /to/|N.DBF"};
         EXPECT_EQ(run.Check(b.build(), c.operation), Joined(titles, c.expected));
-        EXPECT_EQ(run.engine.HeaderFaults.warnings, 0) << "the short block changes no counter";
-        EXPECT_EQ(run.engine.HeaderFaults.issueCode, "");
+        EXPECT_EQ(run.engine.PassResult().header.warnings, 0) << "the short block changes no counter";
+        EXPECT_EQ(run.engine.PassResult().header.issueCode, "");
     }
 }
 
@@ -573,11 +577,11 @@ TEST(HeaderCheck, FileNotOpenIsReportedOnceInThePaneOrInAMessageBox) {
         EXPECT_TRUE(run.dialogs.messages().empty());
 
         run.sink.lines.clear();
-        run.engine.ParsCmpG = nullptr;
+        ChangeOutputs(run.engine, [&](TEngineOutputs& o) { o.ParsCmpG = nullptr; });
         run.engine.CheckHeader(op);
         ASSERT_EQ(run.dialogs.messages().size(), 1u);
         EXPECT_EQ(run.dialogs.messages()[0].text, "E4");
-        EXPECT_FALSE(run.engine.MsgInRichEdit) << "no pane: the message box is used from now on";
+        EXPECT_FALSE(run.engine.Outputs().MsgInRichEdit) << "no pane: the message box is used from now on";
     }
 }
 
@@ -586,7 +590,7 @@ TEST(HeaderCheck, SilentCheckReportsNothingEvenForAnUnusableHeader) {
     run.sink.lines = {"earlier report"};
     EXPECT_EQ(run.Check(Sound().recordLength(0).build(), OpSilent), (Lines{"earlier report"}));
     EXPECT_TRUE(run.engine.Hdr.HdrFatal);
-    run.engine.ClearRichEdit = true;
+    ChangeOutputs(run.engine, [&](TEngineOutputs& o) { o.ClearRichEdit = true; });
     run.engine.CheckHeader(OpSilent);
     EXPECT_TRUE(run.sink.lines.empty()) << "ClearRichEdit clears the pane";
 }

@@ -183,11 +183,11 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
         SCOPED_TRACE(c.name);
         RepairRun r;
         r.repair(c.source.build(), c.setup);
-        ASSERT_FALSE(r.engine.RepairOutputs.failed);
+        ASSERT_FALSE(r.engine.PassResult().repair.failed);
         EXPECT_EQ(ReadWithDbfread(r.engine.TargetName, false), c.repaired);
-        EXPECT_EQ(r.engine.RepairOutputs.rejectPath.empty(), c.rejected.empty());
+        EXPECT_EQ(r.engine.PassResult().repair.rejectPath.empty(), c.rejected.empty());
         if (!c.rejected.empty()) {
-            EXPECT_EQ(ReadWithDbfread(r.engine.RepairOutputs.rejectPath, true), c.rejected);
+            EXPECT_EQ(ReadWithDbfread(r.engine.PassResult().repair.rejectPath, true), c.rejected);
         }
     }
 }
@@ -211,10 +211,10 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         ASSERT_NE(before.find("line 039 of a long memo"), std::string::npos) << before;
         r.writeSettings(checks);
         r.repair();
-        ASSERT_FALSE(r.engine.RepairOutputs.failed);
+        ASSERT_FALSE(r.engine.PassResult().repair.failed);
         EXPECT_FALSE(r.engine.Hdr.HdrFatal);
-        EXPECT_EQ(r.engine.HeaderFaults.nameErrors + r.engine.HeaderFaults.typeErrors, 0);
-        EXPECT_EQ(r.engine.WalkCounts.faults, 0);
+        EXPECT_EQ(r.engine.PassResult().header.nameErrors + r.engine.PassResult().header.typeErrors, 0);
+        EXPECT_EQ(r.engine.PassResult().records.faults, 0);
         EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
     }
 }
@@ -271,12 +271,14 @@ TEST(InteropDbfread, EveryTableFileWrittenReadsWithItsMemoFile) {
         r.writeSettings(
             {{"ChkMemoEr", "Y"}, {"ChkChrEr2", "Y"}, {"NrMaxAcEr", "1"}, {"IndCreCopy", c.inPlace}});
         r.repair();
-        ASSERT_FALSE(r.engine.RepairOutputs.failed);
-        EXPECT_EQ(r.engine.WalkCounts.faults, 1) << "only the control byte; every memo pointer is sound";
+        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        EXPECT_EQ(r.engine.PassResult().records.faults, 1)
+            << "only the control byte; every memo pointer is sound";
         const std::vector<std::string> kept = {source[0], source[1]};
         EXPECT_EQ(RowsWithDbfread(r.engine.TargetName), kept);
-        EXPECT_EQ(RowsWithDbfread(r.engine.RepairOutputs.rejectPath), std::vector<std::string>{source[2]});
-        std::vector<std::string> written = {r.engine.RepairOutputs.rejectPath};
+        EXPECT_EQ(RowsWithDbfread(r.engine.PassResult().repair.rejectPath),
+                  std::vector<std::string>{source[2]});
+        std::vector<std::string> written = {r.engine.PassResult().repair.rejectPath};
         if (std::string(c.inPlace) == "Y") {
             EXPECT_EQ(RowsWithDbfread(r.engine.SourceName), source) << "the backup is a whole table";
             written.push_back(r.engine.SourceName);

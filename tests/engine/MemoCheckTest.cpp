@@ -13,6 +13,7 @@
 #include "RepairFixture.h"
 #include "engine/MemoFile.h"
 #include "engine/ValueHelpers.h"
+#include "support/EngineTestAccess.h"
 #include "support/MemoryFileSystem.h"
 
 namespace tabrelo {
@@ -134,8 +135,10 @@ struct MemoRun : RepairRun {
         engine.IniFileName = dir.file("Tabrelo.ini");
         engine.LoadSettings(engine.IniFileName);
         engine.OpenDbf(this->table());
-        engine.ParsCmpG = &sink;
-        engine.MsgInRichEdit = true;
+        ChangeOutputs(engine, [&](TEngineOutputs& o) {
+            o.ParsCmpG = &sink;
+            o.MsgInRichEdit = true;
+        });
         engine.CheckData();
         engine.CloseDbf();
         return sink.lines;
@@ -183,7 +186,7 @@ TEST(MemoCheck, VisualFoxProPointersAgainstAnFptFile) {
         if (!c.memo.empty()) r.memo(".FPT", c.memo);
         r.check(VfpTable(c.pointers), MemoOn);
         EXPECT_EQ(r.findings(), c.findings);
-        EXPECT_EQ(r.engine.WalkCounts.faults, static_cast<long long>(c.findings.size() / 2));
+        EXPECT_EQ(r.engine.PassResult().records.faults, static_cast<long long>(c.findings.size() / 2));
     }
 }
 
@@ -253,7 +256,7 @@ TEST(MemoCheck, OffWhenTheSettingsFileLacksTheKey) {
     for (const SetupKeys& setup : {SetupKeys{}, SetupKeys{{"ChkMemoEr", "N"}, {"ErInMemo", "3"}}}) {
         MemoRun r;
         r.check(VfpTable({99}), setup);
-        EXPECT_EQ(r.engine.WalkCounts.faults, 0);
+        EXPECT_EQ(r.engine.PassResult().records.faults, 0);
         EXPECT_EQ(r.findings(), Lines{});
     }
 }
@@ -263,14 +266,14 @@ TEST(MemoCheck, RepairWritesTheEmptyPointerAndCountsIt) {
     MemoRun vfp;
     vfp.memo(".FPT", fpt);
     vfp.repair(VfpTable({8, 50, 0}), MemoOn);
-    EXPECT_EQ(vfp.engine.WalkCounts.faults, 1);
-    EXPECT_EQ(vfp.engine.WalkCounts.faultyRecords, 1);
+    EXPECT_EQ(vfp.engine.PassResult().records.faults, 1);
+    EXPECT_EQ(vfp.engine.PassResult().records.faultyRecords, 1);
     EXPECT_EQ(vfp.repaired().records(),
               (std::vector<std::string>{" Ann" + Binary(8), " Ann" + Binary(0), " Ann" + Binary(0)}));
 
     MemoRun plain;  // no memo file at all: every non-empty pointer goes
     plain.repair(PlainTable({"         1", "", "  2"}), MemoOn);
-    EXPECT_EQ(plain.engine.WalkCounts.faults, 2);
+    EXPECT_EQ(plain.engine.PassResult().records.faults, 2);
     for (const std::string& record : plain.repaired().records())
         EXPECT_EQ(record.substr(4), std::string(10, ' '));
 }
@@ -284,10 +287,12 @@ TEST(MemoCheck, RecordDisplayShowsAFaultyPointer) {
     r.engine.IniFileName = r.dir.file("Tabrelo.ini");
     r.engine.LoadSettings(r.engine.IniFileName);
     r.engine.OpenDbf(r.table());
-    r.engine.ParsCmpG = &r.sink;
-    r.engine.MsgInRichEdit = true;
+    ChangeOutputs(r.engine, [&](TEngineOutputs& o) {
+        o.ParsCmpG = &r.sink;
+        o.MsgInRichEdit = true;
+    });
     r.engine.ShowRecord();
-    EXPECT_TRUE(r.engine.ShownRecordFaulty);
+    EXPECT_TRUE(r.engine.PassResult().shownRecordFaulty);
     bool listed = false;
     for (const std::string& line : r.sink.lines)
         listed = listed || line.find(" PASTEND 12") != std::string::npos;

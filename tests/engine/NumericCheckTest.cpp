@@ -1,6 +1,7 @@
 // The numeric field check: finding, code, new value and the message part of the report line.
 #include "ValueFixture.h"
 #include "engine/NumberValues.h"
+#include "support/EngineTestAccess.h"
 
 namespace tabrelo::value_test {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(NumberCheckTest, ExplanationsWhileFindingsAreShown) {
         ASSERT_GE(line.size(), std::string(c.ending).size());
         EXPECT_EQ(line.substr(line.size() - std::string(c.ending).size()), c.ending) << line;
     }
-    engine.ShowingErrors = false;
+    EngineTestAccess::ShowingErrors(engine) = false;
     SetField('N', 4, 0);
     EXPECT_EQ(MessagePart(Check(" 1.5", false, NumPointNoDec).ReportLine), "{84 c=7 n= h=20312E35}{N2}");
 }

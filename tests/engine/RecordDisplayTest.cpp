@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "support/EngineTestAccess.h"
 
 namespace tabrelo {
 namespace {
@@ -60,8 +61,10 @@ struct ShowRun {
         e.IniFileName = t.dir.file("Tabrelo.ini");
         e.LoadSettings(e.IniFileName);
         t.open(table);
-        e.MsgInRichEdit = true;
-        e.ClearRichEdit = true;
+        ChangeOutputs(e, [&](TEngineOutputs& o) {
+            o.MsgInRichEdit = true;
+            o.ClearRichEdit = true;
+        });
         e.ShowRecord();
         return t.sink.lines;
     }
@@ -156,7 +159,7 @@ TEST(RecordDisplay, RecordCutShortOrUnreadable) {
     e.IniFileName = failing.t.dir.file("Tabrelo.ini");
     e.LoadSettings(e.IniFileName);
     failing.t.open(ThreeRecords());
-    e.MsgInRichEdit = true;
+    ChangeOutputs(e, [&](TEngineOutputs& o) { o.MsgInRichEdit = true; });
     e.CheckHeader(OpShowRecord);
     failing.t.sink.lines.clear();
     failing.t.opener.failFrom = failing.t.opener.reads + 1;

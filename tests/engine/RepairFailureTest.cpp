@@ -57,7 +57,7 @@ TEST(RepairFailure, BackupThatCannotBeMadeLeavesEverythingAsItWas) {
         c.damage(r.opener);
         const Lines lines = r.repair();
         EXPECT_EQ(lines, (Lines{"COPY FAILED " + r.table() + " AS " + r.stamped()}));
-        EXPECT_TRUE(r.engine.RepairOutputs.failed);
+        EXPECT_TRUE(r.engine.PassResult().repair.failed);
         EXPECT_EQ(TempDir::read(r.table()), table);
         EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
         EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"});
@@ -92,7 +92,7 @@ TEST(RepairFailure, FailedWriteLeavesNoRepairedFileAndTheTableUntouched) {
             r.opener.failWritesAfter(copy + c.budget);
             const Lines lines = r.repair();
 
-            EXPECT_TRUE(r.engine.RepairOutputs.failed);
+            EXPECT_TRUE(r.engine.PassResult().repair.failed);
             EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
             EXPECT_TRUE(Has(lines, "END")) << "closing lines follow the failure";
             ASSERT_EQ(r.dialogs.messages().size(), 1u);
@@ -116,10 +116,10 @@ TEST(RepairFailure, RejectedRecordsFileThatCannotBeCreatedEndsTheRepair) {
     r.opener.failOpenWhen(
         [](const std::string& path, OpenMode) { return path.find("_BAD") != std::string::npos; });
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.RepairOutputs.failed);
+    EXPECT_TRUE(r.engine.PassResult().repair.failed);
     EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
-    EXPECT_TRUE(r.engine.RepairOutputs.rejectPath.empty());
+    EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
 }
 
 TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
@@ -130,7 +130,7 @@ TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
     // The header check and the first block of records read well; the second block fails.
     r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.RepairOutputs.failed);
+    EXPECT_TRUE(r.engine.PassResult().repair.failed);
     const std::string line = "READ FAILED " + std::to_string(65568 / 20 + 1);
     EXPECT_TRUE(Has(lines, line)) << "expected " << line;
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
@@ -155,11 +155,11 @@ TEST(RepairFailure, FailureIsFollowedByTheClosingLinesOfAnEndedWalk) {
         r.writeTable(table);
         r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
         const Lines lines = r.repair();
-        ASSERT_TRUE(r.engine.RepairOutputs.failed);
+        ASSERT_TRUE(r.engine.PassResult().repair.failed);
         EXPECT_EQ(Has(lines, "NOT ALL"), c.notAll);
         EXPECT_TRUE(Has(lines, "WRITTEN " + done + " FROM 1 TO " + c.last + " "));
-        EXPECT_EQ(r.status.panelText(r.engine.PanelState), "End Repair");
-        EXPECT_EQ(r.status.panelText(r.engine.PanelCurrent), done);
+        EXPECT_EQ(r.status.panelText(PassPanel::State), "End Repair");
+        EXPECT_EQ(r.status.panelText(PassPanel::Current), done);
     }
 }
 
@@ -172,7 +172,7 @@ TEST(RepairFailure, TemporaryFileThatCannotBeCreatedLeavesTheTableBesideItsBacku
         return path.find(InFolder("data") + ".") != std::string::npos;
     });
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.RepairOutputs.failed);
+    EXPECT_TRUE(r.engine.PassResult().repair.failed);
     EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.table()));
     EXPECT_EQ(TempDir::read(r.table()), table);
     EXPECT_EQ(TempDir::read(r.stamped()), table);

@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "support/CallbackEventPump.h"
 #include "support/DbfBuilder.h"
+#include "support/EngineTestAccess.h"
 #include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
 #include "support/MemoryDialogs.h"
@@ -197,12 +198,14 @@ struct RepairRun {
         e.LoadSettings(e.IniFileName);
         e.OpenDbf(table());
         e.CloseDbf();
-        e.ParsCmpG = &sink;
-        e.StatusPanels = &status;
-        e.MessageBoxes = &dialogs;
-        e.Pump = &pump;
-        e.MsgInRichEdit = true;
-        e.ClearRichEdit = true;
+        ChangeOutputs(e, [&](TEngineOutputs& o) {
+            o.ParsCmpG = &sink;
+            o.StatusPanels = &status;
+            o.MessageBoxes = &dialogs;
+            o.Pump = &pump;
+            o.MsgInRichEdit = true;
+            o.ClearRichEdit = true;
+        });
         e.GroupMode = groupMode;
         e.RepairData();
         return sink.lines;
@@ -239,7 +242,7 @@ struct RepairRun {
     }
     // The repaired file of a run with IndCreCopy off.
     TableView repaired() const { return {TempDir::read(engine.TargetName)}; }
-    TableView rejects() const { return {TempDir::read(engine.RepairOutputs.rejectPath)}; }
+    TableView rejects() const { return {TempDir::read(engine.PassResult().repair.rejectPath)}; }
 };
 
 // The stamps of this second and the next few, so a test can take the names a repair started now

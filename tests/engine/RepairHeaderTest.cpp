@@ -154,7 +154,7 @@ TEST(RepairHeader, FileGetsTheVersionByteTheReportNames) {
                                                     << " choice " << choice << " group " << group);
                     RepairRun r;
                     r.repair(Three(source).build(), setup, group);
-                    ASSERT_FALSE(r.engine.RepairOutputs.failed);
+                    ASSERT_FALSE(r.engine.PassResult().repair.failed);
                     EXPECT_EQ(r.repaired().version(), r.engine.Hdr.NewVersionByte);
                 }
             }
@@ -278,7 +278,7 @@ TEST(RepairHeader, SupplementaryFieldHoldsTheSurplusBytes) {
         RepairRun r;
         r.repair(c.source.build(), c.setup);
         EXPECT_EQ(r.repaired().bytes, c.expectedRepaired.build());
-        EXPECT_EQ(!r.engine.RepairOutputs.rejectPath.empty(), c.rejects);
+        EXPECT_EQ(!r.engine.PassResult().repair.rejectPath.empty(), c.rejects);
         if (c.rejects) {
             EXPECT_EQ(r.rejects().bytes, c.expectedRejected.build());
         }
@@ -337,7 +337,7 @@ TEST(RepairHeader, LargestHeadersOfBothLayouts) {
         source.record(values).record(values);
         RepairRun r;
         const repair_test::Lines lines = r.repair(source.build(), c.setup);
-        EXPECT_EQ(r.engine.RepairOutputs.failed, !c.fits);
+        EXPECT_EQ(r.engine.PassResult().repair.failed, !c.fits);
         if (c.fits) {
             const TableView out = r.repaired();
             EXPECT_EQ(out.count(), 2u);

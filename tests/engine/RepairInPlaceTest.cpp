@@ -12,6 +12,7 @@
 
 #include "RepairFixture.h"
 #include "engine/Backup.h"
+#include "support/EngineTestAccess.h"
 #include "support/MemoryFileSystem.h"
 #include "support/SystemFiles.h"
 
@@ -65,10 +66,10 @@ TEST(RepairInPlace, IncompleteResultLeavesTheTableAndKeepsTheCopy) {
         const TableView kept{TempDir::read(r.stamped("_1"))};
         EXPECT_EQ(kept.count(), static_cast<std::uint32_t>(c.written));
         EXPECT_EQ(kept.bytes.size(), kept.expectedSize());
-        EXPECT_TRUE(r.engine.RepairOutputs.tableLeftAsItWas);
-        EXPECT_FALSE(r.engine.RepairOutputs.failed);
-        EXPECT_EQ(r.engine.RepairOutputs.keptCopyPath, r.stamped("_1"));
-        EXPECT_EQ(r.engine.RepairOutputs.notDoneReason, c.reason);
+        EXPECT_TRUE(r.engine.PassResult().repair.tableLeftAsItWas);
+        EXPECT_FALSE(r.engine.PassResult().repair.failed);
+        EXPECT_EQ(r.engine.PassResult().repair.keptCopyPath, r.stamped("_1"));
+        EXPECT_EQ(r.engine.PassResult().repair.notDoneReason, c.reason);
         EXPECT_EQ(lines.back(), KeptLine(r, c.reason));
         EXPECT_TRUE(Has(lines, c.notDone));
     }
@@ -77,8 +78,8 @@ TEST(RepairInPlace, IncompleteResultLeavesTheTableAndKeepsTheCopy) {
 TEST(RepairInPlace, CompleteResultStillReplacesTheTable) {
     RepairRun r;
     const Lines lines = r.repair(People(20).build(), {{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
-    EXPECT_FALSE(r.engine.RepairOutputs.tableLeftAsItWas);
-    EXPECT_EQ(r.engine.RepairOutputs.notDoneReason, "");
+    EXPECT_FALSE(r.engine.PassResult().repair.tableLeftAsItWas);
+    EXPECT_EQ(r.engine.PassResult().repair.notDoneReason, "");
     EXPECT_EQ(TableView{TempDir::read(r.table())}.record(1),
               PeopleTable().makeRecord(' ', {"N1", "20230228", "T"}));
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{"T" + r.stamp() + ".DBF"});
@@ -133,8 +134,8 @@ TEST(RepairInPlace, OutputsTakeTheTablesPermissionBits) {
                 if (call == 21) r.engine.StopFlag = true;  // after the rejected record: a kept copy too
             });
             r.repair();
-            ASSERT_FALSE(r.engine.RepairOutputs.rejectPath.empty());
-            EXPECT_EQ(PermissionBitsOf(r.engine.RepairOutputs.rejectPath), mode);
+            ASSERT_FALSE(r.engine.PassResult().repair.rejectPath.empty());
+            EXPECT_EQ(PermissionBitsOf(r.engine.PassResult().repair.rejectPath), mode);
             EXPECT_EQ(PermissionBitsOf(r.table()), mode);
             for (const std::string& name : r.backupFiles())
                 EXPECT_EQ(PermissionBitsOf(r.backupDir + "/" + name), mode) << name;
@@ -183,7 +184,7 @@ TEST(RepairInPlace, SymbolicLinkIsFollowedToTheRealTable) {
     if (!MakeSymbolicLink(real, r.table())) GTEST_SKIP() << "no symbolic links on this system";
     r.writeSettings({{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
     r.repair();
-    EXPECT_FALSE(r.engine.RepairOutputs.tableLeftAsItWas);
+    EXPECT_FALSE(r.engine.PassResult().repair.tableLeftAsItWas);
     EXPECT_TRUE(std::filesystem::is_symlink(r.table()));
     EXPECT_EQ(TableView{TempDir::read(real)}.record(1),
               PeopleTable().makeRecord(' ', {"N1", "20230228", "T"}));
@@ -211,21 +212,23 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
         LineSink sink;
         engine.IniFileName = dir.file("Tabrelo.ini");
         engine.LoadSettings(engine.IniFileName);
-        engine.ParsCmpG = &sink;
-        engine.MsgInRichEdit = true;
+        ChangeOutputs(engine, [&](TEngineOutputs& o) {
+            o.ParsCmpG = &sink;
+            o.MsgInRichEdit = true;
+        });
         engine.CurFileName = "/mem/data/T.DBF";
         engine.RepairData();
 
         const std::string stamp = TCmpDbfG::FileTimeStamp(engine.StartTime);
         EXPECT_EQ(fs.bytes("/mem/bak/T" + stamp + ".DBF"), table);
         if (owner == 1000) {
-            EXPECT_FALSE(engine.RepairOutputs.tableLeftAsItWas);
+            EXPECT_FALSE(engine.PassResult().repair.tableLeftAsItWas);
             EXPECT_NE(fs.bytes("/mem/data/T.DBF"), table);
             EXPECT_EQ(fs.paths(),
                       (std::vector<std::string>{"/mem/bak/T" + stamp + ".DBF", "/mem/data/T.DBF"}));
         } else {
-            EXPECT_TRUE(engine.RepairOutputs.tableLeftAsItWas);
-            EXPECT_EQ(engine.RepairOutputs.notDoneReason, "owner");
+            EXPECT_TRUE(engine.PassResult().repair.tableLeftAsItWas);
+            EXPECT_EQ(engine.PassResult().repair.notDoneReason, "owner");
             EXPECT_EQ(fs.bytes("/mem/data/T.DBF"), table);
             EXPECT_EQ(TableView{fs.bytes("/mem/bak/T" + stamp + "_1.DBF")}.count(), 20u);
             EXPECT_EQ(fs.find("/mem/bak/T" + stamp + "_1.DBF")->facts.Permissions, 0666u);
@@ -254,12 +257,12 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
     engine.RepairData();
 
     const std::string stamp = TCmpDbfG::FileTimeStamp(engine.StartTime);
-    EXPECT_EQ(engine.RepairOutputs.notDoneReason, "read-only");
+    EXPECT_EQ(engine.PassResult().repair.notDoneReason, "read-only");
     // The engine joins the backup folder and the name with the system's separator.
-    EXPECT_EQ(engine.RepairOutputs.keptCopyPath,
+    EXPECT_EQ(engine.PassResult().repair.keptCopyPath,
               "/mem/bak" + std::string(1, PathSeparator()) + "T" + stamp + "_1.DBF");
-    EXPECT_EQ(TableView{fs.bytes(engine.RepairOutputs.keptCopyPath)}.count(), 20u);
-    EXPECT_EQ(fs.find(engine.RepairOutputs.keptCopyPath)->facts.Permissions, 0444u);
+    EXPECT_EQ(TableView{fs.bytes(engine.PassResult().repair.keptCopyPath)}.count(), 20u);
+    EXPECT_EQ(fs.find(engine.PassResult().repair.keptCopyPath)->facts.Permissions, 0444u);
     EXPECT_EQ(fs.bytes("/mem/data/T.DBF"), table);
     EXPECT_EQ(fs.paths(), (std::vector<std::string>{"/mem/bak/T" + stamp + ".DBF",
                                                     "/mem/bak/T" + stamp + "_1.DBF", "/mem/data/T.DBF"}));
@@ -307,12 +310,12 @@ TEST(RepairInPlace, StampedNameTakenMeanwhileMovesToTheNextCounter) {
         });
         const std::string table = People(20).build();
         r.repair(table, {{"IndCreCopy", inPlace}, {"ChkDtErr", "Y"}});
-        EXPECT_FALSE(r.engine.RepairOutputs.failed);
+        EXPECT_FALSE(r.engine.PassResult().repair.failed);
         EXPECT_EQ(other, r.stamped());
         EXPECT_EQ(TempDir::read(other), "other run");
         const std::string ours = std::string(inPlace) == "Y" ? r.engine.SourceName : r.engine.TargetName;
         EXPECT_EQ(ours, r.stamped("_1"));
-        EXPECT_EQ(r.engine.RepairOutputs.outputName, "T" + r.stamp() + "_1.DBF");
+        EXPECT_EQ(r.engine.PassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
         if (std::string(inPlace) == "Y") {
             EXPECT_EQ(TempDir::read(ours), table);
         }

@@ -10,6 +10,7 @@
 #include "RepairFixture.h"
 #include "engine/RepairNames.h"
 #include "platform/FileSystem.h"
+#include "support/EngineTestAccess.h"
 #include "support/SystemFiles.h"
 
 namespace tabrelo {
@@ -55,10 +56,10 @@ TEST(RepairPass, RecordOverTheAcceptedCodeMovesAsReadToTheRejectedRecords) {
     DbfBuilder rejected = PeopleTable();
     rejected.record({"Bob", "20230230", "X"});
     EXPECT_EQ(r.rejects().bytes, rejected.build());
-    EXPECT_EQ(r.engine.RepairOutputs.rejectPath, r.rejected());
-    EXPECT_EQ(r.engine.RepairOutputs.outputName, target);
+    EXPECT_EQ(r.engine.PassResult().repair.rejectPath, r.rejected());
+    EXPECT_EQ(r.engine.PassResult().repair.outputName, target);
     EXPECT_EQ(TempDir::read(r.table()), source.build()) << "the table itself is only read";
-    EXPECT_FALSE(r.engine.RepairOutputs.failed);
+    EXPECT_FALSE(r.engine.PassResult().repair.failed);
     EXPECT_EQ(r.engine.CurFileName, r.table());
 }
 
@@ -89,10 +90,10 @@ TEST(RepairPass, AcceptedCodeDecidesOnlyAboutFaultyRecords) {
             .record({"Cid", "20230230", "F"});
         r.repair(source.build(), {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"NrMaxAcEr", c.nrMaxAcEr}});
         EXPECT_EQ(names(r.repaired().records()), c.kept);
-        EXPECT_EQ(r.engine.RepairOutputs.written, static_cast<long long>(c.kept.size()));
-        EXPECT_EQ(r.engine.WalkCounts.overAcceptedCode, static_cast<long long>(c.rejected.size()));
+        EXPECT_EQ(r.engine.PassResult().repair.written, static_cast<long long>(c.kept.size()));
+        EXPECT_EQ(r.engine.PassResult().records.overAcceptedCode, static_cast<long long>(c.rejected.size()));
         if (c.rejected.empty()) {
-            EXPECT_TRUE(r.engine.RepairOutputs.rejectPath.empty());
+            EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
         } else {
             EXPECT_EQ(names(r.rejects().records()), c.rejected);
         }
@@ -154,7 +155,7 @@ TEST(RepairPass, DeletedRecordRules) {
         std::string flags;
         for (const std::string& record : r.repaired().records()) flags += record.front();
         EXPECT_EQ(flags, c.flagsWritten);
-        EXPECT_EQ(r.engine.WalkCounts.deletedLeftOut, c.leftOut);
+        EXPECT_EQ(r.engine.PassResult().records.deletedLeftOut, c.leftOut);
         EXPECT_EQ(r.repaired().count() + static_cast<std::uint32_t>(c.leftOut), 3u);
         EXPECT_EQ(r.sink.lines.back(), "LEFT OUT " + std::to_string(c.leftOut));
     }
@@ -210,7 +211,7 @@ TEST(RepairPass, StopCompletesTheFilesWithTheRecordsDone) {
     EXPECT_EQ(out.bytes.size(), out.expectedSize());
     EXPECT_EQ(out.endByte(), 0x1A);
     EXPECT_EQ(out.record(10), PeopleTable().makeRecord(' ', {"N10", "20240101", "T"}));
-    EXPECT_EQ(r.status.panelText(r.engine.PanelState), "11  Stop of Repair");
+    EXPECT_EQ(r.status.panelText(PassPanel::State), "11  Stop of Repair");
     // The 90 records the stop left unread are counted as not processed.
     const Lines tail(lines.end() - 8, lines.end());
     EXPECT_EQ(tail, (Lines{"STOPPED", "END", "WRITTEN 10 FROM 1 TO 100 ", "WITH FAULTS 0", "FAULTS 0",
@@ -224,7 +225,7 @@ TEST(RepairPass, ErrorLimitStopsTheWalkAndStillCompletesTheFiles) {
     const Lines lines = r.repair(source.build(), {{"ChkDtErr", "Y"}, {"NrToAllowErr", "1"}});
     EXPECT_EQ(r.repaired().count(), 2u);
     EXPECT_EQ(r.repaired().endByte(), 0x1A);
-    EXPECT_EQ(r.status.panelText(r.engine.PanelState), "2  Stop of Repair");
+    EXPECT_EQ(r.status.panelText(PassPanel::State), "2  Stop of Repair");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TOO MANY"), lines.end());
 }
 
@@ -325,7 +326,7 @@ TEST(RepairPass, FileThatDoesNotExistGetsTheNotOpenLineOnly) {
     r.writeSettings({});
     r.engine.IniFileName = r.dir.file("Tabrelo.ini");
     r.engine.LoadSettings(r.engine.IniFileName);
-    r.engine.ParsCmpG = &r.sink;
+    ChangeOutputs(r.engine, [&](TEngineOutputs& o) { o.ParsCmpG = &r.sink; });
     r.engine.CurFileName = r.dataDir + "/NONE.DBF";
     r.engine.RepairData();
     EXPECT_EQ(r.sink.lines, (Lines{"NOT OPEN NONE.DBF"}));
@@ -393,8 +394,8 @@ TEST(RepairPass, ExistingOutputsAreNeverReplaced) {
         r.repair(source.build(), {{"IndCreCopy", c.indCreCopy}, {"ChkLgcEr", "Y"}});
 
         for (const std::string& path : earlier) EXPECT_EQ(TempDir::read(path), "earlier " + path);
-        EXPECT_EQ(r.engine.RepairOutputs.outputName, "T" + r.stamp() + "_1.DBF");
-        EXPECT_EQ(r.engine.RepairOutputs.rejectPath, r.rejected("_1"));
+        EXPECT_EQ(r.engine.PassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
+        EXPECT_EQ(r.engine.PassResult().repair.rejectPath, r.rejected("_1"));
         EXPECT_EQ(r.rejects().count(), 1u);
         const std::string copy = std::string(c.indCreCopy) == "Y" ? r.engine.SourceName : r.engine.TargetName;
         EXPECT_EQ(copy, r.stamped("_1"));

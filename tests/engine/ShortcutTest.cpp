@@ -18,6 +18,7 @@
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
 #include "engine/ValueHelpers.h"
+#include "support/EngineTestAccess.h"
 
 namespace tabrelo {
 namespace {
@@ -183,54 +184,60 @@ public:
     void Run() {
         const TRecordRange range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip,
                                                       s_.NrLogRecLoad, s_.ChkCQntRec);
-        e_.ShowingErrors = true;
-        e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
-            e_.WalkCounts.deletedLeftOut = 0;
+        EngineTestAccess::ShowingErrors(e_) = true;
+        EngineTestAccess::WalkCounts(e_).faults = EngineTestAccess::WalkCounts(e_).faultyRecords =
+            EngineTestAccess::WalkCounts(e_).overAcceptedCode =
+                EngineTestAccess::WalkCounts(e_).deletedLeftOut = 0;
         for (std::int32_t k = range.First; k <= range.Last; ++k) {
-            e_.RecordFindings.faults = 0;
-            e_.RecordFindings.worstCode = 0;
-            if (e_.WalkCounts.faults > s_.NrToAllowErr) {
-                e_.AddLine(e_.OtherMsg("45"));
+            EngineTestAccess::RecordFindings(e_).faults = 0;
+            EngineTestAccess::RecordFindings(e_).worstCode = 0;
+            if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToAllowErr) {
+                e_.AddLine(e_.Catalogue().OtherMsg("45"));
                 return;
             }
-            if (e_.WalkCounts.faults > s_.NrToShowErr && e_.ShowingErrors) {
-                e_.AddLine(e_.OtherMsg("47"));
-                e_.ShowingErrors = false;
+            if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToShowErr &&
+                EngineTestAccess::ShowingErrors(e_)) {
+                e_.AddLine(e_.Catalogue().OtherMsg("47"));
+                EngineTestAccess::ShowingErrors(e_) = false;
             }
             Record(k);
         }
-        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.OtherMsg("43"));
+        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("43"));
     }
 
 private:
     void Record(std::int32_t k) {
-        e_.RecordFindings.headLinePending = true;
+        EngineTestAccess::RecordFindings(e_).headLinePending = true;
         e_.ReadField(1, k);
         const unsigned char first = static_cast<unsigned char>(e_.CurRecord().at(0));
         const bool faulty = s_.ChkFrstEr && first != ' ' && first != '*';
         char effective = faulty ? (s_.IndDelInSp ? ' ' : '*') : static_cast<char>(first);
         if (effective == '*' && s_.RestDelRec) effective = ' ';
-        if (effective == '*' && s_.ExclDelRec) ++e_.WalkCounts.deletedLeftOut;
+        if (effective == '*' && s_.ExclDelRec) ++EngineTestAccess::WalkCounts(e_).deletedLeftOut;
 
         for (int i = 1; i <= static_cast<int>(e_.Fields.size()); ++i) {
             e_.ReadField(i, k);
-            if (e_.RecordFindings.headLinePending && faulty && e_.ShowingErrors) {
-                e_.AddLine(e_.OtherMsg("7", "Other", std::to_string(k)) +
-                           e_.OtherMsg("27", "Other", std::to_string(first)));
-                ++e_.WalkCounts.faults;
-                e_.RecordFindings.headLinePending = false;
+            if (EngineTestAccess::RecordFindings(e_).headLinePending && faulty &&
+                EngineTestAccess::ShowingErrors(e_)) {
+                e_.AddLine(e_.Catalogue().OtherMsg("7", "Other", std::to_string(k)) +
+                           e_.Catalogue().OtherMsg("27", "Other", std::to_string(first)));
+                ++EngineTestAccess::WalkCounts(e_).faults;
+                EngineTestAccess::RecordFindings(e_).headLinePending = false;
             }
             Field(i, k);
         }
-        if (e_.RecordFindings.worstCode > 0) {
-            ++e_.WalkCounts.faultyRecords;
-            if (e_.RecordFindings.worstCode > s_.NrMaxAcEr) ++e_.WalkCounts.overAcceptedCode;
+        if (EngineTestAccess::RecordFindings(e_).worstCode > 0) {
+            ++EngineTestAccess::WalkCounts(e_).faultyRecords;
+            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.NrMaxAcEr)
+                ++EngineTestAccess::WalkCounts(e_).overAcceptedCode;
         }
-        if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
-            std::string line = e_.OtherMsgInt("51", "Other", e_.RecordFindings.faults);
-            line += e_.OtherMsgInt("52", "Other", e_.RecordFindings.worstCode);
-            if (e_.RecordFindings.worstCode > s_.NrMaxAcEr)
-                line += e_.OtherMsgInt("53", "Other", s_.NrMaxAcEr);
+        if (EngineTestAccess::RecordFindings(e_).faults > 0 &&
+            s_.NrToShowErr >= EngineTestAccess::WalkCounts(e_).faults) {
+            std::string line =
+                e_.Catalogue().OtherMsgInt("51", "Other", EngineTestAccess::RecordFindings(e_).faults);
+            line += e_.Catalogue().OtherMsgInt("52", "Other", EngineTestAccess::RecordFindings(e_).worstCode);
+            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.NrMaxAcEr)
+                line += e_.Catalogue().OtherMsgInt("53", "Other", s_.NrMaxAcEr);
             e_.AddLine(line);
         }
     }
@@ -275,17 +282,18 @@ private:
     }
 
     void Count(const TCheckResult& r, std::int32_t k) {
-        if (r.Finding && e_.ShowingErrors) {
-            if (e_.RecordFindings.headLinePending) {
+        if (r.Finding && EngineTestAccess::ShowingErrors(e_)) {
+            if (EngineTestAccess::RecordFindings(e_).headLinePending) {
                 e_.AddLine(e_.RecordHeadLine(k, e_.RecDeleted()));
-                e_.RecordFindings.headLinePending = false;
+                EngineTestAccess::RecordFindings(e_).headLinePending = false;
             }
             e_.AddLine(r.ReportLine);
         }
         if (r.Code > 0) {
-            ++e_.RecordFindings.faults;
-            ++e_.WalkCounts.faults;
-            e_.RecordFindings.worstCode = std::max(e_.RecordFindings.worstCode, r.Code);
+            ++EngineTestAccess::RecordFindings(e_).faults;
+            ++EngineTestAccess::WalkCounts(e_).faults;
+            EngineTestAccess::RecordFindings(e_).worstCode =
+                std::max(EngineTestAccess::RecordFindings(e_).worstCode, r.Code);
         }
     }
 
@@ -322,8 +330,9 @@ struct Outcome {
 };
 
 Outcome Counters(const TCmpDbfG& e, Lines walk) {
-    return {std::move(walk), e.WalkCounts.faults, e.WalkCounts.faultyRecords, e.WalkCounts.overAcceptedCode,
-            e.WalkCounts.deletedLeftOut};
+    const TRecordCounts counts = e.PassResult().records;
+    return {std::move(walk), counts.faults, counts.faultyRecords, counts.overAcceptedCode,
+            counts.deletedLeftOut};
 }
 
 // A random table under random settings. Now and then its records are shorter or longer than the
@@ -377,8 +386,10 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         e.IniFileName = t.dir.file("Tabrelo.ini");
         e.LoadSettings(e.IniFileName);
         ASSERT_TRUE(t.open(table));
-        e.MsgInRichEdit = true;
-        e.ClearRichEdit = true;
+        ChangeOutputs(e, [&](TEngineOutputs& o) {
+            o.MsgInRichEdit = true;
+            o.ClearRichEdit = true;
+        });
 
         e.CheckData();
         ASSERT_FALSE(e.Hdr.HdrFatal) << "seed " << seed;
@@ -415,6 +426,7 @@ RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
     run.engine.NoShortcuts = noShortcuts;
     Lines lines = run.repair(c.table.bytes(), c.setup);
     const TCmpDbfG& e = run.engine;
+    const TPassResult result = e.PassResult();
     for (std::string& line : lines) {
         for (std::size_t at = line.find(run.stamp()); at != std::string::npos; at = line.find(run.stamp()))
             line.replace(at, run.stamp().size(), "_STAMP");
@@ -424,13 +436,13 @@ RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
     };
     return {std::move(lines),
             read(e.TargetName),
-            read(e.RepairOutputs.rejectPath),
-            e.WalkCounts.faults,
-            e.WalkCounts.faultyRecords,
-            e.WalkCounts.overAcceptedCode,
-            e.WalkCounts.deletedLeftOut,
-            e.RepairOutputs.written,
-            e.RepairOutputs.rejected};
+            read(result.repair.rejectPath),
+            result.records.faults,
+            result.records.faultyRecords,
+            result.records.overAcceptedCode,
+            result.records.deletedLeftOut,
+            result.repair.written,
+            result.repair.rejected};
 }
 
 TEST(RepairShortcuts, SameFilesReportAndCountersAsThePathWithoutShortcuts) {

@@ -1,0 +1,24 @@
+#pragma once
+// The one door through which engine tests reach a walk's state that no result shows: the counters
+// a test sets up before a step, and whether findings are still shown.
+#include <functional>
+
+#include "engine/TCmpDbfG.h"
+
+namespace tabrelo {
+
+struct EngineTestAccess {
+    static THeaderFaults& HeaderFaults(TCmpDbfG& e) { return e.HeaderFaults; }
+    static TRecordCounts& WalkCounts(TCmpDbfG& e) { return e.WalkCounts; }
+    static auto& RecordFindings(TCmpDbfG& e) { return e.RecordFindings; }
+    static bool& ShowingErrors(TCmpDbfG& e) { return e.ShowingErrors; }
+};
+
+// Changes some of the engine's attached outputs and keeps the others as they are.
+inline void ChangeOutputs(TCmpDbfG& e, const std::function<void(TEngineOutputs&)>& change) {
+    TEngineOutputs outputs = e.Outputs();
+    change(outputs);
+    e.AttachOutputs(outputs);
+}
+
+}  // namespace tabrelo
