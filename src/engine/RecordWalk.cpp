@@ -56,8 +56,7 @@ void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown) {
     faultsShown = e.WalkCounts.faults;
 }
 
-void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k) {
-    if (step < 1 || begun % step != 0) return;
+void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k) {
     if (e.outputs_.Progress != nullptr) e.outputs_.Progress->setPosition(begun);
     Panel(e.outputs_.StatusPanels, PassPanel::Elapsed,
           DurationText(ToSeconds(LocalNow()) - ToSeconds(e.StartTime), e.UserFormat.timeSeparator));

@@ -16,9 +16,29 @@ void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal);
 // keeps the number of faults shown so far.
 void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
 
-// Every `step` records begun (`begun` counts the current one): progress position, elapsed time,
-// record number k, and the window's pending messages, where a stop request is seen.
-void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k);
+// Progress position, elapsed time, record number k, and the window's pending messages, where a
+// stop request is seen.
+void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k);
+
+// Whether record number `begun` of a walk shows progress: every `step` records (1, 10 or 100, which
+// are divided as constants: this is asked of every record).
+inline bool ProgressDue(long long begun, int step) {
+    switch (step) {
+        case 1:
+            return true;
+        case 10:
+            return begun % 10 == 0;
+        case 100:
+            return begun % 100 == 0;
+        default:
+            return step >= 1 && begun % step == 0;
+    }
+}
+
+// Every `step` records begun (`begun` counts the current one): ShowRecordProgressNow.
+inline void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k) {
+    if (ProgressDue(begun, step)) ShowRecordProgressNow(e, begun, k);
+}
 
 // While findings are shown, a finding prints the record's head line (once per record) and its
 // report line (and tells OnFinding); a code above 0 counts in the record's findings (faults and

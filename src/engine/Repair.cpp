@@ -151,8 +151,12 @@ private:
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
     bool RewritesValue(const TFldEntry& field) const;
     [[maybe_unused]] bool SkipAgreesWithCheck(int i, std::int32_t k);
+    struct GatedField;
+    [[maybe_unused]] bool EverySkipAgreesWithCheck(const std::vector<GatedField>& gatedFields,
+                                                   std::int32_t k);
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
     void FinishRecord(std::size_t recordStart, std::string_view record);
+    void FinishFaultyRecord(std::size_t recordStart, std::string_view record);
     void RejectRecord(std::string_view record);
     void OpenRejectFile();
     void CompleteFiles();
@@ -216,6 +220,10 @@ private:
     };
     std::vector<GatedField> gatedFields_;
     std::vector<GatedField> gatedWithoutCharOnly_;  // the same, less those: records without a byte below 0x20
+    // The gated fields judged in place (not on the full path), for both lists: a record none of
+    // whose values may change skips the field loop.
+    std::vector<TCmpDbfG::TFieldGate> judged_, judgedWithoutCharOnly_;
+    bool anyFullPath_ = false;  // some gated field takes the full path in every record
     bool charChecked_ = false;  // some field is in gatedFields_ for the character checks only
     bool recoding_ = false;
     CodeTable table3_{};
@@ -455,7 +463,14 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
     target_.SetByte(recordStart, flag.Effective);
     ReportFaultyDeletionFlag(e_, k, flag, first);
     recordHasControlByte_ = charChecked_ && (e_.NoShortcuts || FirstCtrlPos(record) > 0);
-    for (const GatedField& gated : recordHasControlByte_ ? gatedFields_ : gatedWithoutCharOnly_) {
+    const std::vector<GatedField>& gatedFields = recordHasControlByte_ ? gatedFields_ : gatedWithoutCharOnly_;
+    if (!anyFullPath_ &&
+        !e_.AnyValueMayChange(recordHasControlByte_ ? judged_ : judgedWithoutCharOnly_, record)) {
+        assert(EverySkipAgreesWithCheck(gatedFields, k));
+        FinishRecord(recordStart, record);
+        return;
+    }
+    for (const GatedField& gated : gatedFields) {
         const TFldEntry& field = e_.Field(gated.index);
         if (!gated.fullPath) {
             const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
@@ -481,6 +496,9 @@ inline void RepairPass::ChooseGatedFields() {
     const int fieldCount = static_cast<int>(e_.Fields.size());
     gatedFields_.clear();
     gatedWithoutCharOnly_.clear();
+    judged_.clear();
+    judgedWithoutCharOnly_.clear();
+    anyFullPath_ = false;
     charChecked_ = false;
     for (int i = 1; i <= fieldCount; ++i) {
         const TFldEntry& field = e_.Field(i);
@@ -501,6 +519,10 @@ inline void RepairPass::ChooseGatedFields() {
         gated.fullPath = gated.fullPath || e_.NoShortcuts || RewritesValue(field);
         gatedFields_.push_back(gated);
         if (!gated.charChecksOnly) gatedWithoutCharOnly_.push_back(gated);
+        anyFullPath_ = anyFullPath_ || gated.fullPath;
+        if (gated.fullPath) continue;
+        judged_.push_back(e_.GateOf(field));
+        if (!gated.charChecksOnly) judgedWithoutCharOnly_.push_back(e_.GateOf(field));
     }
 }
 
@@ -529,6 +551,11 @@ inline bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
     return e_.ShortcutAgreesWithCheck(i);
 }
 
+inline bool RepairPass::EverySkipAgreesWithCheck(const std::vector<GatedField>& gatedFields, std::int32_t k) {
+    return std::all_of(gatedFields.begin(), gatedFields.end(),
+                       [&](const GatedField& gated) { return SkipAgreesWithCheck(gated.index, k); });
+}
+
 inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     const TFldEntry& field = e_.Field(i);
     const std::string* value = &e_.CurValue();
@@ -554,6 +581,15 @@ inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordSta
 // A record over the accepted code goes, as read, to the rejected-records file and is taken back
 // out of the repaired file's buffer; every other record stays written.
 inline void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
+    // Most records have no fault: no code counted means no fault, no rejection and no line.
+    if (e_.RecordFindings.worstCode <= 0 && e_.RecordFindings.faults <= 0) {
+        ++e_.RepairOutputs.written;
+        return;
+    }
+    FinishFaultyRecord(recordStart, record);
+}
+
+inline void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_view record) {
     // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
     // sound records out of the repaired file without writing them anywhere.
     const bool overMax = e_.RecordFindings.worstCode > 0 && e_.RecordFindings.worstCode > s_.NrMaxAcEr;

@@ -218,7 +218,7 @@ private:
     friend class RecordListing;
     friend void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal);
     friend void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
-    friend void ShowRecordProgress(TCmpDbfG& e, long long begun, int step, std::int32_t k);
+    friend void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k);
     friend void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i);
     friend void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag,
                                          char firstByte);
@@ -316,6 +316,18 @@ public:
     // a switched-off check and for a value the check passes as it is. numberClass: the value's class
     // for type N (NumValid otherwise).
     bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    // A field as a record loop's clean path judges it: its slice of the record text (as
+    // FieldValueIn cuts it) and which test of CheckMayChange its values take, chosen once per pass.
+    enum class TGateKind : std::uint8_t { Off, Char, Date, Logic, Number, Memo };
+    struct TFieldGate {
+        const TFldEntry* field = nullptr;
+        std::size_t offset = 0, length = 0;
+        TGateKind kind = TGateKind::Off;
+    };
+    TFieldGate GateOf(const TFldEntry& field) const;
+    // CheckMayChange of each field on its value in `record`: true as soon as one may change. One
+    // call a record instead of one a field: the clean path asks this of every record.
+    bool AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const;
     // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
     // shortcut lets pass and stop if the check would report or change it.
     bool FieldCheckDue(int i, int& numberClass);
@@ -386,6 +398,9 @@ private:
     // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
     std::string ReadFailureLine(std::int32_t k) const;
     TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    TValueGate JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
+                              int& numberClass) const;
+    TGateKind GateKindOf(const TFldEntry& field) const;
     bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
     // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
     std::string YmdToUserDate(const std::string& ymd) const;

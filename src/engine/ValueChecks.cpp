@@ -1,6 +1,7 @@
 // Which field check a record loop runs, and the gates in front of it: a value that passes is
 // judged on its bytes in place and costs no allocation. One rule decides whether a check may
 // change a value; the data check, the repair and their record-level shortcuts all ask it.
+#include <algorithm>
 #include <cassert>
 
 #include "engine/NumberValues.h"
@@ -62,33 +63,76 @@ bool TCmpDbfG::FieldChecksOn(const TFldEntry& field) const {
     }
 }
 
-TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
-    numberClass = NumValid;
-    if (!FieldChecksOn(field)) return TValueGate::Off;
+TCmpDbfG::TGateKind TCmpDbfG::GateKindOf(const TFldEntry& field) const {
+    if (!FieldChecksOn(field)) return TGateKind::Off;
     switch (field.Type) {
         case 'C':
-            return CharValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
+            return TGateKind::Char;
         case 'D':
-            return DateValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
+            return TGateKind::Date;
         case 'L':
-            return IsValidLogicValue(value) ? TValueGate::Sound : TValueGate::Due;
+            return TGateKind::Logic;
         case 'N':
+            return TGateKind::Number;
+        case 'M':
+        case 'G':
+        case 'P':
+            return TGateKind::Memo;
+        default:
+            return TGateKind::Off;
+    }
+}
+
+// The slice as FieldValueIn cuts it.
+TCmpDbfG::TFieldGate TCmpDbfG::GateOf(const TFldEntry& field) const {
+    TFieldGate gate;
+    gate.field = &field;
+    gate.offset = field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0;
+    gate.length = field.Length > 0 ? static_cast<std::size_t>(field.Length) : 0;
+    gate.kind = GateKindOf(field);
+    return gate;
+}
+
+TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
+    return JudgeValueGate(GateKindOf(field), field, value, numberClass);
+}
+
+TValueGate TCmpDbfG::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
+                                    int& numberClass) const {
+    numberClass = NumValid;
+    switch (kind) {
+        case TGateKind::Off:
+            return TValueGate::Off;
+        case TGateKind::Char:
+            return CharValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
+        case TGateKind::Date:
+            return DateValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
+        case TGateKind::Logic:
+            return IsValidLogicValue(value) ? TValueGate::Sound : TValueGate::Due;
+        case TGateKind::Number:
             numberClass = ClassifyNumber(value, field.Decimals);
             if (numberClass == NumValid) return TValueGate::Sound;
             // A class whose check is switched off is left alone: a switch, not a shortcut.
             return NumberCheckDue(S, numberClass) ? TValueGate::Due : TValueGate::Off;
-        case 'M':
-        case 'G':
-        case 'P':
+        case TGateKind::Memo:
             return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
-        default:
-            return TValueGate::Off;
     }
+    return TValueGate::Off;
 }
 
 bool TCmpDbfG::CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const {
     const TValueGate gate = JudgeValueGate(field, value, numberClass);
     return gate == TValueGate::Due || (gate == TValueGate::Sound && NoShortcuts);
+}
+
+bool TCmpDbfG::AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const {
+    for (const TFieldGate& gate : gates) {
+        int numberClass = NumValid;
+        const std::string_view value = record.substr(std::min(gate.offset, record.size()), gate.length);
+        const TValueGate verdict = JudgeValueGate(gate.kind, *gate.field, value, numberClass);
+        if (verdict == TValueGate::Due || (verdict == TValueGate::Sound && NoShortcuts)) return true;
+    }
+    return false;
 }
 
 bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {

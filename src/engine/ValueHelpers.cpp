@@ -72,11 +72,20 @@ int FirstCtrlPos(std::string_view value) {
             _mm_min_epu8(_mm_min_epu8(at(k), at(k + 16)), _mm_min_epu8(at(k + 32), at(k + 48)));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lowest, blank), lowest)) != 0xFFFF) break;
     }
+    const auto atOrAboveBlank = [&](std::size_t offset) {
+        const __m128i bytes = at(offset);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, blank), bytes)));
+    };
     for (; k + 16 <= value.size(); k += 16) {
-        const __m128i bytes = at(k);
-        const auto atOrAbove =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, blank), bytes)));
+        const unsigned atOrAbove = atOrAboveBlank(k);
         if (atOrAbove != 0xFFFFu) return static_cast<int>(k) + 1 + std::countr_one(atOrAbove);
+    }
+    // The last bytes as the last sixteen: those before k were judged already and pass, so the
+    // first byte that fails is past them.
+    if (k < value.size() && value.size() >= 16) {
+        const std::size_t last = value.size() - 16;
+        const unsigned atOrAbove = atOrAboveBlank(last);
+        return atOrAbove == 0xFFFFu ? 0 : static_cast<int>(last) + 1 + std::countr_one(atOrAbove);
     }
 #endif
     // Eight bytes at a time: a word holds a byte below 0x20 exactly when this test is non-zero.
@@ -132,14 +141,19 @@ std::string DateToYmd(const Date& date) {
 // One pass over the eight digits: the data check asks this of every date of a table.
 bool IsValidYmdText(std::string_view ymd) {
     if (ymd.size() < 8) return false;
-    int parts[3] = {0, 0, 0};
-    for (std::size_t k = 0; k < 8; ++k) {
-        const unsigned digit = static_cast<unsigned char>(ymd[k]) - unsigned{'0'};
-        if (digit > 9) return false;
-        int& part = parts[k < 4 ? 0 : (k < 6 ? 1 : 2)];
-        part = part * 10 + static_cast<int>(digit);
-    }
-    return IsValidYmd(parts[0], parts[1], parts[2]);
+    // All eight bytes digits, judged as one word: with no byte at 0x80 or above, a byte minus '0'
+    // borrows (or plus 0x7F - '9' reaches 0x80) only where it is no digit, and the lowest such
+    // byte is judged exactly, as nothing below it borrows or carries.
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    std::uint64_t word;
+    std::memcpy(&word, ymd.data(), sizeof word);
+    if ((word & Highs) != 0 || (((word - Ones * '0') | (word + Ones * (0x7F - '9'))) & Highs) != 0)
+        return false;
+    const auto digit = [ymd](std::size_t k) { return ymd[k] - '0'; };
+    const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const int month = digit(4) * 10 + digit(5);
+    const int day = digit(6) * 10 + digit(7);
+    return IsValidYmd(year, month, day);
 }
 
 bool IsValidLogicByte(char c) { return c == ' ' || c == '?' || c == 'F' || c == 'N' || c == 'T' || c == 'Y'; }

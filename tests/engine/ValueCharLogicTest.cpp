@@ -187,7 +187,7 @@ TEST(ValueHelpersTest, ScanDateDigits) {
 // of values longer than a block, with every kind of byte around it, and a second one after it
 // never hides the first.
 TEST(ValueHelpersTest, FirstControlBytePositionInLongValues) {
-    for (const std::size_t length : {63u, 64u, 65u, 80u, 128u, 155u, 200u}) {
+    for (const std::size_t length : {16u, 18u, 31u, 63u, 64u, 65u, 80u, 128u, 155u, 200u}) {
         for (const char filler : {' ', '~', '\x80', '\xff'}) {
             const std::string clean(length, filler);
             EXPECT_EQ(FirstCtrlPos(clean), 0) << length << " " << int(filler);

@@ -1,4 +1,5 @@
 // Date field check: corrections, blank dates, ranges and the choice of message.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -209,6 +210,40 @@ TEST(ValidYmdTextTest, EightDigitsOfACalendarDate) {
         {":0240101", false}, {"/0240101", false}, {"20240101junk", true},
     };
     for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidYmdText(text), valid) << text;
+}
+
+// The eight bytes are judged together: every byte value in every position, and pairs of non-digits
+// (one below '0' beside a later one, bytes whose low seven bits are a digit), against the
+// definition: eight digits of a calendar date.
+TEST(ValidYmdTextTest, EveryByteInEveryPosition) {
+    const auto byDefinition = [](const std::string& text) {
+        for (const char c : text.substr(0, 8))
+            if (c < '0' || c > '9') return false;
+        return IsValidYmd(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)),
+                          std::stoi(text.substr(6, 2)));
+    };
+    const std::string sound = "20240229";
+    for (std::size_t at = 0; at < 8; ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string text = sound;
+            text[at] = static_cast<char>(byte);
+            ASSERT_EQ(IsValidYmdText(text), byDefinition(text)) << at << " " << byte;
+        }
+    }
+    const std::string odd = {'\0', ' ', '/', ':', '\x7f', '\x80', '\xb0', '\xb9', '\xff'};
+    for (std::size_t first = 0; first < 8; ++first) {
+        for (std::size_t second = first + 1; second < 8; ++second) {
+            for (const char a : odd) {
+                for (const char b : odd + "09") {
+                    std::string text = sound;
+                    text[first] = a;
+                    text[second] = b;
+                    ASSERT_FALSE(IsValidYmdText(text))
+                        << first << " " << second << " " << int(a) << " " << int(b);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
