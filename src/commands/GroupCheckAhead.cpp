@@ -20,20 +20,22 @@ constexpr std::chrono::milliseconds PumpInterval{50};
 // A worker's pass looks here between records, as the run's passes look at their stop button.
 class StopPump final : public EventPump {
 public:
-    explicit StopPump(const std::atomic<bool>& stop) : stop_(stop) {}
+    StopPump(const std::atomic<bool>& stop, EventPump* alsoPump) : stop_(stop), alsoPump_(alsoPump) {}
     void processPending() override {
+        if (alsoPump_ != nullptr) alsoPump_->processPending();
         if (stop_.load() && commands != nullptr) commands->StopGroup();
     }
     SingleFileCommands* commands = nullptr;
 
 private:
     const std::atomic<bool>& stop_;
+    EventPump* alsoPump_;
 };
 
 class CheckWorker final : public GroupFilePasses {
 public:
-    CheckWorker(WindowState& state, const std::atomic<bool>& stop)
-        : engine_(state.ExeDir), pump_(stop), commands_(state, engine_, Outputs()) {
+    CheckWorker(WindowState& state, const std::atomic<bool>& stop, EventPump* alsoPump)
+        : engine_(state.ExeDir), pump_(stop, alsoPump), commands_(state, engine_, Outputs()) {
         pars_.ColorParsFile = state.ExeDir + "Pars.txt";
         // Without the colour file the pane only goes without keyword colours; its text, which the
         // log files take, is the same.
@@ -65,8 +67,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GroupFilePasses> MakeGroupCheckWorker(WindowState& state, const std::atomic<bool>& stop) {
-    return std::make_unique<CheckWorker>(state, stop);
+std::unique_ptr<GroupFilePasses> MakeGroupCheckWorker(WindowState& state, const std::atomic<bool>& stop,
+                                                      EventPump* alsoPump) {
+    return std::make_unique<CheckWorker>(state, stop, alsoPump);
 }
 
 GroupCheckAhead::GroupCheckAhead(WindowState& runState, std::vector<std::string> tables, int jobs,
@@ -74,16 +77,16 @@ GroupCheckAhead::GroupCheckAhead(WindowState& runState, std::vector<std::string>
     : run_(runState),
       tables_(std::move(tables)),
       results_(tables_.size()),
-      window_(2 * static_cast<std::size_t>(std::max(jobs, 1))),
+      window_(TablesAheadPerJob * static_cast<std::size_t>(std::max(jobs, 1))),
       pump_(pump) {
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)),
                                                       std::max<std::size_t>(tables_.size(), 1));
     for (std::size_t w = 0; w < workers; ++w) {
         states_.push_back(std::make_unique<WindowState>(runState));
-        workers_.push_back(factory(*states_.back(), stop_));
+        workers_.push_back(factory(*states_.back(), stop_, w == 0 ? &runPump_ : nullptr));
     }
     try {
-        for (std::size_t w = 0; w < workers; ++w)
+        for (std::size_t w = 1; w < workers; ++w)
             threads_.emplace_back([this, w] { Work(*workers_[w], *states_[w]); });
     } catch (...) {
         Close();
@@ -99,7 +102,8 @@ void GroupCheckAhead::Close() {
         closing_ = true;
         stop_ = true;
     }
-    changed_.notify_all();
+    windowMoved_.notify_all();
+    resultDone_.notify_all();
     for (std::thread& thread : threads_)
         if (thread.joinable()) thread.join();
 }
@@ -111,18 +115,21 @@ void GroupCheckAhead::Work(GroupFilePasses& passes, WindowState& state) {
         std::size_t index = 0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return closing_ || Finished() || MayStartNext(); });
+            windowMoved_.wait(lock, [this] { return closing_ || Finished() || MayStartNext(); });
             if (closing_ || Finished()) return;
             index = nextToStart_++;
         }
         Results results;
         CheckOne(passes, state, tables_[index], results);
+        bool awaited = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             results.done = true;
             results_[index] = std::move(results);
+            awaited = awaited_ == index;
         }
-        changed_.notify_all();
+        // Only the table the run's thread sleeps for wakes it.
+        if (awaited) resultDone_.notify_one();
     }
 }
 
@@ -170,17 +177,41 @@ void GroupCheckAhead::CheckOne(GroupFilePasses& passes, WindowState& state, cons
     }
 }
 
+// With mutex_ held and MayStartNext(): the run's thread checks the next table itself; the lock is
+// let go meanwhile.
+void GroupCheckAhead::CheckNextOnRunThread(std::unique_lock<std::mutex>& lock) {
+    const std::size_t index = nextToStart_++;
+    lock.unlock();
+    Results results;
+    CheckOne(*workers_.front(), *states_.front(), tables_[index], results);
+    lock.lock();
+    results.done = true;
+    results_[index] = std::move(results);
+}
+
+// The results of table `index`: checked meanwhile by the run's thread when there is a table it may
+// take, else waited for, with the run's events looked at every PumpInterval.
 GroupCheckAhead::Results& GroupCheckAhead::WaitFor(std::size_t index) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!results_[index].done) {
-        changed_.wait_for(lock, PumpInterval);
+        if (MayStartNext()) {
+            CheckNextOnRunThread(lock);
+            continue;
+        }
+        awaited_ = index;
+        resultDone_.wait_for(lock, PumpInterval);
+        awaited_ = SIZE_MAX;
         if (results_[index].done) break;
         lock.unlock();
-        if (pump_ != nullptr) pump_->processPending();
-        if (run_.GroupStop && !stop_) RequestStop();
+        PumpRunEvents();
         lock.lock();
     }
     return results_[index];
+}
+
+void GroupCheckAhead::PumpRunEvents() {
+    if (pump_ != nullptr) pump_->processPending();
+    if (run_.GroupStop && !stop_) RequestStop();
 }
 
 // Leaves in the run's state what SingleFileCommands::ChkStruDBF leaves: a file that could not be
@@ -193,7 +224,7 @@ void GroupCheckAhead::ChkStruDBF(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++asked_;
     }
-    changed_.notify_all();
+    windowMoved_.notify_all();
     current_ = &WaitFor(index);
     const Results& r = *current_;
     if (r.structureFailure) std::rethrow_exception(r.structureFailure);
@@ -233,7 +264,8 @@ void GroupCheckAhead::RequestStop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    windowMoved_.notify_all();
+    resultDone_.notify_all();
 }
 
 std::vector<std::string> GroupCheckAhead::TakeLogFailures() {

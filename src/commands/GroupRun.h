@@ -62,9 +62,10 @@ struct GroupFileReport {
 
 // Makes the passes of one worker of a run with several jobs, over its own copy of the window state;
 // `stop` tells a pass in progress to stop (the worker's passes look at it between records, where a
-// pass looks for its stop button).
-using GroupWorkerFactory =
-    std::function<std::unique_ptr<GroupFilePasses>(WindowState& state, const std::atomic<bool>& stop)>;
+// pass looks for its stop button). `alsoPump`, when set, is asked first at each of those looks: the
+// worker that runs on the run's own thread keeps the run's events flowing through it.
+using GroupWorkerFactory = std::function<std::unique_ptr<GroupFilePasses>(
+    WindowState& state, const std::atomic<bool>& stop, EventPump* alsoPump)>;
 
 // Tables a check-mode run checks at once (settings key GroupJobs, 1 when absent or not a number).
 constexpr const char* GroupJobsKey = "GroupJobs";

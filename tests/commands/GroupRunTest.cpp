@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "colouring/TCmpParsG.h"
 #include "commands/GroupRun.h"
@@ -170,11 +173,13 @@ protected:
         passes_.verdicts[fs::path(relative).filename().string()] = verdict;
     }
 
-    GroupRunResult Run() {
+    GroupRunResult Run(int jobs = 1, GroupWorkerFactory workers = {}) {
         GroupOutputs outputs;
         outputs.groupPane = &pars_;
         outputs.groupStatus = &status_;
         outputs.pump = &pump_;
+        outputs.jobs = jobs;
+        outputs.workers = std::move(workers);
         if (passes_.clock != nullptr) outputs.now = [this] { return *passes_.clock; };
         GroupRun run(state_, passes_, outputs);
         return run.RunGroup();
@@ -251,6 +256,64 @@ TEST_F(GroupRunTest, CheckModeCountsAndListsEveryKindOfFile) {
     EXPECT_EQ(status_.panelText(6), "7 (7)  End of Check");
     EXPECT_TRUE(state_.CommandsIdle);
     EXPECT_EQ(state_.CurDbfPath, "/current.dbf");
+}
+
+// Scripted passes for the workers of a run with jobs: each records the thread it ran on, and those
+// on a thread of their own are slow, so that the run's thread has tables of its own to check.
+class WorkerPasses final : public ScriptedPasses {
+public:
+    WorkerPasses(WindowState& state, const std::map<std::string, Verdict>& script, std::thread::id runThread,
+                 std::mutex& mutex, std::map<std::string, bool>& onRunThread)
+        : ScriptedPasses(state), runThread_(runThread), mutex_(mutex), onRunThread_(onRunThread) {
+        verdicts = script;
+    }
+    void ChkDataDBF(const std::string& path) override {
+        const bool runThread = std::this_thread::get_id() == runThread_;
+        if (!runThread) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ScriptedPasses::ChkDataDBF(path);
+        std::lock_guard<std::mutex> lock(mutex_);
+        onRunThread_[fs::path(path).filename().string()] = runThread;
+    }
+
+private:
+    std::thread::id runThread_;
+    std::mutex& mutex_;
+    std::map<std::string, bool>& onRunThread_;
+};
+
+TEST_F(GroupRunTest, JobsListTheSameWhicheverThreadCheckedATable) {
+    const std::vector<Verdict> kinds = {Verdict(),
+                                        Verdict().Data(2),
+                                        Verdict().Hdr(1),
+                                        Verdict().Warn(1).Issue("05"),
+                                        Verdict().Fatal().Hdr(3),
+                                        Verdict().NotOpened()};
+    for (int i = 0; i < 18; ++i)
+        AddFile((i % 3 == 0 ? "sub/t" : "t") + std::to_string(i) + ".dbf", kinds[i % kinds.size()]);
+    const GroupRunResult oneJob = Run(1);
+    const std::vector<std::string> expected = Lines();
+
+    for (int jobs : {2, 3}) {
+        SCOPED_TRACE(jobs);
+        std::mutex mutex;
+        std::map<std::string, bool> onRunThread;
+        const std::map<std::string, Verdict> script = passes_.verdicts;
+        const std::thread::id runThread = std::this_thread::get_id();
+        const GroupRunResult result =
+            Run(jobs, [&](WindowState& state, const std::atomic<bool>&, EventPump*) {
+                return std::make_unique<WorkerPasses>(state, script, runThread, mutex, onRunThread);
+            });
+        EXPECT_EQ(Lines(), expected);
+        EXPECT_EQ(result.counters.processed, oneJob.counters.processed);
+        EXPECT_EQ(result.counters.withErrors, oneJob.counters.withErrors);
+        EXPECT_EQ(result.notExamined, oneJob.notExamined);
+        // Every table that got a data check got exactly one; the run's thread, with a slow worker
+        // beside it, checked some itself (how many depends on the scheduler).
+        EXPECT_EQ(onRunThread.size(), 12u);
+        const auto onRun =
+            std::count_if(onRunThread.begin(), onRunThread.end(), [](auto& t) { return t.second; });
+        EXPECT_GT(onRun, 0);
+    }
 }
 
 TEST_F(GroupRunTest, OpeningAndClosingLinesFollowTheMode) {
