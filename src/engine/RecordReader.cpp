@@ -60,7 +60,15 @@ bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
 
     const std::int64_t offset =
         static_cast<std::int64_t>(Hdr.HdrLen) + (static_cast<std::int64_t>(k) - 1) * recLen;
-    const std::int64_t got = Input()->readAt(offset, recordBlock_.data(), blockSize);
+    // No more than the file holds as this open saw it (at least one record): a read that stops
+    // short of what it asked for asks once more to learn that the file ends. A file grown since is
+    // still read to its new end, as a record past the block starts a block of its own.
+    const std::int64_t known = headerArea_.Size(Input());
+    const std::size_t wanted = known > offset
+                                   ? static_cast<std::size_t>(std::clamp<std::int64_t>(
+                                         known - offset, recLen, static_cast<std::int64_t>(blockSize)))
+                                   : blockSize;
+    const std::int64_t got = Input()->readAt(offset, recordBlock_.data(), wanted);
     if (got < 0) return false;
     blockBytes_ = std::min<std::int64_t>(got, static_cast<std::int64_t>(blockSize));
 

@@ -61,20 +61,23 @@ bool TCmpDbfG::OpenDbf(const std::string& path) {
         return false;
     }
     CurFileName = UnquotedPath(path);
+    // The engine never writes its input, so a read-only table (archive, read-only share) opens too;
+    // others may go on reading it meanwhile. Only regular files open, so the open itself tells a
+    // table from anything else; why it failed is asked only when it did.
+    std::unique_ptr<ByteStream> opened;
+    try {
+        opened = opener_.open(CurFileName, OpenMode::ReadShared);
+    } catch (const std::exception&) {
+        opened.reset();
+    }
     // A folder is not a file: it answers "no such file" like a missing path.
-    if (!opener_.isFile(CurFileName)) {
+    if (opened == nullptr && !opener_.isFile(CurFileName)) {
         OpenResult = 1;
         return false;
     }
     ClearFileState();
-    // The engine never writes its input, so a read-only table (archive, read-only share) opens too;
-    // others may go on reading it meanwhile.
     headerArea_.Forget();
-    try {
-        input_ = opener_.open(CurFileName, OpenMode::ReadShared);
-    } catch (const std::exception&) {
-        input_.reset();
-    }
+    input_ = std::move(opened);
     FileOpen = input_ != nullptr;
     OpenResult = FileOpen ? 0 : 2;
     return FileOpen;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "platform/ByteStream.h"
 
@@ -19,12 +20,16 @@ constexpr std::size_t MaxChunk = 1u << 30;
 
 class FileByteStream : public ByteStream {
 public:
-    explicit FileByteStream(int fd) : fd_(fd) {}
+    // `sizeAtOpen`: the size the open has just seen (-1: none); it answers the first size().
+    FileByteStream(int fd, std::int64_t sizeAtOpen) : fd_(fd), sizeAtOpen_(sizeAtOpen) {}
     ~FileByteStream() override { ::close(fd_); }
     FileByteStream(const FileByteStream&) = delete;
     FileByteStream& operator=(const FileByteStream&) = delete;
 
+    // A reader asks the size once right after the open, which has just looked: that look answers
+    // it; every later question looks again.
     std::int64_t size() override {
+        if (sizeAtOpen_ >= 0) return std::exchange(sizeAtOpen_, -1);
         struct stat info {};
         if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
         return static_cast<std::int64_t>(info.st_size);
@@ -47,6 +52,7 @@ public:
     }
 
     bool writeAt(std::int64_t offset, const void* buffer, std::size_t n) override {
+        sizeAtOpen_ = -1;
         if (offset < 0) return false;
         const auto* in = static_cast<const char*>(buffer);
         std::size_t done = 0;
@@ -65,6 +71,7 @@ public:
 
 private:
     int fd_;
+    std::int64_t sizeAtOpen_;
 };
 
 int OpenFlags(OpenMode mode) {
@@ -84,8 +91,10 @@ int OpenFlags(OpenMode mode) {
 }
 
 // Only regular files are table files. O_NONBLOCK keeps a FIFO given as a file name from blocking
-// the open; it is cleared again because it means nothing for regular files.
-int OpenRegularFile(const std::string& path, OpenMode mode) {
+// the open. It means nothing for reading a regular file, so a reader keeps it (a group run opens
+// every table twice); a writer has it cleared, to write as any other program does. `size` gets
+// the file's size.
+int OpenRegularFile(const std::string& path, OpenMode mode, std::int64_t& size) {
     if (path.empty()) return -1;
     const bool isPrivate = mode == OpenMode::CreatePrivate;
     const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, isPrivate ? 0600 : 0666);
@@ -95,19 +104,23 @@ int OpenRegularFile(const std::string& path, OpenMode mode) {
         ::close(fd);
         return -1;
     }
+    size = static_cast<std::int64_t>(info.st_size);
     // Held until the stream closes: tells a later run that this file's run is alive.
     if (isPrivate) ::flock(fd, LOCK_EX | LOCK_NB);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (mode != OpenMode::ReadShared) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     return fd;
 }
 
 class DiskFileOpener : public FileOpener {
 public:
     std::unique_ptr<ByteStream> open(const std::string& path, OpenMode mode) override {
-        const int fd = OpenRegularFile(path, mode);
+        std::int64_t size = -1;
+        const int fd = OpenRegularFile(path, mode, size);
         if (fd < 0) return nullptr;
-        return std::make_unique<FileByteStream>(fd);
+        return std::make_unique<FileByteStream>(fd, mode == OpenMode::ReadShared ? size : -1);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// A table file held in memory, for the fuzz targets and the tests: every path opens the same bytes.
+// A table file held in memory, for the fuzz targets and the tests: every path that names a file on
+// disk opens the same bytes (the disk says which names exist, as it does for isFile()).
 // `reportedSize`, when set, stands in for what the file system says the size is (so a 2 GiB file
 // can be simulated without writing one). Writes are refused: the engine never writes its input.
 #include <algorithm>
@@ -34,7 +35,8 @@ private:
 
 class MemoryOpener : public FileOpener {
 public:
-    std::unique_ptr<ByteStream> open(const std::string&, OpenMode) override {
+    std::unique_ptr<ByteStream> open(const std::string& path, OpenMode) override {
+        if (!isFile(path)) return nullptr;
         return std::make_unique<MemoryStream>(bytes,
                                               reportedSize.value_or(static_cast<std::int64_t>(bytes.size())));
     }

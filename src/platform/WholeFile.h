@@ -18,6 +18,10 @@ struct FileStamp {
 // The wall clock, in nanoseconds, on the clock file times are stamped with.
 std::int64_t WallClockNs();
 
+// The stamp of the regular file at `path`, learned without opening it; false when it cannot be
+// learned that way (then open the file and ask the reader).
+bool StampOfPath(const std::string& path, FileStamp& out);
+
 enum class WholeFileStatus { Open, Missing, Unreadable };
 
 // A file opened for reading; a pipe given as its name never blocks the open.

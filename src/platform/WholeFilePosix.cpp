@@ -85,6 +85,14 @@ std::int64_t WallClockNs() {
     return ToNs(now);
 }
 
+bool StampOfPath(const std::string& path, FileStamp& out) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    out = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), info.st_size,
+           ToNs(info.st_mtim)};
+    return true;
+}
+
 // O_NONBLOCK: a FIFO named as the file must not stall the program.
 WholeFileReader::WholeFileReader(const std::string& path) {
     const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -86,6 +86,9 @@ WholeFileReader::~WholeFileReader() {
     if (status_ == WholeFileStatus::Open) CloseHandle(AsHandle(handle_));
 }
 
+// The stamp's file index needs an open handle here.
+bool StampOfPath(const std::string& /*path*/, FileStamp& /*out*/) { return false; }
+
 bool WholeFileReader::stamp(FileStamp& out) const {
     return status_ == WholeFileStatus::Open && StampOf(AsHandle(handle_), out);
 }

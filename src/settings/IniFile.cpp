@@ -63,6 +63,11 @@ void IniWriteValues(const std::string& path, const std::vector<IniEntry>& entrie
     for (const IniEntry& entry : entries)
         updated =
             std::make_shared<const IniDocument>(updated->withValue(entry.section, entry.key, entry.value));
+    // The file already holds every value as given (a group run sets its toggles at the start and
+    // puts them back at the end, mostly to what they were): rewriting the same bytes would only
+    // flush the disk twice and make the file look freshly changed, which costs every later lookup
+    // a comparison of its bytes until it is older than the racy window.
+    if (exists && load.document != nullptr && updated->text() == load.document->text()) return;
     if (target != path) ForgetIniDocument(target);
     ReplaceAtomically(path, target, updated);
 }

@@ -28,7 +28,9 @@ private:
 
 // Empty when the file, section or key is missing.
 std::string IniRead(const std::string& path, const std::string& section, const std::string& key);
-// Throws IniWriteError naming the file when the file system refuses the write.
+// Throws IniWriteError naming the file when the file system refuses the write (a read-only or
+// missing file, or one that is not a regular file). A file that already holds the value is left
+// as it is.
 void IniWriteValue(const std::string& path, const std::string& section, const std::string& key,
                    const std::string& value);
 struct IniEntry {

@@ -80,6 +80,12 @@ IniLoad TakeRead(const std::string& path, const FileStamp& before, bool stable, 
 }
 
 IniLoad LoadFromFile(const std::string& path) {
+    // The common case, a file unchanged since it was read and long enough ago: one look at its
+    // stamp, no open.
+    FileStamp seen;
+    if (StampOfPath(path, seen) && seen.size <= IniMaxFileSize)
+        if (std::optional<IniLoad> cached = CachedIfUnchanged(path, seen)) return *cached;
+
     const WholeFileReader file(path);
     if (file.status() != WholeFileStatus::Open) {
         Forget(path);

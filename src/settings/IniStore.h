@@ -1,10 +1,11 @@
 #pragma once
-// Reading a settings file, with a parsed copy kept per path. Every load opens the file and checks
-// it; the copy is used only while the file's identity (device and inode), size and modification
-// time (to the nanosecond) are unchanged. A file modified shortly before it was read may be
-// modified again within the same tick of a coarse file-system clock without any visible change, so
-// such a copy is first compared with the file's bytes (cheap next to parsing) until the file is
-// older than that window; an edit by another program is therefore seen at the very next lookup.
+// Reading a settings file, with a parsed copy kept per path. Every load looks at the file's stamp
+// (where the system can, without opening it); the copy is used only while the file's identity
+// (device and inode), size and modification time (to the nanosecond) are unchanged. A file
+// modified shortly before it was read may be modified again within the same tick of a coarse
+// file-system clock without any visible change, so such a copy is first compared with the file's
+// bytes (cheap next to parsing) until the file is older than that window; an edit by another
+// program is therefore seen at the very next lookup.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -31,7 +31,8 @@ public:
         return std::make_unique<Stream>(std::move(inner), *this);
     }
     int reads = 0;
-    int failFrom = 0;  // 0: never fail
+    std::vector<std::size_t> asked;  // the byte count of each read, in order
+    int failFrom = 0;                // 0: never fail
 
 private:
     class Stream : public ByteStream {
@@ -41,6 +42,7 @@ private:
         std::int64_t size() override { return inner_->size(); }
         std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) override {
             ++owner_.reads;
+            owner_.asked.push_back(n);
             if (owner_.failFrom > 0 && owner_.reads >= owner_.failFrom) return -1;
             return inner_->readAt(offset, buffer, n);
         }

@@ -83,6 +83,31 @@ TEST(RecordReader, PadsTheLastFieldOfEveryRecordAcrossBlocks) {
     EXPECT_LE(t.opener.reads, blocks + 1) << "one read per block, not per record";
 }
 
+// A block asks for no more than the file held when it was opened (the last one for exactly the
+// rest, so the read needs no second look for the end); records written since are still read, as a
+// record past the block starts a block of its own.
+TEST(RecordReader, BlocksAskForWhatTheFileHoldsAndAGrownFileIsReadToItsNewEnd) {
+    EngineInTempDir t;
+    const int count = 5000;  // a block holds 4683 records of 14 bytes: 317 in the second
+    std::string bytes = TableOfShortRecords(count);
+    bytes.pop_back();  // no end-of-file byte, so that records can be added
+    ASSERT_TRUE(t.open(bytes));
+    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
+    for (int k = 1; k <= count; ++k) {
+        t.engine.ReadField(1, k);
+        ASSERT_EQ(t.engine.CurRecord(), ShortRecord(k)) << k;
+    }
+    EXPECT_EQ(t.opener.asked, (std::vector<std::size_t>{RecordBlockSize, 317 * 14}));
+
+    for (int k = count + 1; k <= count + 20; ++k) bytes += ShortRecord(k);
+    t.dir.write("T.DBF", bytes);
+    for (int k : {count + 1, count + 20}) {
+        t.engine.ReadField(1, k);
+        EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole) << k;
+        EXPECT_EQ(t.engine.CurRecord(), ShortRecord(k)) << k;
+    }
+}
+
 TEST(RecordReader, AppendsThePaddingAfterTheRecord) {
     EngineInTempDir t;
     ASSERT_TRUE(t.open(TableOfShortRecords(3)));

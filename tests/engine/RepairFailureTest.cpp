@@ -25,6 +25,10 @@ std::string LargeTable() {
     return b.build();
 }
 
+// A read budget that lets the header check and the first block of LargeTable's records through
+// and fails the read of the second block (the last 14,440 of its 80,000 record bytes).
+constexpr std::int64_t ReadsUpToTheSecondBlock = 2000 + 65568 + 14440 / 2;
+
 // "/name/" with the system's separator, as the engine spells the paths it makes.
 std::string InFolder(const std::string& name) { return PathSeparator() + name + PathSeparator(); }
 
@@ -128,7 +132,7 @@ TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
     r.writeSettings({{"ChkDtErr", "Y"}});
     r.writeTable(table);
     // The header check and the first block of records read well; the second block fails.
-    r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
+    r.opener.failReadsAfter(ReadsUpToTheSecondBlock);
     const Lines lines = r.repair();
     EXPECT_TRUE(r.engine.PassResult().repair.failed);
     const std::string line = "READ FAILED " + std::to_string(65568 / 20 + 1);
@@ -153,7 +157,7 @@ TEST(RepairFailure, FailureIsFollowedByTheClosingLinesOfAnEndedWalk) {
         RepairRun r;
         r.writeSettings({{"ChkDtErr", "Y"}, {"NrLogRecLoad", c.load}});
         r.writeTable(table);
-        r.opener.failReadsAfter(static_cast<std::int64_t>(2000 + 65568 + 65568 / 2));
+        r.opener.failReadsAfter(ReadsUpToTheSecondBlock);
         const Lines lines = r.repair();
         ASSERT_TRUE(r.engine.PassResult().repair.failed);
         EXPECT_EQ(Has(lines, "NOT ALL"), c.notAll);

@@ -74,6 +74,23 @@ TEST(IniWrite, WrittenValueReadsBackUnderAnySpelling) {
     EXPECT_EQ(TempDir::read(path), "[SETUP]\nIndDelinSp=N\n\n[Path]\nLog Path=\"/tmp/logs \"\n");
 }
 
+// A value written as the file already holds it leaves the file itself in place (a replacement
+// would part it from its second name); any other value replaces it.
+TEST(IniWrite, SameValueLeavesTheFileInPlace) {
+    TempDir dir;
+    const std::string path = dir.write("Tabrelo.ini", "[A]\r\nk=1\r\n");
+    std::error_code linked;
+    std::filesystem::create_hard_link(path, dir.file("second.ini"), linked);
+    if (linked) GTEST_SKIP() << "no hard links here";
+    IniWriteValue(path, "a", "K", "1");
+    IniWriteValues(path, {{"A", "k", "2"}, {"A", "k", "1"}});
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
+    IniWriteValue(path, "A", "k", "2");
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+    EXPECT_EQ(TempDir::read(path), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(TempDir::read(dir.file("second.ini")), "[A]\r\nk=1\r\n");
+}
+
 TEST(IniWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
     TempDir dir;
     const std::string path = dir.write("Tabrelo.ini", "[A]\nk=1\n");
