@@ -331,6 +331,9 @@ int GroupExitStatus(const GroupRunResult& result, bool folderThere) {
 }
 
 int CliRun::RunGroup() {
+    // A group run prints its own pane only: the tables' reports go to the single-file pane for
+    // their log files, which take its text, so keyword colours would be painted for nobody.
+    single_.pars.AttachPaneWithoutKeywords(single_.pane);
     commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
     // The folder the run will walk, blanks trimmed and an empty text as the root.
     const bool folderThere = FolderExists(AddSlsh(state_.GroupDir));

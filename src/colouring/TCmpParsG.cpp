@@ -37,15 +37,19 @@ PaneStyle SpanStyle(const MarkupSpan& span) {
 }  // namespace
 
 AttachResult TCmpParsG::AttachPane(LogPane& pane) {
+    AttachPaneWithoutKeywords(pane);
+    const ColourFileRead read = ReadColourFile(ColorParsFile);
+    if (!read.ok) return AttachResult{false, read.error};
+    ApplyColourFileText(read.contents, classes_, keywords_);
+    return AttachResult{};
+}
+
+void TCmpParsG::AttachPaneWithoutKeywords(LogPane& pane) {
     pane_ = &pane;
     pane.setFontFace(MemRzFntNm);
     ResetLineState();
     pane.clear();
     keywords_.clear();
-    const ColourFileRead read = ReadColourFile(ColorParsFile);
-    if (!read.ok) return AttachResult{false, read.error};
-    ApplyColourFileText(read.contents, classes_, keywords_);
-    return AttachResult{};
 }
 
 void TCmpParsG::ClearPane() {

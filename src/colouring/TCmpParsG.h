@@ -40,6 +40,9 @@ public:
     // reads the colour file. When the file cannot be read the result says why; the pane stays
     // bound and usable, the class attributes keep their values and no keyword is recognised.
     [[nodiscard]] AttachResult AttachPane(LogPane& pane);
+    // The same without the colour file: for a pane that is never shown, only its text taken (a
+    // log file), which keyword colours would cost the most of each line to paint.
+    void AttachPaneWithoutKeywords(LogPane& pane);
 
     // ReportSink. Without a bound pane AddLine, ClearPane and ScrollToTop do nothing.
     void AddLine(const std::string& line) override;

@@ -36,10 +36,9 @@ class CheckWorker final : public GroupFilePasses {
 public:
     CheckWorker(WindowState& state, const std::atomic<bool>& stop, EventPump* alsoPump)
         : engine_(state.ExeDir), pump_(stop, alsoPump), commands_(state, engine_, Outputs()) {
-        pars_.ColorParsFile = state.ExeDir + "Pars.txt";
-        // Without the colour file the pane only goes without keyword colours; its text, which the
-        // log files take, is the same.
-        static_cast<void>(pars_.AttachPane(pane_));
+        // The pane is never shown; its text, which the log files take, is the same without the
+        // keyword colours, which cost more than the rest of a line.
+        pars_.AttachPaneWithoutKeywords(pane_);
         pump_.commands = &commands_;
     }
 

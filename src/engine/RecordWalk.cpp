@@ -1,6 +1,10 @@
 #include "engine/RecordWalk.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/EventPump.h"
@@ -33,6 +37,40 @@ std::string DurationText(double seconds, char separator) {
     return text;
 }
 
+// The elapsed time of a pass begun at `start`, as DurationText gives it. A small table shows its
+// progress for every record, where reading and converting the local time cost more than checking
+// the record; the text changes once a second, so it is kept until the elapsed time reaches its next
+// whole second (never longer than a second, so a changed clock is seen within one).
+std::string ElapsedText(const DateTime& start, char separator) {
+    struct Kept {
+        double start = 0;
+        char separator = 0;
+        std::int64_t validUntilNs = 0;  // on the steady clock; 0: nothing kept
+        std::size_t length = 0;
+        char text[32] = {};
+    };
+    thread_local Kept kept;  // plain data: nothing to destroy when the thread ends
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    const double startSeconds = ToSeconds(start);
+    if (now < kept.validUntilNs && kept.start == startSeconds && kept.separator == separator)
+        return std::string(kept.text, kept.length);
+
+    const double elapsed = ToSeconds(LocalNow()) - startSeconds;
+    std::string text = DurationText(elapsed, separator);
+    const double untilNextSecond = std::min(std::max(std::floor(elapsed), 0.0) + 1.0 - elapsed, 1.0);
+    kept.validUntilNs = 0;
+    if (text.size() <= sizeof kept.text) {
+        kept.start = startSeconds;
+        kept.separator = separator;
+        kept.length = text.size();
+        std::memcpy(kept.text, text.data(), text.size());
+        kept.validUntilNs = now + static_cast<std::int64_t>(untilNextSecond * 1e9);
+    }
+    return text;
+}
+
 void Panel(StatusBar* panels, int index, const std::string& text) {
     if (panels != nullptr) panels->setPanelText(index, text);
 }
@@ -58,8 +96,7 @@ void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown) {
 
 void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k) {
     if (e.outputs_.Progress != nullptr) e.outputs_.Progress->setPosition(begun);
-    Panel(e.outputs_.StatusPanels, PassPanel::Elapsed,
-          DurationText(ToSeconds(LocalNow()) - ToSeconds(e.StartTime), e.UserFormat.timeSeparator));
+    Panel(e.outputs_.StatusPanels, PassPanel::Elapsed, ElapsedText(e.StartTime, e.UserFormat.timeSeparator));
     Panel(e.outputs_.StatusPanels, PassPanel::Current, std::to_string(k));
     if (e.outputs_.Pump != nullptr) e.outputs_.Pump->processPending();
 }

@@ -1,6 +1,7 @@
 // The settings snapshot taken before every operation, and the readers it is made of.
 #include <charconv>
 #include <exception>
+#include <memory>
 #include <string_view>
 
 #include "engine/MessageCatalogue.h"
@@ -24,6 +25,14 @@ std::string ReadRaw(const std::string& path, const std::string& section, const s
         return IniRead(path, section, key);
     } catch (const std::exception&) {
         return {};
+    }
+}
+
+std::shared_ptr<const IniDocument> DocumentOrNone(const std::string& path) {
+    try {
+        return CurrentIniDocument(path);
+    } catch (const std::exception&) {
+        return nullptr;
     }
 }
 
@@ -282,15 +291,27 @@ CodeTable TCmpDbfG::LoadCodeTable(const std::string& section) const {
 
 void TCmpDbfG::LoadSettings(const std::string& iniPath) {
     IniFileName = iniPath;
-    S = TSettingsSnapshot{};
-    T = TCachedTexts{};
-    LoadSnapshotValues(*this);
-    LoadDeletedRecordMode(*this);
-    PadNoWord(S);
-    S.Table1 = LoadCodeTable("Table1");
-    S.Table2 = LoadCodeTable("Table2");
-    LoadVersionChoice(*this);
-    LoadCachedTexts(*this);
+    // The values depend on the settings file's text alone: the same parsed document as at the last
+    // load gives that load's values (a group run loads them twice a table from a file nobody
+    // changes, some three hundred lookups each time).
+    const std::shared_ptr<const IniDocument> document = DocumentOrNone(iniPath);
+    if (document != nullptr && document == loaded_.document && iniPath == loaded_.path) {
+        S = loaded_.S;
+        T = loaded_.T;
+    } else {
+        S = TSettingsSnapshot{};
+        T = TCachedTexts{};
+        LoadSnapshotValues(*this);
+        LoadDeletedRecordMode(*this);
+        PadNoWord(S);
+        S.Table1 = LoadCodeTable("Table1");
+        S.Table2 = LoadCodeTable("Table2");
+        LoadVersionChoice(*this);
+        LoadCachedTexts(*this);
+        // After a write of the deleted-record mode the file is the written one, from which a load
+        // reads these same values.
+        loaded_ = {iniPath, DocumentOrNone(iniPath), S, T};
+    }
     LngIsCorInHdr = S.LngIsCorInHdr;
     CreateNewFld = S.CreateNewFld;
     NmFldSuplim = S.NmFldSuplim;

@@ -24,6 +24,8 @@
 
 namespace tabrelo {
 
+class IniDocument;
+
 class ReportSink;
 class StatusBar;
 class ProgressBar;
@@ -227,6 +229,15 @@ private:
 
     TEngineOutputs outputs_;
     MessageCatalogue catalogue_{IniFileName, S, UserFormat};
+    // What the last LoadSettings read, and from which parsed settings file: loading the same
+    // document again gives the same values.
+    struct TLoadedSettings {
+        std::string path;
+        std::shared_ptr<const IniDocument> document;
+        TSettingsSnapshot S;
+        TCachedTexts T;
+    };
+    TLoadedSettings loaded_;
     // What the passes count, each in its own struct (PassResult copies them).
     THeaderFaults HeaderFaults;
     TRecordCounts WalkCounts;  // over the whole walk

@@ -9,7 +9,11 @@ namespace {
 constexpr std::string_view Blanks = " \t\v\f\r";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Every lookup trims its section and key, which are nearly always trimmed already.
 std::string_view Trim(std::string_view text) {
+    if (!text.empty() && !IsBlank(text.front()) && !IsBlank(text.back())) return text;
     const std::size_t first = text.find_first_not_of(Blanks);
     if (first == std::string_view::npos) return {};
     const std::size_t last = text.find_last_not_of(Blanks);

@@ -27,14 +27,18 @@ void ReplaceAtomically(const std::string& path, const std::string& target,
 IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("Cannot write the settings file " + path), path_(path) {}
 
-std::string IniRead(const std::string& path, const std::string& section, const std::string& key) {
+std::shared_ptr<const IniDocument> CurrentIniDocument(const std::string& path) {
     std::shared_ptr<const IniDocument> document = SnapshotIniDocument(path);
-    if (document == nullptr) {
-        IniLoad load = LoadIniDocument(path);
-        if (load.status != IniLoadStatus::Loaded) return {};
-        document = std::move(load.document);
-        KeepInIniSnapshot(path, document);
-    }
+    if (document != nullptr) return document;
+    IniLoad load = LoadIniDocument(path);
+    if (load.status != IniLoadStatus::Loaded) return nullptr;
+    KeepInIniSnapshot(path, load.document);
+    return std::move(load.document);
+}
+
+std::string IniRead(const std::string& path, const std::string& section, const std::string& key) {
+    const std::shared_ptr<const IniDocument> document = CurrentIniDocument(path);
+    if (document == nullptr) return {};
     const std::string* value = document->find(section, key);
     return value == nullptr ? std::string() : *value;
 }

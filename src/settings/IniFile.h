@@ -11,6 +11,7 @@
 // read nor rewritten. Lookups reuse a parsed copy only while the file shows no sign of change
 // (see IniStore.h), so an edit by another program is seen at the next lookup — except inside an
 // IniPassSnapshot, where a thread's lookups read the file as it stood at the scope's first one.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ public:
 private:
     std::string path_;
 };
+
+class IniDocument;
+// The parsed file the next IniRead of `path` reads (this thread's snapshot of it, when it has one);
+// null when the file is missing or unreadable. The same object as long as the file is unchanged.
+std::shared_ptr<const IniDocument> CurrentIniDocument(const std::string& path);
 
 // Empty when the file, section or key is missing.
 std::string IniRead(const std::string& path, const std::string& section, const std::string& key);

@@ -344,6 +344,26 @@ TEST(TCmpParsG, UnreadableColourFileEmptiesPaneAndKeywordsAndLeavesPaneUsable) {
     }
 }
 
+// A pane attached without keywords reads no colour file: the same text, the markup's colours,
+// and no keyword painted.
+TEST(TCmpParsG, PaneWithoutKeywordsKeepsTextAndMarkup) {
+    AttachedPars fixture("[]|[B]|G\n" + kErrorWord);
+    ASSERT_TRUE(fixture.attached.ok);
+    fixture.pars.AddLine("Error <^R>x^>");
+    const std::vector<StyleRun> withKeywords = fixture.pane.styleRuns(0);
+
+    fixture.pars.ColorParsFile = fixture.dir.file("missing.txt");
+    fixture.pars.AttachPaneWithoutKeywords(fixture.pane);
+    EXPECT_EQ(fixture.pane.lineCount(), 0u);
+    EXPECT_TRUE(fixture.pars.Keywords().empty());
+    fixture.pars.AddLine("Error <^R>x^>");
+    ASSERT_EQ(fixture.pane.lineCount(), 1u);
+    EXPECT_EQ(fixture.pane.lineText(0), "Error x");
+    EXPECT_NE(fixture.pane.styleRuns(0), withKeywords);
+    EXPECT_EQ(fixture.pane.styleRuns(0),
+              (std::vector<StyleRun>{{0, 6, Bold(PaneColour::Green)}, {6, 1, Bold(PaneColour::Red)}}));
+}
+
 TEST(TCmpParsG, WithoutPaneNothingHappens) {
     TCmpParsG pars;
     pars.AddLine("<^R>x^>");

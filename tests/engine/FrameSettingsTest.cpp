@@ -114,6 +114,40 @@ TEST(FrameSettings, DeletedRecordModeSettlesOnExactlyOneAndIsWrittenBack) {
     }
 }
 
+// A load from the file as it was at the last load gives that load's values again, whatever was
+// changed in the engine since; an edit of the file, and another file, are read afresh.
+TEST(FrameSettings, EveryLoadGivesTheValuesOfTheFileAsItIsNow) {
+    IniBuilder ini;
+    ini.section("SETUP").key("ChkDtErr", "Y").key("NrToShowErr", "7").key("Log Path", "logs");
+    ini.section("Other").key("6", "six");
+    EngineWithSettings e(ini);
+    e.load();
+    ASSERT_TRUE(e.engine.S.ChkDtErr);
+    e.engine.S.ChkDtErr = false;
+    e.engine.S.NrToShowErr = 1;
+    e.engine.T.O6 = "changed";
+    e.engine.LogDir = "elsewhere";
+    e.load();
+    EXPECT_TRUE(e.engine.S.ChkDtErr);
+    EXPECT_EQ(e.engine.S.NrToShowErr, 7);
+    EXPECT_EQ(e.engine.T.O6, "six");
+    EXPECT_EQ(e.engine.LogDir, e.engine.S.LogPath);
+
+    IniWriteValue(e.iniPath, "SETUP", "NrToShowErr", "9");
+    e.load();
+    EXPECT_EQ(e.engine.S.NrToShowErr, 9);
+    EXPECT_TRUE(e.engine.S.ChkDtErr);
+
+    const std::string other =
+        IniBuilder().section("SETUP").key("NrToShowErr", "3").writeTo(e.dir.file("b.ini"));
+    e.engine.LoadSettings(other);
+    EXPECT_EQ(e.engine.S.NrToShowErr, 3);
+    EXPECT_FALSE(e.engine.S.ChkDtErr);
+    EXPECT_EQ(e.engine.T.O6, Fallback("Other", "6"));
+    e.load();
+    EXPECT_EQ(e.engine.S.NrToShowErr, 9);
+}
+
 TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
     EngineWithSettings e(IniBuilder()
                              .section("SETUP")
