@@ -130,8 +130,8 @@ TEST(RecordReader, BlocksAskForWhatTheFileHoldsAndAGrownFileIsReadToItsNewEnd) {
             t.reader.ReadField(1, k);
             ASSERT_EQ(t.reader.CurRecord(), ShortRecord(k)) << k;
         }
-        EXPECT_EQ(t.opener.asked,
-                  (std::vector<std::size_t>{RecordBlockSize, sizeKnown ? 317 * 14 : RecordBlockSize}));
+        EXPECT_EQ(t.opener.asked, (std::vector<std::size_t>{
+                                      RecordBlockSize, sizeKnown ? std::size_t{317 * 14} : RecordBlockSize}));
 
         std::string grown = bytes;
         for (int k = count + 1; k <= count + 20; ++k) grown += ShortRecord(k);
