@@ -39,6 +39,7 @@
 #include "engine/RecordWalk.h"
 #include "engine/RepairNames.h"
 #include "engine/RepairedHeader.h"
+#include "engine/SettingsFileReader.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/Dialogs.h"
@@ -414,7 +415,7 @@ inline void RepairPass::StartRange() {
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = range_.RecsNotDone;
     recoding_ = s_.Recoding;
-    if (recoding_) table3_ = e_.LoadCodeTable("Table3");
+    if (recoding_) table3_ = SettingsFileReader(e_.IniFileName).LoadCodeTable("Table3");
     ChooseGatedFields();
 }
 

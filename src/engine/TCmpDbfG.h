@@ -184,13 +184,6 @@ public:
     bool OpenDbf(const std::string& path);
     void CloseDbf();
     void FillCharFields(ChoiceList& combo);
-    bool IniFlag(const std::string& key) const;
-    int IniInt(const std::string& key) const;
-    Date IniDate(const std::string& key) const;
-    // False when the file system refuses the write; the engine never lets that escape as an exception.
-    bool IniWrite(const std::string& section, const std::string& key, const std::string& text) const;
-    static std::uint8_t HexPairToByte(const std::string& text);
-    CodeTable LoadCodeTable(const std::string& section) const;
 
     // ---- Message catalogue and log output ----
     // The report texts of the settings file IniFileName.

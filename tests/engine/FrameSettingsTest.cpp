@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrameFixture.h"
+#include "engine/SettingsFileReader.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -57,7 +58,7 @@ TEST(FrameSettings, FlagsIntegersAndDatesReadStrictly) {
     ini.section("SETUP");
     for (const auto& [key, value] : values) ini.key(key, value);
     EngineWithSettings e(ini);
-    const TCmpDbfG& g = e.engine;
+    const SettingsFileReader g(e.iniPath);
 
     struct FlagCase {
         const char* key;
@@ -220,7 +221,7 @@ TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
 
     // A short line shifts every later pair.
     EngineWithSettings shifted(IniBuilder().section("T").key("1", "4142").key("2", IdentityLine(2)));
-    const CodeTable t = shifted.engine.LoadCodeTable("T");
+    const CodeTable t = SettingsFileReader(shifted.iniPath).LoadCodeTable("T");
     EXPECT_EQ(t[0], 'A');
     EXPECT_EQ(t[1], 'B');
     EXPECT_EQ(t[2], 0x10);
@@ -234,7 +235,7 @@ TEST(FrameSettings, HexPairs) {
     };
     for (const Case& c :
          {Case{"F5", 0xF5}, {"00", 0}, {"0A", 10}, {"FF", 255}, {"30 Visual", 0x30}, {"9", 0x90}, {"", 0}}) {
-        EXPECT_EQ(TCmpDbfG::HexPairToByte(c.text), c.value) << c.text;
+        EXPECT_EQ(SettingsFileReader::HexPairToByte(c.text), c.value) << c.text;
     }
 }
 
@@ -265,7 +266,7 @@ TEST(FrameSettings, RefusedWriteIsReportedNotThrown) {
     TempDir dir;
     TCmpDbfG engine(dir.path() + "/");
     engine.IniFileName = dir.file("no such folder/Tabrelo.ini");
-    EXPECT_FALSE(engine.IniWrite("SETUP", "InclRDel", "Y"));
+    EXPECT_FALSE(SettingsFileReader(engine.IniFileName).IniWrite("SETUP", "InclRDel", "Y"));
     EXPECT_NO_THROW(engine.LoadSettings(engine.IniFileName));
     EXPECT_TRUE(engine.S.InclRDel);
 }
