@@ -310,7 +310,7 @@ inline NameForCounter RepairPass::StampedNamer() const {
 inline bool RepairPass::ChooseNames() {
     folder_ = MessageCatalogue::DirSlash(e_.BackupDir);
     fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
-    stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
+    stamp_ = PassLog::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
     e_.RepairOutputs.outputName = FileNameOf(names.Stamped);

@@ -125,7 +125,7 @@ TEST(Descriptor, TypesLengthsDecimalsAndBlankValues) {
         EXPECT_EQ(f.Length, c.length);
         EXPECT_EQ(f.Decimals, c.decimals);
         EXPECT_EQ(f.Position, 4);
-        EXPECT_EQ(run.engine.PosAfterLast, 4 + c.length);
+        EXPECT_EQ(run.engine.NextFieldPosition(), 4 + c.length);
         EXPECT_EQ(run.engine.Hdr.BlankRecord, "   " + c.blank) << "deletion flag, field A, field B";
         EXPECT_EQ(run.engine.PassResult().header.typeErrors, c.typeFaults);
     }
@@ -232,7 +232,7 @@ TEST(Descriptor, SupplementaryFieldCoversLongerRecords) {
     EXPECT_EQ(extra.Type, 'C');
     EXPECT_EQ(extra.Length, 9);
     EXPECT_EQ(extra.Position, 52);
-    EXPECT_EQ(run.engine.PosAfterLast, 61);
+    EXPECT_EQ(run.engine.NextFieldPosition(), 61);
     EXPECT_EQ(run.engine.Hdr.BlankRecord, std::string(60, ' '));
     EXPECT_EQ(run.engine.Hdr.FieldCount, 3);
     EXPECT_EQ(run.engine.Hdr.HdrLen, 97) << "the file's header length stays";
@@ -295,8 +295,8 @@ TEST(Descriptor, BytesPastTheEndOfTheFileReadAsZero) {
     HeaderRun run;
     run.Check(file);
     EXPECT_EQ(run.engine.Hdr.FieldCount, 2);
-    EXPECT_EQ(run.engine.TerminatorByte, 0);
-    EXPECT_EQ(run.engine.LastFileByte, 0x07) << "the last byte of the second descriptor";
+    EXPECT_EQ(run.engine.DescriptorTerminator(), 0);
+    EXPECT_EQ(run.engine.FinalFileByte(), 0x07) << "the last byte of the second descriptor";
     EXPECT_NE(std::find(run.sink.lines.begin(), run.sink.lines.end(), "O3(0)"), run.sink.lines.end());
 }
 

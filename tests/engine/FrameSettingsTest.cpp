@@ -37,7 +37,7 @@ TEST(FrameSettings, MissingSettingsFileGivesDefaultsAndFallbacks) {
     EXPECT_EQ(s.NrLogRecLoad, "");
     EXPECT_EQ(s.ChosenVersionByte, 0x03);
     EXPECT_EQ(e.engine.T.O6, Fallback("Other", "6"));
-    EXPECT_EQ(e.engine.LogDir, s.LogPath);
+    EXPECT_EQ(e.engine.LogFolder(), s.LogPath);
     // The settled deleted-record mode is written back, which creates the file.
     EXPECT_EQ(IniRead(e.iniPath, "SETUP", "InclRDel"), "Y");
     EXPECT_EQ(IniRead(e.iniPath, "SETUP", "ExclDelRec"), "N");
@@ -134,8 +134,8 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
     EXPECT_TRUE(e.engine.LngIsCorInHdr);
     EXPECT_TRUE(e.engine.CreateNewFld);
     EXPECT_EQ(e.engine.NmFldSuplim, "EXTRA");
-    EXPECT_EQ(e.engine.LogDir, "/logs here");
-    EXPECT_EQ(e.engine.BackupDir, "/backup");
+    EXPECT_EQ(e.engine.LogFolder(), "/logs here");
+    EXPECT_EQ(e.engine.BackupFolder(), "/backup");
 
     EngineWithSettings longNo(IniBuilder().section("SETUP").key("Y", "J").key("N", "Nein"));
     longNo.load();
@@ -250,16 +250,16 @@ TEST(FrameSettings, ConstructionReadsConfIniBesideTheProgram) {
         .writeTo(exe.file("Conf.ini"));
     const TCmpDbfG engine(exe.path() + "/");
     EXPECT_EQ(engine.IniFileName, exe.path() + "/Conf.ini");
-    EXPECT_EQ(engine.CurFileName, "/data/CLIENTS.DBF");
-    EXPECT_EQ(engine.LogDir, "/logs");
-    EXPECT_EQ(engine.BackupDir, "/old");
-    EXPECT_FALSE(engine.FileOpen);
-    EXPECT_EQ(engine.OpenResult, 2);
+    EXPECT_EQ(engine.CurrentFileName(), "/data/CLIENTS.DBF");
+    EXPECT_EQ(engine.LogFolder(), "/logs");
+    EXPECT_EQ(engine.BackupFolder(), "/old");
+    EXPECT_FALSE(engine.IsFileOpen());
+    EXPECT_EQ(engine.LastOpenResult(), 2);
 
     TempDir empty;
     const TCmpDbfG bare(empty.path() + "/");
-    EXPECT_EQ(bare.CurFileName, "");
-    EXPECT_EQ(bare.OpenResult, 2);
+    EXPECT_EQ(bare.CurrentFileName(), "");
+    EXPECT_EQ(bare.LastOpenResult(), 2);
 }
 
 TEST(FrameSettings, RefusedWriteIsReportedNotThrown) {

@@ -80,7 +80,7 @@ void ExpectConsistentWhenUsable(const TCmpDbfG& e) {
         ASSERT_LE(f.Name.size(), 10u + e.NmFldSuplim.size());
         position += f.Length;
     }
-    ASSERT_EQ(e.PosAfterLast, position);
+    ASSERT_EQ(e.NextFieldPosition(), position);
     ASSERT_EQ(static_cast<std::int32_t>(e.Hdr.BlankRecord.size()), position - 1) << "blank record lines up";
     ASSERT_GE(e.Hdr.RecLen, 2);
     ASSERT_LE(e.Hdr.RecCount, e.Hdr.FileSize);

@@ -278,8 +278,8 @@ TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
     for (const std::string& operation : {std::string(OpDataCheck), std::string(OpRepair)}) {
         SCOPED_TRACE(operation);
         HeaderRun run;
-        run.engine.SourceName = "/from/S.DBF";
-        run.engine.TargetName = "/to/T.DBF";
+        EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
+        EngineTestAccess::TargetName(run.engine) = "/to/T.DBF";
         const Lines report = run.Check(file, operation);
         const auto at = std::find(report.begin(), report.end(), "HRP");
         ASSERT_NE(at, report.end());
@@ -412,7 +412,7 @@ TEST(HeaderReport, DateOfLastUpdateWithTheCenturyRuleAndRawNumbersWhenNotACalend
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         HeaderRun run;
-        run.engine.UserFormat = UserDateFormat{c.format, c.separator, ':'};
+        run.engine.UseDateFormat(UserDateFormat{c.format, c.separator, ':'});
         const Lines& report = run.Check(Sound().date(c.yy, c.mm, c.dd).build());
         EXPECT_EQ(report.at(2), Value("02", c.shown));
         EXPECT_EQ(report.back(), "H18") << "the report goes on after any date";
@@ -547,8 +547,8 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeaderRun run(c.setup);
-        run.engine.SourceName = "/from/S.DBF";
-        run.engine.TargetName = "/to/N.DBF";
+        EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
+        EngineTestAccess::TargetName(run.engine) = "/to/N.DBF";
         DbfBuilder b = Sound();
         c.damage(b);
         Lines titles = {run.Title(c.operation)};

@@ -285,7 +285,7 @@ TEST(RepairHeader, SupplementaryFieldHoldsTheSurplusBytes) {
 
         // Read again, the repaired file has all its fields and no record-length mismatch.
         TCmpDbfG reader(r.dir.path() + "/");
-        ASSERT_TRUE(reader.OpenDbf(r.engine.TargetName));
+        ASSERT_TRUE(reader.OpenDbf(r.engine.RepairTarget()));
         reader.CheckHeader(OpSilent);
         EXPECT_FALSE(reader.Hdr.HdrFatal);
         EXPECT_EQ(reader.Fields.size(), c.expectedRepaired.fieldCount());
@@ -345,7 +345,8 @@ TEST(RepairHeader, LargestHeadersOfBothLayouts) {
             EXPECT_EQ(out.bytes.size(), out.expectedSize());
         } else {
             EXPECT_EQ(r.backupFiles(), std::vector<std::string>{}) << "nothing half-made is kept";
-            EXPECT_NE(std::find(lines.begin(), lines.end(), "TOO LONG " + r.engine.TargetName), lines.end());
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "TOO LONG " + r.engine.RepairTarget()),
+                      lines.end());
         }
     }
 }

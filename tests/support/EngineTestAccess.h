@@ -12,6 +12,13 @@ struct EngineTestAccess {
     static TRecordCounts& WalkCounts(TCmpDbfG& e) { return e.WalkCounts; }
     static auto& RecordFindings(TCmpDbfG& e) { return e.RecordFindings; }
     static bool& ShowingErrors(TCmpDbfG& e) { return e.ShowingErrors; }
+    // The file names a step reports or works on, set up without opening or repairing a table.
+    static std::string& CurFileName(TCmpDbfG& e) { return e.CurFileName; }
+    static std::string& SourceName(TCmpDbfG& e) { return e.SourceName; }
+    static std::string& TargetName(TCmpDbfG& e) { return e.TargetName; }
+    // The steps a pass ends with, run on their own.
+    static void ShowParams(TCmpDbfG& e) { e.ShowParams(); }
+    static void AddLine(TCmpDbfG& e, const std::string& line) { e.AddLine(line); }
 };
 
 // Changes some of the engine's attached outputs and keeps the others as they are.
