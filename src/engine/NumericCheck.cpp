@@ -1,4 +1,4 @@
-// Classification of numeric values and the numeric field check.
+// The gates of the number checks and the numeric field check.
 #include <algorithm>
 
 #include "engine/MessageCatalogue.h"
@@ -8,56 +8,6 @@
 #include "platform/Text.h"
 
 namespace tabrelo {
-
-namespace {
-
-int ClassFromShape(std::string_view value, int decimals, int points, bool trailingBlanks) {
-    if (points > 1) return NumManyPoints;
-    if (trailingBlanks) {
-        if (points == 0) return decimals == 0 ? NumLeftAligned : NumTrailNoPoint;
-        return decimals == 0 ? NumTrailPointNoDec : NumLeftAligned;
-    }
-    if (points == 0) return decimals == 0 ? NumValid : NumNoPoint;
-    if (decimals == 0) return NumPointNoDec;
-    const auto pointAt = static_cast<long long>(value.size()) - decimals;  // 1-based
-    return pointAt >= 1 && value[static_cast<std::size_t>(pointAt - 1)] == '.' ? NumValid : NumPointMisplaced;
-}
-
-}  // namespace
-
-// One pass, as the data check asks this of every number of a table: leading blanks, a sign, the
-// digits and points, then nothing but blanks.
-int ClassifyNumber(std::string_view value, int decimals) {
-    const int d = std::max(decimals, 0);
-    const std::size_t n = value.size();
-    std::size_t k = 0;
-    while (k < n && value[k] == ' ') ++k;
-    if (k == n) return NumBlank;
-    if (value[k] == '-') {
-        ++k;
-        // A sign with nothing but blanks after it is a lone minus.
-        std::size_t next = k;
-        while (next < n && value[next] == ' ') ++next;
-        if (next == n) return static_cast<int>(n) + 1;
-    }
-    int points = 0;
-    for (; k < n; ++k) {
-        const char c = value[k];
-        if (IsAsciiDigit(c)) continue;
-        if (c == '.') {
-            ++points;
-        } else if (c == ' ') {
-            break;
-        } else {
-            return static_cast<int>(k) + 1;
-        }
-    }
-    const bool trailingBlanks = k < n;
-    for (; k < n; ++k) {
-        if (value[k] != ' ') return static_cast<int>(k) + 1;
-    }
-    return ClassFromShape(value, d, points, trailingBlanks);
-}
 
 bool NumberChecksOn(const TSettingsSnapshot& s) { return s.ChkNmErr || s.ChkDcErr || s.ChkNmErr2; }
 
