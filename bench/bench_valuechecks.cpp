@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/TCmpDbfG.h"
+#include "support/EngineTestAccess.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ Figures Measure(TCmpDbfG& engine, char type, int length, int decimals, const std
     field.Decimals = decimals;
     field.Position = 2;
     engine.Fields = {field};
-    engine.SetCurValue(value);
+    tabrelo::EngineTestAccess::Reader(engine).SetCurValue(value);
     std::array<double, Runs> rates{};
     long long allocated = 0;
     long long sink = 0;

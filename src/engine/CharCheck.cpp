@@ -8,9 +8,9 @@
 namespace tabrelo {
 
 TCheckResult TCmpDbfG::CheckCharField(int i, bool hex) {
-    const std::string_view value = curValue_;
+    const std::string_view value = reader_.CurValue();
     TCheckResult r;
-    r.NewValue = curValue_;
+    r.NewValue = reader_.CurValue();
     int start = 0;
     bool nulFound = false;
     if (S.ChkChrEr) {
@@ -34,7 +34,8 @@ TCheckResult TCmpDbfG::CheckCharField(int i, bool hex) {
     }
     if (!ReportLineWanted(r)) return r;
     const std::string* message = r.Code > 0 ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
+    const std::string hexText =
+        hex || r.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), start > 0 ? 1 : 0, start, hexText,
                                    r.NewValue, std::to_string(r.Code));
     return r;

@@ -54,7 +54,7 @@ bool IsCheckedType(char type, bool memoCheck) {
 // record loop (measured: 5 % more instructions a data check).
 class DataCheckPass {
 public:
-    explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+    explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), reader_(engine.reader_) {}
 
     void Run();
 
@@ -78,6 +78,7 @@ private:
 
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
+    RecordReader& reader_;
     DataWalk w_;
     std::string earliestYmd_, latestYmd_;  // DateLess and DateMore as YYYYMMDD
     // The fields the clean path judges: character fields only in a record with a byte below 0x20.
@@ -133,8 +134,8 @@ inline void DataCheckPass::Walk() {
             ++w_.processed;
             continue;
         }
-        e_.ReadField(1, record);
-        if (e_.ReadStatus() != TCmpDbfG::TReadStatus::Whole) {
+        reader_.ReadField(1, record);
+        if (reader_.ReadStatus() != RecordReader::TReadStatus::Whole) {
             // Every record of the range lies inside the data area the header check measured; one
             // that cannot be read whole means the file failed or changed under the pass.
             e_.AddLine(e_.ReadFailureLine(record));
@@ -166,19 +167,19 @@ inline bool DataCheckPass::RecordMayStart(std::int32_t k) {
 // reads it again and judges it from the start.
 inline bool DataCheckPass::PlainlySound(std::int32_t k) {
     if (e_.NoShortcuts) return false;
-    const std::string_view record = e_.RecordView(k);
+    const std::string_view record = reader_.RecordView(k);
     if (record.empty()) return false;
     const TDeletionFlag flag = JudgeDeletionFlag(record.front(), s_);
     if (flag.Faulty || (flag.Effective == '*' && s_.ExclDelRec)) return false;
     int numberClass = 0;
     for (const TFldEntry* field : otherFields_) {
-        const std::string_view value = TCmpDbfG::FieldValueIn(*field, record);
+        const std::string_view value = RecordReader::FieldValueIn(*field, record);
         if (field->Type == 'D' && IsPlainlySoundDate(value)) continue;
         if (e_.CheckMayChange(*field, value, numberClass)) return false;
     }
     if (FirstCtrlPos(record) == 0) return true;
     for (const TFldEntry* field : charFields_) {
-        if (e_.CheckMayChange(*field, TCmpDbfG::FieldValueIn(*field, record), numberClass)) return false;
+        if (e_.CheckMayChange(*field, RecordReader::FieldValueIn(*field, record), numberClass)) return false;
     }
     return true;
 }
@@ -188,13 +189,13 @@ inline bool DataCheckPass::PlainlySound(std::int32_t k) {
 // a date that is a valid calendar date inside the enabled limits is one the date check passes.
 inline void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
-    const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(e_.CurRecord()) > 0;
+    const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(reader_.CurRecord()) > 0;
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
         if (!IsCheckedType(type, s_.ChkMemoEr) || (type == 'C' && !controlBytes)) continue;
         // Field 1 is in CurValue already: the record was read with it.
-        if (i > 1) e_.ReadField(i, k);
+        if (i > 1) reader_.ReadField(i, k);
         CheckField(i, k);
     }
 }
@@ -205,7 +206,7 @@ inline bool DataCheckPass::IsPlainlySoundDate(std::string_view value) const {
 }
 
 inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
-    const char first = e_.CurRecord().empty() ? ' ' : e_.CurRecord().front();
+    const char first = reader_.CurRecord().empty() ? ' ' : reader_.CurRecord().front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
     if (flag.Effective == '*' && s_.ExclDelRec) ++e_.WalkCounts.deletedLeftOut;
     ReportFaultyDeletionFlag(e_, k, flag, first);

@@ -158,9 +158,9 @@ void JudgeDateRange(const TDateReading& reading, const TSettingsSnapshot& s, TDa
 }  // namespace
 
 TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
-    const std::string_view value = curValue_;
+    const std::string_view value = reader_.CurValue();
     TDateVerdict v;
-    v.NewValue = curValue_;
+    v.NewValue = reader_.CurValue();
     const TDateReading reading = ReadDate(value);
     JudgeDateContent(value, reading, S, v);
     JudgeDateRange(reading, S, v);
@@ -188,7 +188,8 @@ TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
 
     // Highlight positions count in YYYYMMDD; a new value shown the user's way is left plain.
     const bool userShown = shownNew != r.NewValue;
-    const std::string hexText = hex || v.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
+    const std::string hexText =
+        hex || v.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), userShown ? -v.Length : v.Length,
                                    v.Start, hexText, shownNew, std::to_string(v.Code));
     if (TipOperS == OpShowRecord && S.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {

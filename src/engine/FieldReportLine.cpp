@@ -112,7 +112,7 @@ std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int hig
                                                 {"<#4#>", LengthText(field)}});
 
     // Value column. Positions count in the value; the shown text may start later in it.
-    const TShownValue shown = ShownValue(curValue_, field.Type);
+    const TShownValue shown = ShownValue(reader_.CurValue(), field.Type);
     const std::size_t valueAt = T.O39.find(ValueToken);
     std::string column;
     if (length >= 1 && (valueAt == std::string::npos || valueAt == 0)) {

@@ -7,9 +7,9 @@
 namespace tabrelo {
 
 TCheckResult TCmpDbfG::CheckLogicField(int i, bool hex) {
-    const std::string_view value = curValue_;
+    const std::string_view value = reader_.CurValue();
     TCheckResult r;
-    r.NewValue = curValue_;
+    r.NewValue = reader_.CurValue();
     if (S.ChkLgcEr && !IsValidLogicValue(value)) {
         r.Finding = true;
         r.Code = S.ErInLgc;
@@ -19,7 +19,8 @@ TCheckResult TCmpDbfG::CheckLogicField(int i, bool hex) {
     }
     if (!ReportLineWanted(r)) return r;
     const std::string* message = r.Finding ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
+    const std::string hexText =
+        hex || r.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), r.Finding ? 1 : 0,
                                    r.Finding ? 1 : 0, hexText, r.NewValue, std::to_string(r.Code));
     return r;

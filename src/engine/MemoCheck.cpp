@@ -48,16 +48,17 @@ bool TCmpDbfG::MemoPointerSound(const TFldEntry& field, std::string_view value) 
 
 TCheckResult TCmpDbfG::CheckMemoField(int i) {
     TCheckResult r;
-    r.NewValue = curValue_;
+    r.NewValue = reader_.CurValue();
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr) return r;
     std::uint64_t block = 0;
-    const auto fault = static_cast<MemoFault>(S.ChkMemoEr ? MemoFaultOf(*field, curValue_, &block) : 0);
+    const auto fault =
+        static_cast<MemoFault>(S.ChkMemoEr ? MemoFaultOf(*field, reader_.CurValue(), &block) : 0);
     if (fault != MemoFault::None) {
         r.Finding = true;
         r.Code = S.ErInMemo;
         const bool binary = Hdr.IsVfp && field->Length == BinaryPointerLength;
-        r.NewValue.assign(curValue_.size(), binary ? '\0' : ' ');
+        r.NewValue.assign(reader_.CurValue().size(), binary ? '\0' : ' ');
     }
     if (!ReportLineWanted(r) || !r.Finding) return r;
     const std::string* reason = &T.MemoNotNumber;
@@ -80,8 +81,8 @@ TCheckResult TCmpDbfG::CheckMemoField(int i) {
         default:
             break;
     }
-    r.ReportLine = FieldReportLine(i, T.MemoPtr, 0, 0, MessageCatalogue::HexDump(curValue_), r.NewValue,
-                                   std::to_string(r.Code)) +
+    r.ReportLine = FieldReportLine(i, T.MemoPtr, 0, 0, MessageCatalogue::HexDump(reader_.CurValue()),
+                                   r.NewValue, std::to_string(r.Code)) +
                    FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
     return r;
 }

@@ -64,8 +64,8 @@ struct TNumberLine {
 
 TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
     TCheckResult r;
-    const std::string_view value = curValue_;
-    r.NewValue = curValue_;
+    const std::string_view value = reader_.CurValue();
+    r.NewValue = reader_.CurValue();
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr || numberClass == NumValid) return r;
     const int d = std::max(field->Decimals, 0);
@@ -120,7 +120,8 @@ TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
     }
 
     if (!ReportLineWanted(r)) return r;
-    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(curValue_) : std::string();
+    const std::string hexText =
+        hex || r.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
     r.ReportLine = FieldReportLine(i, line.Message ? *line.Message : std::string(), line.Length, line.Start,
                                    hexText, line.ShownNew, std::to_string(r.Code)) +
                    line.Completion + NumberExplanation(numberClass, *field);
@@ -137,7 +138,7 @@ std::string TCmpDbfG::NumberExplanation(int numberClass, const TFldEntry& field)
         case NumNoPoint:
             return T.N44;
         case NumPointMisplaced:
-            return curValue_.size() + 1 == static_cast<std::size_t>(field.Length)
+            return reader_.CurValue().size() + 1 == static_cast<std::size_t>(field.Length)
                        ? T.N33 + " FldLen:" + std::to_string(field.Length)
                        : T.N33;
         case NumTrailPointNoDec:

@@ -55,7 +55,7 @@ std::string FieldColumn(const TCmpDbfG& e, int i) {
 // record loop (measured: 5 % more instructions a data check).
 class RecordListing {
 public:
-    explicit RecordListing(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+    explicit RecordListing(TCmpDbfG& engine) : e_(engine), s_(engine.S), reader_(engine.reader_) {}
     void Run(std::int32_t r);
 
 private:
@@ -68,6 +68,7 @@ private:
 
     TCmpDbfG& e_;
     TSettingsSnapshot& s_;
+    RecordReader& reader_;
 };
 
 inline void RecordListing::Run(std::int32_t r) {
@@ -90,8 +91,8 @@ inline void RecordListing::Run(std::int32_t r) {
     }
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
-        e_.ReadField(i, shown);
-        if (e_.ReadStatus() == TCmpDbfG::TReadStatus::Failed) {
+        reader_.ReadField(i, shown);
+        if (reader_.ReadStatus() == RecordReader::TReadStatus::Failed) {
             e_.AddLine(e_.ReadFailureLine(shown));
             return;
         }
@@ -102,8 +103,8 @@ inline void RecordListing::Run(std::int32_t r) {
 
 inline std::string RecordListing::RecordLine(std::int32_t shown, const std::string& note) const {
     std::string state;
-    if (!e_.FirstByteText().empty()) {
-        const char flag = e_.FirstByteText().front();
+    if (!reader_.FirstByteText().empty()) {
+        const char flag = reader_.FirstByteText().front();
         if (flag == '*') {
             state = e_.T.O6;
         } else if (flag != ' ') {
@@ -113,7 +114,7 @@ inline std::string RecordListing::RecordLine(std::int32_t shown, const std::stri
         }
     }
     return e_.Catalogue().OtherMsg2("26", "Other", std::to_string(shown),
-                                    std::to_string(e_.CurRecord().size())) +
+                                    std::to_string(reader_.CurRecord().size())) +
            state + note;
 }
 
@@ -139,7 +140,7 @@ inline std::string RecordListing::FieldLine(int i) {
 
 inline std::string RecordListing::NumberLine(int i) {
     const TFldEntry& field = e_.Field(i);
-    const std::string& value = e_.CurValue();
+    const std::string& value = reader_.CurValue();
     const int numberClass = ClassifyNumber(value, field.Decimals);
     if (numberClass == NumValid) {
         if (!s_.IndRezInHex) return e_.FieldReportLine(i, "", 0, 0, "", value, "");
@@ -175,8 +176,8 @@ inline std::string RecordListing::Judged(const TCheckResult& result) {
 // Types without a check show their value as it stands (trimmed), never translated.
 inline std::string RecordListing::UncheckedLine(int i) const {
     std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
-                       e_.Values(PadRight(std::string(TrimSpacesView(e_.CurValue())), 10)) + "^>";
-    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + MessageCatalogue::HexDump(e_.CurValue()) + "^>)";
+                       e_.Values(PadRight(std::string(TrimSpacesView(reader_.CurValue())), 10)) + "^>";
+    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + MessageCatalogue::HexDump(reader_.CurValue()) + "^>)";
     return line;
 }
 

@@ -1,5 +1,4 @@
-// The record reader shared by every data pass: records come from one cached block of the file, so a
-// pass over a large table costs one file read per block rather than one per record.
+// How the record reader cuts records and fields out of the table file:
 //
 //   Record k      file offset = the file's own header length + (k - 1) * RecLenUsed
 //   Record text   RecLenUsed bytes of record k + PadAfterRec
@@ -9,6 +8,8 @@
 // The block holds the records CacheFirstRec .. CacheLastRec completely. A record the file cuts short
 // is never counted as held, so asking for it again reads it again; whatever bytes of it exist are
 // still handed out, and ReadStatus tells the caller that the record is not whole.
+#include "engine/RecordReader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,7 +25,7 @@ bool BlockHolds(std::int32_t first, std::int32_t last, std::int32_t k) {
 
 }  // namespace
 
-void TCmpDbfG::ReadField(int i, std::int32_t k) {
+void RecordReader::ReadField(int i, std::int32_t k) {
     bool reloaded = false;
     bool failed = false;
     if (!BlockHolds(cacheFirstRec_, cacheLastRec_, k)) {
@@ -37,30 +38,30 @@ void TCmpDbfG::ReadField(int i, std::int32_t k) {
     TakeFieldValue(i);
 }
 
-std::string_view TCmpDbfG::RecordView(std::int32_t k) {
-    if (!Hdr.PadAfterRec.empty() || !Hdr.PadBeforeLast.empty()) return {};
+std::string_view RecordReader::RecordView(std::int32_t k) {
+    if (!hdr_.PadAfterRec.empty() || !hdr_.PadBeforeLast.empty()) return {};
     if (!BlockHolds(cacheFirstRec_, cacheLastRec_, k) && !LoadRecordBlock(k)) return {};
     if (!BlockHolds(cacheFirstRec_, cacheLastRec_, k)) return {};  // the file ends inside record k
-    const auto recLen = static_cast<std::size_t>(Hdr.RecLenUsed);
+    const auto recLen = static_cast<std::size_t>(hdr_.RecLenUsed);
     const auto start = static_cast<std::size_t>(k - cacheFirstRec_) * recLen;
     return {recordBlock_.data() + start, recLen};
 }
 
 // Reads the block that starts at record k. A record longer than the standard block still fits:
 // the block grows to one whole record. False when there is no input or it reports a failure.
-bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
+bool RecordReader::LoadRecordBlock(std::int32_t k) {
     cacheFirstRec_ = 0;
     cacheLastRec_ = 0;
     blockBytes_ = 0;
-    const std::int64_t recLen = Hdr.RecLenUsed;
-    if (Input() == nullptr || recLen < 1 || k < 1) return false;
+    const std::int64_t recLen = hdr_.RecLenUsed;
+    if (input_ == nullptr || recLen < 1 || k < 1) return false;
 
     const std::size_t blockSize = std::max<std::size_t>(RecordBlockSize, static_cast<std::size_t>(recLen));
     if (recordBlock_.size() < blockSize) recordBlock_.resize(blockSize);
 
     const std::int64_t offset =
-        static_cast<std::int64_t>(Hdr.HdrLen) + (static_cast<std::int64_t>(k) - 1) * recLen;
-    const std::int64_t got = Input()->readAt(offset, recordBlock_.data(), blockSize);
+        static_cast<std::int64_t>(hdr_.HdrLen) + (static_cast<std::int64_t>(k) - 1) * recLen;
+    const std::int64_t got = input_->readAt(offset, recordBlock_.data(), blockSize);
     if (got < 0) return false;
     blockBytes_ = std::min<std::int64_t>(got, static_cast<std::int64_t>(blockSize));
 
@@ -74,10 +75,10 @@ bool TCmpDbfG::LoadRecordBlock(std::int32_t k) {
 
 // The record text of record k from the block: whole, cut short by the end of the file, or empty.
 // Record k is either held by the block or is the block's first record (just read).
-void TCmpDbfG::TakeRecordText(std::int32_t k, bool readFailed) {
+void RecordReader::TakeRecordText(std::int32_t k, bool readFailed) {
     curRecordNo_ = k;
     curRecord_.clear();
-    const std::int64_t recLen = Hdr.RecLenUsed;
+    const std::int64_t recLen = hdr_.RecLenUsed;
     if (readFailed || recLen < 1) {
         readStatus_ = TReadStatus::Failed;
     } else {
@@ -86,14 +87,14 @@ void TCmpDbfG::TakeRecordText(std::int32_t k, bool readFailed) {
                                        : 0;
         const std::int64_t available = std::clamp<std::int64_t>(blockBytes_ - start, 0, recLen);
         curRecord_.append(recordBlock_.data() + start, static_cast<std::size_t>(available));
-        curRecord_.append(Hdr.PadAfterRec);
+        curRecord_.append(hdr_.PadAfterRec);
         readStatus_ = available == recLen ? TReadStatus::Whole : TReadStatus::Partial;
     }
     firstByteText_.assign(curRecord_.empty() ? 0 : 1, curRecord_.empty() ? ' ' : curRecord_.front());
     recDeleted_ = !curRecord_.empty() && curRecord_.front() == '*';
 }
 
-std::string_view TCmpDbfG::FieldValueIn(const TFldEntry& field, std::string_view record) {
+std::string_view RecordReader::FieldValueIn(const TFldEntry& field, std::string_view record) {
     const std::size_t start =
         std::min(field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0, record.size());
     const std::size_t length =
@@ -101,14 +102,14 @@ std::string_view TCmpDbfG::FieldValueIn(const TFldEntry& field, std::string_view
     return record.substr(start, length);
 }
 
-void TCmpDbfG::TakeFieldValue(int i) {
-    if (i < 1 || static_cast<std::size_t>(i) > Fields.size()) {
+void RecordReader::TakeFieldValue(int i) {
+    if (i < 1 || static_cast<std::size_t>(i) > fields_.size()) {
         curValue_.clear();
         return;
     }
-    const std::string_view value = FieldValueIn(Field(i), curRecord_);
-    if (static_cast<std::size_t>(i) == Fields.size() && !Hdr.PadBeforeLast.empty()) {
-        curValue_.assign(Hdr.PadBeforeLast);
+    const std::string_view value = FieldValueIn(fields_[static_cast<std::size_t>(i - 1)], curRecord_);
+    if (static_cast<std::size_t>(i) == fields_.size() && !hdr_.PadBeforeLast.empty()) {
+        curValue_.assign(hdr_.PadBeforeLast);
         curValue_.append(value);
     } else {
         curValue_.assign(value);

@@ -130,7 +130,8 @@ private:
 // record loop (measured: 5 % more instructions a data check).
 class RepairPass {
 public:
-    explicit RepairPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), headers_(engine) {}
+    explicit RepairPass(TCmpDbfG& engine)
+        : e_(engine), s_(engine.S), reader_(engine.reader_), headers_(engine) {}
 
     void Run();
 
@@ -183,6 +184,7 @@ private:
 
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
+    RecordReader& reader_;
 
     std::string remembered_;  // the current file, restored at the end
     std::string folder_;      // the backup folder with its separator
@@ -443,13 +445,13 @@ inline void RepairPass::ShowProgress(std::int32_t k) {
 inline void RepairPass::RepairRecord(std::int32_t k) {
     // The record's bytes in the reader's block, or (padding, a record the file cuts short) its
     // record text in CurRecord. The fields a check or a rewrite needs are read into CurValue below.
-    std::string_view record = e_.RecordView(k);
+    std::string_view record = reader_.RecordView(k);
     if (record.empty()) {
-        e_.ReadField(1, k);
+        reader_.ReadField(1, k);
         // Every record of the range lies inside the data area the header check measured; one that
         // cannot be read whole means the file failed or changed under the pass.
-        if (e_.ReadStatus() != TCmpDbfG::TReadStatus::Whole) throw TInputFailure{k};
-        record = e_.CurRecord();
+        if (reader_.ReadStatus() != RecordReader::TReadStatus::Whole) throw TInputFailure{k};
+        record = reader_.CurRecord();
     }
     const char first = record.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
@@ -481,7 +483,7 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
                 continue;
             }
         }
-        e_.ReadField(gated.index, k);
+        reader_.ReadField(gated.index, k);
         RepairField(gated.index, k, recordStart);
     }
     FinishRecord(recordStart, record);
@@ -548,7 +550,7 @@ inline bool RepairPass::RewritesValue(const TFldEntry& field) const {
 
 // Debug builds: a value written as read is one its check passes unchanged.
 inline bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
-    e_.ReadField(i, k);
+    reader_.ReadField(i, k);
     return e_.ShortcutAgreesWithCheck(i);
 }
 
@@ -559,7 +561,7 @@ inline bool RepairPass::EverySkipAgreesWithCheck(const std::vector<GatedField>& 
 
 inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
     const TFldEntry& field = e_.Field(i);
-    const std::string* value = &e_.CurValue();
+    const std::string* value = &reader_.CurValue();
     int numberClass = NumValid;
     if (e_.FieldCheckDue(i, numberClass)) {
         result_ = e_.CheckField(i, numberClass, s_.IndRezInHex);

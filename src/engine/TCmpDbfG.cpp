@@ -32,8 +32,7 @@ void TCmpDbfG::ClearFileState() {
     PosAfterLast = 0;
     Hdr.HdrFatal = false;
     Hdr.VerUnknown = false;
-    cacheFirstRec_ = 0;
-    cacheLastRec_ = 0;
+    reader_.Forget();
     HeaderFaults = {};
     WalkCounts = {};
     RecordFindings.faults = 0;

@@ -18,6 +18,7 @@
 #include "engine/MessageCatalogue.h"
 #include "engine/PassLog.h"
 #include "engine/PassResult.h"
+#include "engine/RecordReader.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
 #include "platform/DateTime.h"
@@ -117,7 +118,6 @@ inline constexpr int Total = 3, Start = 4, Elapsed = 5, Current = 6, State = 8;
 }  // namespace PassPanel
 
 inline constexpr int FieldTableCapacity = 2064;
-inline constexpr int RecordBlockSize = 65568;
 
 class TCmpDbfG {
 public:
@@ -307,13 +307,13 @@ private:
     std::int32_t runningPos_ = 2;
 
 public:
-    // ---- Field value checks (the value of field i is CurValue) ----
+    // ---- Field value checks (the value of field i is the record reader's CurValue) ----
     // The field context: entry i of Fields and CurValue, the field's bytes exactly as long as the
     // field, except for the last field of a record shorter than its fields, which may be shorter where
     // the record text ends and carries PadBeforeLast in front (the record reader's doing).
     //
     // How a record loop (data check, repair) checks field i of record k:
-    //   ReadField(i, k);
+    //   reader.ReadField(i, k);
     //   int numberClass = 0;
     //   if (FieldCheckDue(i, numberClass)) {             // CheckMayChange; a clean value stops here
     //       TCheckResult r = CheckField(i, numberClass, S.IndRezInHex);
@@ -357,24 +357,8 @@ public:
     // The head line of record k's findings; `deleted`: the record carries the deletion mark.
     std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
 
-    // ---- Record reader and data check ----
-    // How the current record came out of the file.
-    enum class TReadStatus {
-        Whole,    // RecLenUsed bytes were there
-        Partial,  // the file ends inside (or before) the record: the record text is shorter
-        Failed,   // the input reported a failure; the record text is empty
-    };
-    void ReadField(int i, std::int32_t k);
+    // ---- Data check ----
     TPassResult CheckData();
-    // What the last ReadField left: the record text, the field value, the record's first byte as a
-    // one-character text, whether that byte is the deletion mark, and how the record was read.
-    const std::string& CurRecord() const { return curRecord_; }
-    const std::string& CurValue() const { return curValue_; }
-    const std::string& FirstByteText() const { return firstByteText_; }
-    bool RecDeleted() const { return recDeleted_; }
-    TReadStatus ReadStatus() const { return readStatus_; }
-    // The value the field checks judge, for a caller that has it without reading a record.
-    void SetCurValue(std::string_view value) { curValue_.assign(value); }
 
     // ---- Repair ----
     TPassResult RepairData();
@@ -436,27 +420,8 @@ private:
     void PrepareMemoFile(const std::string& operation);
     int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
 
-    // Record reader: one block of record data, sized once per file (at least one whole record),
-    // holding records cacheFirstRec_ ... cacheLastRec_ whole (both 0: none).
-    std::vector<char> recordBlock_;
-    std::int64_t blockBytes_ = 0;  // bytes the last block read delivered
-    std::int32_t cacheFirstRec_ = 0, cacheLastRec_ = 0;
-    // The reader's cursor: the record whose text curRecord_ holds, and what ReadField left.
-    std::int32_t curRecordNo_ = 0;
-    std::string curRecord_;
-    std::string curValue_;
-    std::string firstByteText_;
-    bool recDeleted_ = false;
-    TReadStatus readStatus_ = TReadStatus::Whole;
-    // Record k's bytes in the reader's block, without a copy: the record text ReadField would build,
-    // for a record that is whole in the file and needs no padding; empty otherwise (then ReadField
-    // tells why). Valid until the next block is read. CurRecord and CurValue stay as they are.
-    std::string_view RecordView(std::int32_t k);
-    // A field's bytes in a record text, cut where the text ends (no padding).
-    static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
-    bool LoadRecordBlock(std::int32_t k);
-    void TakeRecordText(std::int32_t k, bool readFailed);
-    void TakeFieldValue(int i);
+    // The records of input_ as the header check measured them; the field checks judge its CurValue.
+    RecordReader reader_{Hdr, Fields, input_};
 };
 
 }  // namespace tabrelo

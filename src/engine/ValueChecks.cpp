@@ -139,7 +139,7 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
     numberClass = NumValid;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr) return false;
-    const bool due = CheckMayChange(*field, curValue_, numberClass);
+    const bool due = CheckMayChange(*field, reader_.CurValue(), numberClass);
     assert(due || ShortcutAgreesWithCheck(i));
     return due;
 }
@@ -147,8 +147,8 @@ bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
 // A value the gate lets pass must be one the check itself passes unchanged (debug builds ask it).
 bool TCmpDbfG::ShortcutAgreesWithCheck(int i) {
     int numberClass = NumValid;
-    if (JudgeValueGate(Field(i), curValue_, numberClass) != TValueGate::Sound) return true;
-    const std::string value = curValue_;
+    if (JudgeValueGate(Field(i), reader_.CurValue(), numberClass) != TValueGate::Sound) return true;
+    const std::string value = reader_.CurValue();
     return SameOutcome(CheckField(i, numberClass, false), value);
 }
 
@@ -169,7 +169,7 @@ TCheckResult TCmpDbfG::CheckField(int i, int numberClass, bool hex) {
             return CheckMemoField(i);
         default: {
             TCheckResult unchecked;
-            unchecked.NewValue = curValue_;
+            unchecked.NewValue = reader_.CurValue();
             return unchecked;
         }
     }

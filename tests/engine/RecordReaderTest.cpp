@@ -2,18 +2,24 @@
 // read, and hostile shapes (records longer than a block, cut-off files, failing reads).
 //
 // These tests give the reader its layout directly (header length, RecLenUsed, field table), so they
-// exercise the reader alone, whatever the header check would make of the file.
+// exercise the reader alone, whatever the header check would make of the file. The last two ask the
+// engine's own reader: its file state and its files decide which block may still be served.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DataFixture.h"
+#include "engine/RecordReader.h"
+#include "support/EngineTestAccess.h"
 
 namespace tabrelo {
 namespace {
 
+using data_test::CountingOpener;
 using data_test::EngineInTempDir;
+using TReadStatus = RecordReader::TReadStatus;
 
 struct FieldShape {
     char type;
@@ -22,26 +28,50 @@ struct FieldShape {
 };
 
 // The field table of `fields`, positions from 2 on, and the reader's lengths and paddings.
-void UseLayout(TCmpDbfG& e, std::int32_t headerLength, std::int32_t recLenUsed,
-               const std::vector<FieldShape>& fields, const std::string& padBeforeLast = "",
-               const std::string& padAfterRec = "") {
-    e.Fields.clear();
+void UseLayout(THdrState& hdr, std::vector<TFldEntry>& table, std::int32_t headerLength,
+               std::int32_t recLenUsed, const std::vector<FieldShape>& fields,
+               const std::string& padBeforeLast = "", const std::string& padAfterRec = "") {
+    table.clear();
     std::int32_t position = 2;
     for (const FieldShape& f : fields) {
         TFldEntry entry;
-        entry.Name = "F" + std::to_string(e.Fields.size() + 1);
+        entry.Name = "F" + std::to_string(table.size() + 1);
         entry.Type = f.type;
         entry.Length = f.length;
         entry.Decimals = f.decimals;
         entry.Position = position;
         position += f.length;
-        e.Fields.push_back(entry);
+        table.push_back(entry);
     }
-    e.Hdr.HdrLen = headerLength;
-    e.Hdr.RecLenUsed = recLenUsed;
-    e.Hdr.PadBeforeLast = padBeforeLast;
-    e.Hdr.PadAfterRec = padAfterRec;
+    hdr.HdrLen = headerLength;
+    hdr.RecLenUsed = recLenUsed;
+    hdr.PadBeforeLast = padBeforeLast;
+    hdr.PadAfterRec = padAfterRec;
 }
+
+void UseLayout(TCmpDbfG& e, std::int32_t headerLength, std::int32_t recLenUsed,
+               const std::vector<FieldShape>& fields) {
+    UseLayout(e.Hdr, e.Fields, headerLength, recLenUsed, fields);
+}
+
+// A reader of its own over a table file in a temporary folder, read through a counting opener.
+struct ReaderOfFile {
+    TempDir dir;
+    CountingOpener opener;
+    THdrState hdr;
+    std::vector<TFldEntry> fields;
+    std::unique_ptr<ByteStream> input;
+    RecordReader reader{hdr, fields, input};
+
+    explicit ReaderOfFile(const std::string& bytes) {
+        dir.write("T.DBF", bytes);
+        input = opener.open(dir.file("T.DBF"), OpenMode::ReadShared);
+    }
+    void layout(std::int32_t headerLength, std::int32_t recLenUsed, const std::vector<FieldShape>& shapes,
+                const std::string& padBeforeLast = "", const std::string& padAfterRec = "") {
+        UseLayout(hdr, fields, headerLength, recLenUsed, shapes, padBeforeLast, padAfterRec);
+    }
+};
 
 std::string Padded(std::string text, std::size_t width) {
     text.resize(width, ' ');
@@ -65,40 +95,40 @@ std::string TableOfShortRecords(int count) {
 // Records of 14 bytes described by fields of 15 (C 10 + N 5): the numeric last field is one or two
 // bytes short and gets the blank prefix on every read, also for a record that starts a new block.
 TEST(RecordReader, PadsTheLastFieldOfEveryRecordAcrossBlocks) {
-    EngineInTempDir t;
     const int count = 12000;  // 4683 records of 14 bytes fill a block: three block changes
-    ASSERT_TRUE(t.open(TableOfShortRecords(count)));
-    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 5}}, "  ");
+    ReaderOfFile t(TableOfShortRecords(count));
+    ASSERT_NE(t.input, nullptr);
+    t.layout(kHeaderLength, 14, {{'C', 10}, {'N', 5}}, "  ");
 
     for (int k = 1; k <= count; ++k) {
         const std::string record = ShortRecord(k);
-        t.engine.ReadField(1, k);
-        ASSERT_EQ(t.engine.CurRecord(), record) << k;
-        ASSERT_EQ(t.engine.CurValue(), record.substr(1, 10)) << k;
-        t.engine.ReadField(2, k);
-        ASSERT_EQ(t.engine.CurValue(), "  " + record.substr(11, 3)) << k;
-        ASSERT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole) << k;
+        t.reader.ReadField(1, k);
+        ASSERT_EQ(t.reader.CurRecord(), record) << k;
+        ASSERT_EQ(t.reader.CurValue(), record.substr(1, 10)) << k;
+        t.reader.ReadField(2, k);
+        ASSERT_EQ(t.reader.CurValue(), "  " + record.substr(11, 3)) << k;
+        ASSERT_EQ(t.reader.ReadStatus(), TReadStatus::Whole) << k;
     }
     const int blocks = (count * 14 + RecordBlockSize - 1) / RecordBlockSize;
     EXPECT_LE(t.opener.reads, blocks + 1) << "one read per block, not per record";
 }
 
 TEST(RecordReader, AppendsThePaddingAfterTheRecord) {
-    EngineInTempDir t;
-    ASSERT_TRUE(t.open(TableOfShortRecords(3)));
+    ReaderOfFile t(TableOfShortRecords(3));
+    ASSERT_NE(t.input, nullptr);
     // N(5,2) described, three bytes present: the missing decimals arrive as "00".
-    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 5, 2}}, "", "00");
-    t.engine.ReadField(2, 2);
-    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(2) + "00");
-    EXPECT_EQ(t.engine.CurValue(), ShortRecord(2).substr(11, 3) + "00");
+    t.layout(kHeaderLength, 14, {{'C', 10}, {'N', 5, 2}}, "", "00");
+    t.reader.ReadField(2, 2);
+    EXPECT_EQ(t.reader.CurRecord(), ShortRecord(2) + "00");
+    EXPECT_EQ(t.reader.CurValue(), ShortRecord(2).substr(11, 3) + "00");
 }
 
 TEST(RecordReader, FirstByteTextAndDeletedFlag) {
-    EngineInTempDir t;
     std::string bytes(kHeaderLength, '\0');
     for (const char flag : {' ', '*', '?', '\0'}) bytes += std::string(1, flag) + "abcdefghij";
-    ASSERT_TRUE(t.open(bytes));
-    UseLayout(t.engine, kHeaderLength, 11, {{'C', 10}});
+    ReaderOfFile t(bytes);
+    ASSERT_NE(t.input, nullptr);
+    t.layout(kHeaderLength, 11, {{'C', 10}});
     struct Case {
         int record;
         std::string firstByte;
@@ -106,29 +136,29 @@ TEST(RecordReader, FirstByteTextAndDeletedFlag) {
     };
     for (const Case& c : {Case{1, " ", false}, Case{2, "*", true}, Case{3, "?", false},
                           Case{4, std::string(1, '\0'), false}}) {
-        t.engine.ReadField(1, c.record);
-        EXPECT_EQ(t.engine.FirstByteText(), c.firstByte) << c.record;
-        EXPECT_EQ(t.engine.RecDeleted(), c.deleted) << c.record;
-        EXPECT_EQ(t.engine.CurValue(), "abcdefghij") << c.record;
+        t.reader.ReadField(1, c.record);
+        EXPECT_EQ(t.reader.FirstByteText(), c.firstByte) << c.record;
+        EXPECT_EQ(t.reader.RecDeleted(), c.deleted) << c.record;
+        EXPECT_EQ(t.reader.CurValue(), "abcdefghij") << c.record;
     }
 }
 
 // Records at and beyond the block size: the block grows to hold one whole record.
 TEST(RecordReader, ServesRecordsLongerThanABlock) {
     for (const std::int32_t recLen : {65535, RecordBlockSize + 4000}) {
-        EngineInTempDir t;
         std::string bytes(kHeaderLength, '\0');
         for (char c : {'a', 'b', 'c'})
             bytes += " " + std::string(static_cast<std::size_t>(recLen) - 2, c) + "|";
-        ASSERT_TRUE(t.open(bytes));
-        UseLayout(t.engine, kHeaderLength, recLen, {{'C', recLen - 2}, {'C', 1}});
+        ReaderOfFile t(bytes);
+        ASSERT_NE(t.input, nullptr);
+        t.layout(kHeaderLength, recLen, {{'C', recLen - 2}, {'C', 1}});
         for (int k : {3, 1, 2}) {
-            t.engine.ReadField(1, k);
-            ASSERT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole) << recLen << " record " << k;
-            EXPECT_EQ(t.engine.CurValue(),
+            t.reader.ReadField(1, k);
+            ASSERT_EQ(t.reader.ReadStatus(), TReadStatus::Whole) << recLen << " record " << k;
+            EXPECT_EQ(t.reader.CurValue(),
                       std::string(static_cast<std::size_t>(recLen) - 2, static_cast<char>('a' + k - 1)));
-            t.engine.ReadField(2, k);
-            EXPECT_EQ(t.engine.CurValue(), "|");
+            t.reader.ReadField(2, k);
+            EXPECT_EQ(t.reader.CurValue(), "|");
         }
     }
 }
@@ -136,33 +166,47 @@ TEST(RecordReader, ServesRecordsLongerThanABlock) {
 // A last record half present, a header count far beyond the data, a record length of 1: the
 // reader hands out what exists and says the record is not whole.
 TEST(RecordReader, RecordsCutShortByTheEndOfTheFile) {
-    EngineInTempDir t;
-    const std::string bytes =
-        TableOfShortRecords(2).substr(0, kHeaderLength + 14 * 2) + ShortRecord(3).substr(0, 6);
-    ASSERT_TRUE(t.open(bytes));
-    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}}, "", "");
+    ReaderOfFile t(TableOfShortRecords(2).substr(0, kHeaderLength + 14 * 2) + ShortRecord(3).substr(0, 6));
+    ASSERT_NE(t.input, nullptr);
+    t.layout(kHeaderLength, 14, {{'C', 10}, {'N', 3}}, "", "");
 
-    t.engine.ReadField(2, 2);
-    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole);
+    t.reader.ReadField(2, 2);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Whole);
 
-    t.engine.ReadField(1, 3);
-    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Partial);
-    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(3).substr(0, 6));
-    EXPECT_EQ(t.engine.CurValue(), ShortRecord(3).substr(1, 5));
-    t.engine.ReadField(2, 3);
-    EXPECT_EQ(t.engine.CurValue(), "");
+    t.reader.ReadField(1, 3);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    EXPECT_EQ(t.reader.CurRecord(), ShortRecord(3).substr(0, 6));
+    EXPECT_EQ(t.reader.CurValue(), ShortRecord(3).substr(1, 5));
+    t.reader.ReadField(2, 3);
+    EXPECT_EQ(t.reader.CurValue(), "");
 
-    t.engine.ReadField(1, 2000000000);
-    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Partial);
-    EXPECT_EQ(t.engine.CurRecord(), "");
-    EXPECT_EQ(t.engine.FirstByteText(), "");
-    EXPECT_EQ(t.engine.CurValue(), "");
+    t.reader.ReadField(1, 2000000000);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    EXPECT_EQ(t.reader.CurRecord(), "");
+    EXPECT_EQ(t.reader.FirstByteText(), "");
+    EXPECT_EQ(t.reader.CurValue(), "");
 
-    t.engine.ClearFileState();
-    UseLayout(t.engine, kHeaderLength, 1, {{'C', 10}});
-    t.engine.ReadField(1, 5);
-    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(1).substr(4, 1));
-    EXPECT_EQ(t.engine.CurValue(), "");
+    t.reader.Forget();
+    t.layout(kHeaderLength, 1, {{'C', 10}});
+    t.reader.ReadField(1, 5);
+    EXPECT_EQ(t.reader.CurRecord(), ShortRecord(1).substr(4, 1));
+    EXPECT_EQ(t.reader.CurValue(), "");
+}
+
+TEST(RecordReader, AFailingReadGivesAnEmptyRecordAndIsTriedAgain) {
+    ReaderOfFile t(TableOfShortRecords(3));
+    ASSERT_NE(t.input, nullptr);
+    t.layout(kHeaderLength, 14, {{'C', 10}, {'N', 3}});
+    t.opener.failFrom = t.opener.reads + 1;
+    t.reader.ReadField(1, 1);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Failed);
+    EXPECT_EQ(t.reader.CurRecord(), "");
+    EXPECT_EQ(t.reader.CurValue(), "");
+
+    t.opener.failFrom = 0;
+    t.reader.ReadField(1, 1);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Whole);
+    EXPECT_EQ(t.reader.CurRecord(), ShortRecord(1));
 }
 
 // The block read under one layout is never served under the next: clearing the file state
@@ -170,44 +214,30 @@ TEST(RecordReader, RecordsCutShortByTheEndOfTheFile) {
 TEST(RecordReader, ClearedFileStateForgetsTheBlock) {
     EngineInTempDir t;
     ASSERT_TRUE(t.open(TableOfShortRecords(3)));
+    RecordReader& reader = EngineTestAccess::Reader(t.engine);
     UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
-    t.engine.ReadField(1, 1);
-    ASSERT_EQ(t.engine.CurRecord(), ShortRecord(1));
+    reader.ReadField(1, 1);
+    ASSERT_EQ(reader.CurRecord(), ShortRecord(1));
     t.engine.ClearFileState();
     UseLayout(t.engine, kHeaderLength + 14, 14, {{'C', 10}, {'N', 3}});
-    t.engine.ReadField(1, 1);
-    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(2));
-}
-
-TEST(RecordReader, AFailingReadGivesAnEmptyRecordAndIsTriedAgain) {
-    EngineInTempDir t;
-    ASSERT_TRUE(t.open(TableOfShortRecords(3)));
-    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
-    t.opener.failFrom = t.opener.reads + 1;
-    t.engine.ReadField(1, 1);
-    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Failed);
-    EXPECT_EQ(t.engine.CurRecord(), "");
-    EXPECT_EQ(t.engine.CurValue(), "");
-
-    t.opener.failFrom = 0;
-    t.engine.ReadField(1, 1);
-    EXPECT_EQ(t.engine.ReadStatus(), TCmpDbfG::TReadStatus::Whole);
-    EXPECT_EQ(t.engine.CurRecord(), ShortRecord(1));
+    reader.ReadField(1, 1);
+    EXPECT_EQ(reader.CurRecord(), ShortRecord(2));
 }
 
 TEST(RecordReader, ANewlyOpenedFileIsNeverServedFromTheOldBlock) {
     EngineInTempDir t;
     ASSERT_TRUE(t.open(TableOfShortRecords(3), "A.DBF"));
+    RecordReader& reader = EngineTestAccess::Reader(t.engine);
     UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
-    t.engine.ReadField(1, 1);
+    reader.ReadField(1, 1);
     t.engine.CloseDbf();
 
     std::string other = TableOfShortRecords(3);
     other[kHeaderLength + 1] = 'X';
     ASSERT_TRUE(t.open(other, "B.DBF"));
     UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
-    t.engine.ReadField(1, 1);
-    EXPECT_EQ(t.engine.CurValue(), "X1        ");
+    reader.ReadField(1, 1);
+    EXPECT_EQ(reader.CurValue(), "X1        ");
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ private:
 // rules state it, no shortcut.
 class ReferenceWalk {
 public:
-    explicit ReferenceWalk(TCmpDbfG& engine) : e_(engine), s_(engine.S) {}
+    explicit ReferenceWalk(TCmpDbfG& engine)
+        : e_(engine), s_(engine.S), reader_(EngineTestAccess::Reader(engine)) {}
 
     void Run() {
         const TRecordRange range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip,
@@ -208,15 +209,15 @@ public:
 private:
     void Record(std::int32_t k) {
         EngineTestAccess::RecordFindings(e_).headLinePending = true;
-        e_.ReadField(1, k);
-        const unsigned char first = static_cast<unsigned char>(e_.CurRecord().at(0));
+        reader_.ReadField(1, k);
+        const unsigned char first = static_cast<unsigned char>(reader_.CurRecord().at(0));
         const bool faulty = s_.ChkFrstEr && first != ' ' && first != '*';
         char effective = faulty ? (s_.IndDelInSp ? ' ' : '*') : static_cast<char>(first);
         if (effective == '*' && s_.RestDelRec) effective = ' ';
         if (effective == '*' && s_.ExclDelRec) ++EngineTestAccess::WalkCounts(e_).deletedLeftOut;
 
         for (int i = 1; i <= static_cast<int>(e_.Fields.size()); ++i) {
-            e_.ReadField(i, k);
+            reader_.ReadField(i, k);
             if (EngineTestAccess::RecordFindings(e_).headLinePending && faulty &&
                 EngineTestAccess::ShowingErrors(e_)) {
                 EngineTestAccess::AddLine(e_,
@@ -245,7 +246,7 @@ private:
 
     void Field(int i, std::int32_t k) {
         const TFldEntry& field = e_.Field(i);
-        const std::string& v = e_.CurValue();
+        const std::string& v = reader_.CurValue();
         const bool hex = s_.IndRezInHex;
         switch (field.Type) {
             case 'C':
@@ -285,7 +286,7 @@ private:
     void Count(const TCheckResult& r, std::int32_t k) {
         if (r.Finding && EngineTestAccess::ShowingErrors(e_)) {
             if (EngineTestAccess::RecordFindings(e_).headLinePending) {
-                EngineTestAccess::AddLine(e_, e_.RecordHeadLine(k, e_.RecDeleted()));
+                EngineTestAccess::AddLine(e_, e_.RecordHeadLine(k, reader_.RecDeleted()));
                 EngineTestAccess::RecordFindings(e_).headLinePending = false;
             }
             EngineTestAccess::AddLine(e_, r.ReportLine);
@@ -300,6 +301,7 @@ private:
 
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
+    RecordReader& reader_;
 };
 
 SetupKeys RandomSettings(RandomTable& random) {

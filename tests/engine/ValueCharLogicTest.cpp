@@ -40,7 +40,7 @@ TEST_F(CharCheckTest, NulAndControlBytesAreReplacedThroughTheirTables) {
         SCOPED_TRACE(::testing::PrintToString(c.value));
         engine.S.ChkChrEr = c.chkChrEr;
         engine.S.ChkChrEr2 = c.chkChrEr2;
-        engine.SetCurValue(c.value);
+        SetValue(c.value);
         int numberClass = 0;
         EXPECT_EQ(engine.FieldCheckDue(1, numberClass), c.code != 0);
         const TCheckResult r = engine.CheckCharField(1, false);
@@ -72,7 +72,7 @@ TEST_F(CharCheckTest, NoByteValueBreaksTheReportLine) {
             value[2] = static_cast<char>(b);
             value.back() = static_cast<char>(b);
             for (const bool hex : {false, true}) {
-                engine.SetCurValue(value);
+                SetValue(value);
                 const TCheckResult r = engine.CheckCharField(1, hex);
                 EXPECT_FALSE(r.ReportLine.empty());
                 EXPECT_FALSE(HasLineBreakingByte(r.ReportLine)) << ::testing::PrintToString(r.ReportLine);
@@ -165,7 +165,7 @@ TEST_F(ValueCheckTest, GatesLetCleanValuesThroughWithoutACheck) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.type) + " [" + c.value + "]");
         SetField(c.type, c.length, c.decimals);
-        engine.SetCurValue(c.value);
+        SetValue(c.value);
         int numberClass = 99;
         EXPECT_EQ(engine.FieldCheckDue(1, numberClass), c.due);
         EXPECT_EQ(numberClass, c.numberClass);
@@ -174,7 +174,7 @@ TEST_F(ValueCheckTest, GatesLetCleanValuesThroughWithoutACheck) {
     int numberClass = 0;
     EXPECT_FALSE(engine.FieldCheckDue(0, numberClass));
     EXPECT_FALSE(engine.FieldCheckDue(2, numberClass));
-    EXPECT_EQ(engine.CheckField(7, 0, true).NewValue, engine.CurValue());
+    EXPECT_EQ(engine.CheckField(7, 0, true).NewValue, Value());
 }
 
 TEST(ValueHelpersTest, ScanDateDigits) {

@@ -72,7 +72,7 @@ TEST_F(DateCheckTest, InvalidDateIsCountedButNotShownWhenItsSwitchIsOff) {
     EXPECT_EQ(r.Code, 3);
     EXPECT_EQ(r.NewValue, "20230228");
     int numberClass = -99;
-    engine.SetCurValue("20230229");
+    SetValue("20230229");
     EXPECT_TRUE(engine.FieldCheckDue(1, numberClass));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/TCmpDbfG.h"
+#include "support/EngineTestAccess.h"
 
 namespace tabrelo::value_test {
 
@@ -61,9 +62,13 @@ protected:
         engine.Fields = {field};
     }
 
+    // The value the checks judge next.
+    void SetValue(const std::string& value) { EngineTestAccess::Reader(engine).SetCurValue(value); }
+    const std::string& Value() { return EngineTestAccess::Reader(engine).CurValue(); }
+
     // Runs the check of field 1's type on `value`.
     TCheckResult Check(const std::string& value, bool hex = false, int numberClass = 0) {
-        engine.SetCurValue(value);
+        SetValue(value);
         switch (engine.Field(1).Type) {
             case 'D':
                 return engine.CheckDateField(1, hex);

@@ -54,7 +54,7 @@ TEST_F(ValueCheckTest, ArbitraryBytesNeverBreakACheck) {
         }
         SCOPED_TRACE(std::string(1, type) + ::testing::PrintToString(value) +
                      " D=" + std::to_string(decimals));
-        engine.SetCurValue(value);
+        SetValue(value);
         const int numberClass = type == 'N' ? ClassifyNumber(value, decimals) : 0;
         if (type == 'N') {
             EXPECT_TRUE(shapes.count(numberClass) == 1 ||

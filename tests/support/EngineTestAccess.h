@@ -1,6 +1,6 @@
 #pragma once
 // The one door through which engine tests reach a walk's state that no result shows: the counters
-// a test sets up before a step, and whether findings are still shown.
+// a test sets up before a step, whether findings are still shown, and the engine's record reader.
 #include <functional>
 
 #include "engine/TCmpDbfG.h"
@@ -12,6 +12,8 @@ struct EngineTestAccess {
     static TRecordCounts& WalkCounts(TCmpDbfG& e) { return e.WalkCounts; }
     static auto& RecordFindings(TCmpDbfG& e) { return e.RecordFindings; }
     static bool& ShowingErrors(TCmpDbfG& e) { return e.ShowingErrors; }
+    // The reader whose CurValue the engine's field checks judge.
+    static RecordReader& Reader(TCmpDbfG& e) { return e.reader_; }
     // The file names a step reports or works on, set up without opening or repairing a table.
     static std::string& CurFileName(TCmpDbfG& e) { return e.CurFileName; }
     static std::string& SourceName(TCmpDbfG& e) { return e.SourceName; }
