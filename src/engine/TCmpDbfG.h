@@ -157,7 +157,8 @@ public:
     int LastOpenResult() const { return OpenResult; }
 
     // ---- Header state, field table, header-check results ----
-    THdrState Hdr;
+    // The header values of the last header check (they stay until the next one).
+    const THdrState& Header() const { return Hdr; }
     std::vector<TFldEntry> Fields;  // Fields[0] is field 1
     // The position field n + 1 would have.
     std::int32_t NextFieldPosition() const { return PosAfterLast; }
@@ -225,6 +226,7 @@ private:
     void SaveLog(char kind) { log_.SaveLog(outputs_.ParsCmpG, LogDir, CurFileName, kind); }
     void AddLine(const std::string& line);  // to the pane when attached
 
+    THdrState Hdr;  // Header()
     // File state (the names the reports and the settings file use).
     std::string CurFileName;
     std::string SourceName, TargetName;

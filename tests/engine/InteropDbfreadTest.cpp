@@ -212,7 +212,7 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         r.writeSettings(checks);
         r.repair();
         ASSERT_FALSE(r.engine.PassResult().repair.failed);
-        EXPECT_FALSE(r.engine.Hdr.HdrFatal);
+        EXPECT_FALSE(r.engine.Header().HdrFatal);
         EXPECT_EQ(r.engine.PassResult().header.nameErrors + r.engine.PassResult().header.typeErrors, 0);
         EXPECT_EQ(r.engine.PassResult().records.faults, 0);
         EXPECT_EQ(ReadWithDbfread(r.table(), false), before);

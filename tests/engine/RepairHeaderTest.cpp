@@ -155,7 +155,7 @@ TEST(RepairHeader, FileGetsTheVersionByteTheReportNames) {
                     RepairRun r;
                     r.repair(Three(source).build(), setup, group);
                     ASSERT_FALSE(r.engine.PassResult().repair.failed);
-                    EXPECT_EQ(r.repaired().version(), r.engine.Hdr.NewVersionByte);
+                    EXPECT_EQ(r.repaired().version(), r.engine.Header().NewVersionByte);
                 }
             }
         }
@@ -287,9 +287,9 @@ TEST(RepairHeader, SupplementaryFieldHoldsTheSurplusBytes) {
         TCmpDbfG reader(r.dir.path() + "/");
         ASSERT_TRUE(reader.OpenDbf(r.engine.RepairTarget()));
         reader.CheckHeader(OpSilent);
-        EXPECT_FALSE(reader.Hdr.HdrFatal);
+        EXPECT_FALSE(reader.Header().HdrFatal);
         EXPECT_EQ(reader.Fields.size(), c.expectedRepaired.fieldCount());
-        EXPECT_EQ(reader.Hdr.CompRecLen, reader.Hdr.RecLen);
+        EXPECT_EQ(reader.Header().CompRecLen, reader.Header().RecLen);
     }
 }
 

@@ -183,8 +183,8 @@ public:
         : e_(engine), s_(engine.S), reader_(EngineTestAccess::Reader(engine)) {}
 
     void Run() {
-        const TRecordRange range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip,
-                                                      s_.NrLogRecLoad, s_.ChkCQntRec);
+        const TRecordRange range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecCountBySize,
+                                                      s_.NrLogRecSkip, s_.NrLogRecLoad, s_.ChkCQntRec);
         EngineTestAccess::ShowingErrors(e_) = true;
         EngineTestAccess::WalkCounts(e_).faults = EngineTestAccess::WalkCounts(e_).faultyRecords =
             EngineTestAccess::WalkCounts(e_).overAcceptedCode =
@@ -203,7 +203,7 @@ public:
             }
             Record(k);
         }
-        if (range.Last < e_.Hdr.RecCount) EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("43"));
+        if (range.Last < e_.Header().RecCount) EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("43"));
     }
 
 private:
@@ -395,7 +395,7 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         });
 
         e.CheckData();
-        ASSERT_FALSE(e.Hdr.HdrFatal) << "seed " << seed;
+        ASSERT_FALSE(e.Header().HdrFatal) << "seed " << seed;
         const Lines checked = t.sink.lines;
         Outcome shortcut = Counters(e, {});
 
