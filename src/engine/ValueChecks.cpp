@@ -93,12 +93,9 @@ TCmpDbfG::TFieldGate TCmpDbfG::GateOf(const TFldEntry& field) const {
     return gate;
 }
 
-TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
-    return JudgeValueGate(GateKindOf(field), field, value, numberClass);
-}
-
-TValueGate TCmpDbfG::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
-                                    int& numberClass) const {
+// Inline: the record loops' clean path asks it of every value (AnyValueMayChange).
+inline TValueGate TCmpDbfG::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
+                                           int& numberClass) const {
     numberClass = NumValid;
     switch (kind) {
         case TGateKind::Off:
@@ -118,6 +115,10 @@ TValueGate TCmpDbfG::JudgeValueGate(TGateKind kind, const TFldEntry& field, std:
             return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
     }
     return TValueGate::Off;
+}
+
+TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
+    return JudgeValueGate(GateKindOf(field), field, value, numberClass);
 }
 
 bool TCmpDbfG::CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const {
