@@ -143,7 +143,7 @@ TEST_F(DateCheckTest, InvalidDateWithCodeZeroIsNeverComparedAsADate) {
 }
 
 TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
-    engine.UserFormat = {"d/m/yyyy", '/', ':'};
+    engine.UseDateFormat({"d/m/yyyy", '/', ':'});
     engine.S.ChkDtNull = engine.S.ChkDtLess = engine.S.ChkDtMore = true;
     engine.S.FrmDatIncl = "19000101";
     engine.S.DateLess = {1990, 1, 1};
@@ -179,7 +179,7 @@ TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
 }
 
 TEST_F(DateCheckTest, RecordDisplayAppendsTheDateInTheUsersFormat) {
-    engine.UserFormat = {"d/m/yyyy", '/', ':'};
+    engine.UseDateFormat({"d/m/yyyy", '/', ':'});
     engine.S.AfSuplMsg = true;
     engine.S.ChkDtLess = true;
     engine.S.DateLess = {1990, 1, 1};
