@@ -127,12 +127,11 @@ TEST(FrameSettings, EveryLoadGivesTheValuesOfTheFileAsItIsNow) {
     e.engine.S.ChkDtErr = false;
     e.engine.S.NrToShowErr = 1;
     e.engine.T.O6 = "changed";
-    e.engine.LogDir = "elsewhere";
     e.load();
     EXPECT_TRUE(e.engine.S.ChkDtErr);
     EXPECT_EQ(e.engine.S.NrToShowErr, 7);
     EXPECT_EQ(e.engine.T.O6, "six");
-    EXPECT_EQ(e.engine.LogDir, e.engine.S.LogPath);
+    EXPECT_EQ(e.engine.LogFolder(), e.engine.S.LogPath);
 
     IniWriteValue(e.iniPath, "SETUP", "NrToShowErr", "9");
     e.load();
