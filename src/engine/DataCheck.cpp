@@ -54,7 +54,8 @@ bool IsCheckedType(char type, bool memoCheck) {
 // record loop (measured: 5 % more instructions a data check).
 class DataCheckPass {
 public:
-    explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), reader_(engine.reader_) {}
+    explicit DataCheckPass(TCmpDbfG& engine)
+        : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_) {}
 
     void Run();
 
@@ -79,6 +80,7 @@ private:
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
     RecordReader& reader_;
+    FieldChecks& checks_;
     DataWalk w_;
     std::string earliestYmd_, latestYmd_;  // DateLess and DateMore as YYYYMMDD
     // The fields the clean path judges: character fields only in a record with a byte below 0x20.
@@ -166,7 +168,7 @@ inline bool DataCheckPass::RecordMayStart(std::int32_t k) {
 // flag to count or report, a value some check is due for) sends the record the full way, which
 // reads it again and judges it from the start.
 inline bool DataCheckPass::PlainlySound(std::int32_t k) {
-    if (e_.NoShortcuts) return false;
+    if (checks_.NoShortcuts()) return false;
     const std::string_view record = reader_.RecordView(k);
     if (record.empty()) return false;
     const TDeletionFlag flag = JudgeDeletionFlag(record.front(), s_);
@@ -175,11 +177,12 @@ inline bool DataCheckPass::PlainlySound(std::int32_t k) {
     for (const TFldEntry* field : otherFields_) {
         const std::string_view value = RecordReader::FieldValueIn(*field, record);
         if (field->Type == 'D' && IsPlainlySoundDate(value)) continue;
-        if (e_.CheckMayChange(*field, value, numberClass)) return false;
+        if (checks_.CheckMayChange(*field, value, numberClass)) return false;
     }
     if (FirstCtrlPos(record) == 0) return true;
     for (const TFldEntry* field : charFields_) {
-        if (e_.CheckMayChange(*field, RecordReader::FieldValueIn(*field, record), numberClass)) return false;
+        if (checks_.CheckMayChange(*field, RecordReader::FieldValueIn(*field, record), numberClass))
+            return false;
     }
     return true;
 }
@@ -189,7 +192,7 @@ inline bool DataCheckPass::PlainlySound(std::int32_t k) {
 // a date that is a valid calendar date inside the enabled limits is one the date check passes.
 inline void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
-    const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(reader_.CurRecord()) > 0;
+    const bool controlBytes = checks_.NoShortcuts() || FirstCtrlPos(reader_.CurRecord()) > 0;
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
@@ -214,8 +217,8 @@ inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
 
 inline void DataCheckPass::CheckField(int i, std::int32_t k) {
     int numberClass = 0;
-    if (e_.FieldCheckDue(i, numberClass))
-        CountCheckResult(e_, e_.CheckField(i, numberClass, s_.IndRezInHex), k, i);
+    if (checks_.FieldCheckDue(i, numberClass))
+        CountCheckResult(e_, checks_.CheckField(i, numberClass, s_.IndRezInHex), k, i);
 }
 
 inline void DataCheckPass::SummariseRecord() {
