@@ -66,7 +66,6 @@ private:
     bool RecordMayStart(std::int32_t k);
     bool PlainlySound(std::int32_t k);
     void CheckRecord(std::int32_t k);
-    bool IsPlainlySoundDate(std::string_view value) const;
     void CheckDeletionFlag(std::int32_t k);
     void CheckField(int i, std::int32_t k);
     void SummariseRecord();
@@ -82,9 +81,8 @@ private:
     RecordReader& reader_;
     FieldChecks& checks_;
     DataWalk w_;
-    std::string earliestYmd_, latestYmd_;  // DateLess and DateMore as YYYYMMDD
     // The fields the clean path judges: character fields only in a record with a byte below 0x20.
-    std::vector<const TFldEntry*> charFields_, otherFields_;
+    std::vector<FieldChecks::TFieldGate> charGates_, otherGates_;
 };
 
 inline void DataCheckPass::Run() {
@@ -116,11 +114,9 @@ inline void DataCheckPass::StartWalk() {
     e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = w_.range.RecsNotDone;
-    earliestYmd_ = DateToYmd(s_.DateLess);
-    latestYmd_ = DateToYmd(s_.DateMore);
     for (const TFldEntry& field : e_.Fields) {
         if (IsCheckedType(field.Type, s_.ChkMemoEr))
-            (field.Type == 'C' ? charFields_ : otherFields_).push_back(&field);
+            (field.Type == 'C' ? charGates_ : otherGates_).push_back(checks_.GateOf(field));
     }
 }
 
@@ -173,23 +169,13 @@ inline bool DataCheckPass::PlainlySound(std::int32_t k) {
     if (record.empty()) return false;
     const TDeletionFlag flag = JudgeDeletionFlag(record.front(), s_);
     if (flag.Faulty || (flag.Effective == '*' && s_.ExclDelRec)) return false;
-    int numberClass = 0;
-    for (const TFldEntry* field : otherFields_) {
-        const std::string_view value = RecordReader::FieldValueIn(*field, record);
-        if (field->Type == 'D' && IsPlainlySoundDate(value)) continue;
-        if (checks_.CheckMayChange(*field, value, numberClass)) return false;
-    }
-    if (FirstCtrlPos(record) == 0) return true;
-    for (const TFldEntry* field : charFields_) {
-        if (checks_.CheckMayChange(*field, RecordReader::FieldValueIn(*field, record), numberClass))
-            return false;
-    }
-    return true;
+    if (checks_.AnyValueMayChange(otherGates_, record)) return false;
+    // A record without a byte below 0x20 has nothing a character check looks for.
+    return FirstCtrlPos(record) == 0 || !checks_.AnyValueMayChange(charGates_, record);
 }
 
-// Two shortcuts keep the clean path cheap without changing any verdict: a record without a byte
-// below 0x20 has nothing a character check looks for, so its character fields are not even read;
-// a date that is a valid calendar date inside the enabled limits is one the date check passes.
+// A record without a byte below 0x20 has nothing a character check looks for, so its character
+// fields are not even read.
 inline void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
     const bool controlBytes = checks_.NoShortcuts() || FirstCtrlPos(reader_.CurRecord()) > 0;
@@ -201,11 +187,6 @@ inline void DataCheckPass::CheckRecord(std::int32_t k) {
         if (i > 1) reader_.ReadField(i, k);
         CheckField(i, k);
     }
-}
-
-inline bool DataCheckPass::IsPlainlySoundDate(std::string_view value) const {
-    return value.size() == 8 && IsValidYmdText(value) && (!s_.ChkDtLess || value >= earliestYmd_) &&
-           (!s_.ChkDtMore || value <= latestYmd_);
 }
 
 inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {

@@ -108,13 +108,9 @@ FieldChecks::TFieldGate FieldChecks::GateOf(const TFldEntry& field) const {
     return gate;
 }
 
-TValueGate FieldChecks::JudgeValueGate(const TFldEntry& field, std::string_view value,
-                                       int& numberClass) const {
-    return JudgeValueGate(GateKindOf(field), field, value, numberClass);
-}
-
-TValueGate FieldChecks::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
-                                       int& numberClass) const {
+// Inline: the record loops' clean path asks it of every value (AnyValueMayChange).
+inline TValueGate FieldChecks::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
+                                              int& numberClass) const {
     numberClass = NumValid;
     switch (kind) {
         case TGateKind::Off:
@@ -134,6 +130,11 @@ TValueGate FieldChecks::JudgeValueGate(TGateKind kind, const TFldEntry& field, s
             return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
     }
     return TValueGate::Off;
+}
+
+TValueGate FieldChecks::JudgeValueGate(const TFldEntry& field, std::string_view value,
+                                       int& numberClass) const {
+    return JudgeValueGate(GateKindOf(field), field, value, numberClass);
 }
 
 bool FieldChecks::CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const {

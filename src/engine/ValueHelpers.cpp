@@ -61,31 +61,30 @@ int FirstCtrlPos(std::string_view value) {
     std::size_t k = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     // Sixteen bytes at a time: max(b, 0x20) == b holds exactly for the bytes at or above 0x20. The
-    // data check asks this of every record, which mostly holds no such byte: sixty-four bytes are
-    // first judged by their smallest byte together, and only a block with a hit is looked into.
+    // data check and the repair ask this of every record, which mostly holds no such byte: the
+    // smallest byte of all pieces (the last sixteen bytes overlapping those before) is judged
+    // first, and only a value with a hit is looked into piece by piece.
     const __m128i blank = _mm_set1_epi8(0x20);
     const auto at = [&value](std::size_t offset) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + offset));
     };
-    for (; k + 64 <= value.size(); k += 64) {
-        const __m128i lowest =
-            _mm_min_epu8(_mm_min_epu8(at(k), at(k + 16)), _mm_min_epu8(at(k + 32), at(k + 48)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lowest, blank), lowest)) != 0xFFFF) break;
-    }
-    const auto atOrAboveBlank = [&](std::size_t offset) {
-        const __m128i bytes = at(offset);
+    const auto atOrAboveBlank = [&](__m128i bytes) {
         return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, blank), bytes)));
     };
-    for (; k + 16 <= value.size(); k += 16) {
-        const unsigned atOrAbove = atOrAboveBlank(k);
-        if (atOrAbove != 0xFFFFu) return static_cast<int>(k) + 1 + std::countr_one(atOrAbove);
-    }
-    // The last bytes as the last sixteen: those before k were judged already and pass, so the
-    // first byte that fails is past them.
-    if (k < value.size() && value.size() >= 16) {
+    if (value.size() >= 16) {
         const std::size_t last = value.size() - 16;
-        const unsigned atOrAbove = atOrAboveBlank(last);
-        return atOrAbove == 0xFFFFu ? 0 : static_cast<int>(last) + 1 + std::countr_one(atOrAbove);
+        __m128i lowest = at(last);
+        for (; k + 64 <= value.size(); k += 64)
+            lowest = _mm_min_epu8(_mm_min_epu8(lowest, _mm_min_epu8(at(k), at(k + 16))),
+                                  _mm_min_epu8(at(k + 32), at(k + 48)));
+        for (; k < last; k += 16) lowest = _mm_min_epu8(lowest, at(k));
+        if (atOrAboveBlank(lowest) == 0xFFFFu) return 0;
+        // Bytes before `last` first; the last piece holds the hit when they have none.
+        for (k = 0; k < last; k += 16) {
+            const unsigned atOrAbove = atOrAboveBlank(at(k));
+            if (atOrAbove != 0xFFFFu) return static_cast<int>(k) + 1 + std::countr_one(atOrAbove);
+        }
+        return static_cast<int>(last) + 1 + std::countr_one(atOrAboveBlank(at(last)));
     }
 #endif
     // Eight bytes at a time: a word holds a byte below 0x20 exactly when this test is non-zero.
@@ -123,6 +122,13 @@ bool IsValidYmd(int year, int month, int day) {
 }
 
 Date YmdToDate(std::string_view ymd) {
+    if (ymd.size() >= 8) {
+        // The same sums as below, written out: the clean path of the passes asks this of every
+        // date when a date limit is on.
+        const auto digit = [ymd](std::size_t k) { return ymd[k] - '0'; };
+        return Date{((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3), digit(4) * 10 + digit(5),
+                    digit(6) * 10 + digit(7)};
+    }
     const auto part = [&](std::size_t offset, std::size_t n) {
         return offset < ymd.size() ? DigitsValue(ymd.substr(offset, n)) : 0;
     };
@@ -153,13 +159,19 @@ bool IsValidYmdText(std::string_view ymd) {
     const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
     const int month = digit(4) * 10 + digit(5);
     const int day = digit(6) * 10 + digit(7);
+    // Days 1 to 28 are in every month of every year.
+    if (day >= 1 && day <= 28 && month >= 1 && month <= 12) return year >= 1;
     return IsValidYmd(year, month, day);
 }
 
 bool IsValidLogicByte(char c) { return c == ' ' || c == '?' || c == 'F' || c == 'N' || c == 'T' || c == 'Y'; }
 
+// A plain loop: a logical value is one byte, which the unrolled std::all_of made cost 25 instructions.
 bool IsValidLogicValue(std::string_view value) {
-    return std::all_of(value.begin(), value.end(), IsValidLogicByte);
+    for (const char c : value) {
+        if (!IsValidLogicByte(c)) return false;
+    }
+    return true;
 }
 
 char LogicReplacement(int defLogicFld, int transfLogFld) {

@@ -1,4 +1,5 @@
 // Date field check: corrections, blank dates, ranges and the choice of message.
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,6 +245,25 @@ TEST(ValidYmdTextTest, EveryByteInEveryPosition) {
             }
         }
     }
+}
+
+// Every month 00..13 and day 00..32 of years around the leap rules and the ends of the range: the
+// text judgement and its reading as a date agree with the calendar and with the digits' values.
+TEST(ValidYmdTextTest, EveryMonthAndDayOfLeapAndCommonYears) {
+    for (const int year : {0, 1, 4, 1900, 1999, 2000, 2023, 2024, 2100, 2400, 9999}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (int day = 0; day <= 32; ++day) {
+                char text[9];
+                std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+                ASSERT_EQ(IsValidYmdText(text), IsValidYmd(year, month, day)) << text;
+                ASSERT_EQ(YmdToDate(text), (Date{year, month, day})) << text;
+            }
+        }
+    }
+    // Bytes that are no digits count by their distance from '0', as in a shorter text.
+    EXPECT_EQ(YmdToDate("2024:1/9"), (Date{2024, (':' - '0') * 10 + 1, ('/' - '0') * 10 + 9}));
+    EXPECT_EQ(YmdToDate("2024:1/9junk"), YmdToDate("2024:1/9"));
+    EXPECT_EQ(YmdToDate("202406"), (Date{2024, 6, 0}));
 }
 
 }  // namespace
