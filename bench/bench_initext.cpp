@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/MessageCatalogue.h"
+#include "engine/SettingsFileReader.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
@@ -110,7 +111,7 @@ WrittenFigures AfterWriteRate(const tabrelo::TCmpDbfG& engine, const std::vector
     const auto start = Clock::now();
     for (int i = 0; i < WrittenLookups; ++i) {
         const std::string value = "edited " + std::to_string(i);
-        engine.IniWrite("Bench", "Edited", value);
+        tabrelo::SettingsFileReader(engine.IniFileName).IniWrite("Bench", "Edited", value);
         const Lookup& l = lookups[static_cast<std::size_t>(i) % lookups.size()];
         const auto before = Clock::now();
         const std::string other = engine.Catalogue().IniText(l.section, l.key);
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
         raw.push_back(RawReadRate(settings.string(), lookups, sink));
         // A file written a moment ago: within the file-system clock's tick the reader compares the
         // bytes before it trusts its copy.
-        engine.IniWrite("Bench", "Fresh", std::to_string(round));
+        tabrelo::SettingsFileReader(engine.IniFileName).IniWrite("Bench", "Fresh", std::to_string(round));
         fresh.push_back(UnchangedRate(engine, lookups, sink, FreshLookups));
         const WrittenFigures written = AfterWriteRate(engine, lookups);
         afterWrite.push_back(written.lookupRate);

@@ -33,18 +33,18 @@ SingleFileCommands::SingleFileCommands(WindowState& state, TCmpDbfG& engine, Com
 // kept out as if the pass still ran.
 void SingleFileCommands::CloseEngineOnExit(CommandScope& scope) {
     scope.onExit([this] {
-        if (engine_.FileOpen) engine_.CloseDbf();
+        if (engine_.IsFileOpen()) engine_.CloseDbf();
     });
 }
 
-bool SingleFileCommands::Idle() const { return !engine_.FileOpen && state_.CommandsIdle; }
+bool SingleFileCommands::Idle() const { return !engine_.IsFileOpen() && state_.CommandsIdle; }
 
-bool SingleFileCommands::EngineHasFileOpen() const { return engine_.FileOpen; }
+bool SingleFileCommands::EngineHasFileOpen() const { return engine_.IsFileOpen(); }
 
 void SingleFileCommands::PrepareAndOpen(const std::string& path) {
     engine_.IniFileName = state_.IniPath;
     engine_.LoadSettings(state_.IniPath);
-    engine_.UserFormat = state_.UserFormat();
+    engine_.UseDateFormat(state_.UserFormat());
     lastOpened_ = engine_.OpenDbf(path);
 }
 
@@ -75,7 +75,7 @@ CommandResult SingleFileCommands::CheckStructure() {
     PrepareAndOpen(state_.CurDbfPath);
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     ResetProgress(out_.singleProgress);
-    engine_.GroupMode = false;
+    engine_.SetGroupMode(false);
     TakeOutcome(engine_.CheckHeader(OpStructure));
     AfterPass();
     return CommandResult::Done;
@@ -88,7 +88,7 @@ CommandResult SingleFileCommands::CheckData() {
     PrepareAndOpen(state_.CurDbfPath);
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     ColourProgress(out_.singleProgress, ProgressColour::Navy);
-    engine_.GroupMode = false;
+    engine_.SetGroupMode(false);
     TakeOutcome(engine_.CheckData());
     AfterPass();
     return CommandResult::Done;
@@ -106,7 +106,7 @@ CommandResult SingleFileCommands::Repair() {
     if (out_.fieldList != nullptr) engine_.FillCharFields(*out_.fieldList);
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     ColourProgress(out_.singleProgress, ProgressColour::Green);
-    engine_.GroupMode = false;
+    engine_.SetGroupMode(false);
     TakeOutcome(RunRepairPass());
     // ClearRichEdit stays set: the next field-list refresh starts a fresh pane.
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
@@ -121,7 +121,7 @@ CommandResult SingleFileCommands::ShowRecord() {
     if (ShowRecordOverride) engine_.S.NrShowRecord = *ShowRecordOverride;
     AttachOutputs(nullptr, nullptr);
     ResetProgress(out_.singleProgress);
-    engine_.GroupMode = false;
+    engine_.SetGroupMode(false);
     TakeOutcome(engine_.ShowRecord());
     AfterPass();
     return CommandResult::Done;
@@ -156,16 +156,12 @@ bool SingleFileCommands::ListCharacterFields() {
     return true;
 }
 
-void SingleFileCommands::Stop() { engine_.StopFlag = true; }
+void SingleFileCommands::Stop() { engine_.Stop(); }
 
-std::vector<std::string> SingleFileCommands::TakeLogFailures() {
-    std::vector<std::string> failures;
-    failures.swap(engine_.LogFailures);
-    return failures;
-}
+std::vector<std::string> SingleFileCommands::TakeLogFailures() { return engine_.TakeLogFailures(); }
 
 void SingleFileCommands::StopGroup() {
-    engine_.StopFlag = true;
+    engine_.Stop();
     state_.GroupStop = true;
 }
 
@@ -212,7 +208,7 @@ void SingleFileCommands::ChkStruDBF(const std::string& path) {
     state_.CurDbfPath = path;
     PrepareAndOpen(path);
     AttachOutputs(out_.singleStatus, out_.singleProgress);
-    engine_.GroupMode = true;
+    engine_.SetGroupMode(true);
     const THeaderVerdict header = engine_.CheckHeader(OpStructure).header;
     // A file the engine could not open leaves the previous file's results in the engine; they
     // are not this file's, so nothing is copied and the run lists the file as not examined.
@@ -236,7 +232,7 @@ void SingleFileCommands::ChkDataDBF(const std::string& path) {
     PrepareAndOpen(path);
     AttachOutputs(out_.singleStatus, out_.groupProgress);
     ColourProgress(out_.groupProgress, ProgressColour::Navy);
-    engine_.GroupMode = true;
+    engine_.SetGroupMode(true);
     const TRecordCounts records = engine_.CheckData().records;
     state_.GrpNotOpened = !lastOpened_;
     if (lastOpened_) state_.GrpDataErr = records.faults;
@@ -259,7 +255,7 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
         PrepareAndOpen(path);
         AttachOutputs(out_.singleStatus, out_.groupProgress);
         ColourProgress(out_.groupProgress, ProgressColour::Green);
-        engine_.GroupMode = true;
+        engine_.SetGroupMode(true);
         const TRepairOutputs repair = RunRepairPass().repair;
         // LastRepName only changes when the repair really wrote its file.
         if (lastRepairOutput_) {

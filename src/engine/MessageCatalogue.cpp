@@ -26,9 +26,14 @@ bool IsUsableCodeText(const std::string& text) { return !text.empty() && !text.s
 }  // namespace
 
 std::string MessageCatalogue::IniText(const std::string& section, const std::string& key) const {
+    return IniTextIn(iniFileName_, section, key);
+}
+
+std::string MessageCatalogue::IniTextIn(const std::string& iniFileName, const std::string& section,
+                                        const std::string& key) {
     std::string value;
     try {
-        value = IniRead(iniFileName_, section, key);
+        value = IniRead(iniFileName, section, key);
     } catch (const std::exception&) {
         value.clear();
     }

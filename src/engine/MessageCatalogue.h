@@ -19,6 +19,9 @@ public:
         : iniFileName_(iniFileName), settings_(settings), dateFormat_(dateFormat) {}
 
     std::string IniText(const std::string& section, const std::string& key) const;
+    // IniText of the settings file `iniFileName`, for a reader that holds no catalogue.
+    static std::string IniTextIn(const std::string& iniFileName, const std::string& section,
+                                 const std::string& key);
     std::string OtherMsg(const std::string& key, const std::string& section = "Other",
                          const std::string& value = "") const;
     std::string OtherMsgInt(const std::string& key, const std::string& section, long long value) const;

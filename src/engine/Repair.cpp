@@ -40,6 +40,7 @@
 #include "engine/RecordWalk.h"
 #include "engine/RepairNames.h"
 #include "engine/RepairedHeader.h"
+#include "engine/SettingsFileReader.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/Dialogs.h"
@@ -335,7 +336,7 @@ inline NameForCounter RepairPass::StampedNamer() const {
 inline bool RepairPass::ChooseNames() {
     folder_ = MessageCatalogue::DirSlash(e_.BackupDir);
     fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
-    stamp_ = TCmpDbfG::FileTimeStamp(e_.StartTime);
+    stamp_ = PassLog::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
     e_.RepairOutputs.outputName = FileNameOf(names.Stamped);
@@ -440,7 +441,7 @@ inline void RepairPass::StartRange() {
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = range_.RecsNotDone;
     recoding_ = s_.Recoding;
-    if (recoding_) table3_ = e_.LoadCodeTable("Table3");
+    if (recoding_) table3_ = SettingsFileReader(e_.IniFileName).LoadCodeTable("Table3");
     ChooseGatedFields();
 }
 

@@ -55,11 +55,11 @@ std::function<std::string(const TCmpDbfG&)> Text(std::string TSettingsSnapshot::
 std::vector<OptionLine> OptionLines(bool copyMade) {
     using S = TSettingsSnapshot;
     return {
-        {"NameReadFileDbf", [](const TCmpDbfG& e) { return NameAsShown(e.CurFileName); }},
-        {"LogDir", [](const TCmpDbfG& e) { return NameAsShown(e.LogDir); }},
+        {"NameReadFileDbf", [](const TCmpDbfG& e) { return NameAsShown(e.CurrentFileName()); }},
+        {"LogDir", [](const TCmpDbfG& e) { return NameAsShown(e.LogFolder()); }},
         {"IndCreCopy0", [](const TCmpDbfG&) { return std::string(); }},
         {"IndCreCopy", Mark(&S::IndCreCopy)},
-        {copyMade ? "OldDir" : "NewDir", [](const TCmpDbfG& e) { return NameAsShown(e.BackupDir); }},
+        {copyMade ? "OldDir" : "NewDir", [](const TCmpDbfG& e) { return NameAsShown(e.BackupFolder()); }},
         {"InclRDel", Mark(&S::InclRDel)},
         {"ExclDelRec", Mark(&S::ExclDelRec)},
         {"RestDelRec", Mark(&S::RestDelRec)},

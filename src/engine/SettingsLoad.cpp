@@ -1,42 +1,16 @@
-// The settings snapshot taken before every operation, and the readers it is made of.
-#include <charconv>
-#include <exception>
-#include <string_view>
-
+// The settings snapshot taken before every operation.
 #include "engine/MessageCatalogue.h"
+#include "engine/SettingsFileReader.h"
 #include "engine/TCmpDbfG.h"
 #include "platform/Text.h"
-#include "settings/IniFile.h"
 
 namespace tabrelo {
 
 namespace {
 
 constexpr const char* Setup = "SETUP";
-constexpr std::size_t CodeTableKeys = 16;
-constexpr std::size_t CodeTableDigits = 512;
-constexpr std::uint8_t UnreadableCode = '?';
 constexpr std::uint8_t PlainVersionByte = 0x03;
 constexpr std::size_t O39TextLimit = 255;
-
-std::string ReadRaw(const std::string& path, const std::string& section, const std::string& key) {
-    try {
-        return IniRead(path, section, key);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-// A strict decimal parse of the whole text: an optional "-" and digits, nothing else. A "+" sign,
-// blanks inside, hexadecimal or a value beyond the int range all read as "not a number".
-bool ParseStrictInt(std::string_view text, int& out) {
-    if (text.empty()) return false;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return false;
-    out = value;
-    return true;
-}
 
 struct FlagKey {
     const char* key;
@@ -167,22 +141,20 @@ std::uint8_t VersionByteOf(const std::string& entry) {
     for (char& c : pair) {
         if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
     }
-    return TCmpDbfG::HexPairToByte(pair);
+    return SettingsFileReader::HexPairToByte(pair);
 }
 
-void LoadSnapshotValues(TCmpDbfG& self) {
-    TSettingsSnapshot& S = self.S;
-    for (const FlagKey& f : FlagKeys) S.*f.member = self.IniFlag(f.key);
-    for (const IntKey& i : IntKeys) S.*i.member = self.IniInt(i.key);
-    S.DateLess = self.IniDate("DateLess");
-    S.DateMore = self.IniDate("DateMore");
-    for (const TextKey& t : TextKeys) S.*t.member = self.Catalogue().IniText(t.section, t.key);
-    S.ClY = ColourOpener(ReadRaw(self.IniFileName, Setup, "Cl_Y"));
-    S.ClN = ColourOpener(ReadRaw(self.IniFileName, Setup, "Cl_N"));
+void LoadSnapshotValues(TSettingsSnapshot& S, const SettingsFileReader& ini, const MessageCatalogue& texts) {
+    for (const FlagKey& f : FlagKeys) S.*f.member = ini.IniFlag(f.key);
+    for (const IntKey& i : IntKeys) S.*i.member = ini.IniInt(i.key);
+    S.DateLess = ini.IniDate("DateLess");
+    S.DateMore = ini.IniDate("DateMore");
+    for (const TextKey& t : TextKeys) S.*t.member = texts.IniText(t.section, t.key);
+    S.ClY = ColourOpener(ini.RawValue(Setup, "Cl_Y"));
+    S.ClN = ColourOpener(ini.RawValue(Setup, "Cl_N"));
 }
 
-void LoadDeletedRecordMode(TCmpDbfG& self) {
-    TSettingsSnapshot& S = self.S;
+void LoadDeletedRecordMode(TSettingsSnapshot& S, const SettingsFileReader& ini) {
     SettleDeletedRecordMode(S);
     // Only a value that differs is written: the file ends up the same, and a command run against a
     // read-only or unchanged settings file does not rewrite it three times.
@@ -190,7 +162,7 @@ void LoadDeletedRecordMode(TCmpDbfG& self) {
         {"InclRDel", S.InclRDel}, {"ExclDelRec", S.ExclDelRec}, {"RestDelRec", S.RestDelRec}};
     for (const auto& [key, on] : modes) {
         const std::string text = MessageCatalogue::YesNoText(on);
-        if (ReadRaw(self.IniFileName, Setup, key) != text) self.IniWrite(Setup, key, text);
+        if (ini.RawValue(Setup, key) != text) ini.IniWrite(Setup, key, text);
     }
 }
 
@@ -198,18 +170,15 @@ void PadNoWord(TSettingsSnapshot& S) {
     if (S.NoWord.size() < S.YesWord.size()) S.NoWord.append(S.YesWord.size() - S.NoWord.size(), ' ');
 }
 
-void LoadVersionChoice(TCmpDbfG& self) {
-    TSettingsSnapshot& S = self.S;
-    const std::string& IniFileName = self.IniFileName;
+void LoadVersionChoice(TSettingsSnapshot& S, const SettingsFileReader& ini, const MessageCatalogue& texts) {
     // The window always stores a valid index; for a hand-edited file an index that is not a number,
     // or an entry that does not begin with two hexadecimal digits, falls back to entry "1", and
     // when that is unusable too, to the plain version byte 0x03.
-    int index = 0;
-    if (!ParseStrictInt(ReadRaw(IniFileName, Setup, "CmbBoxNT"), index)) index = 0;
+    const int index = ini.IniInt("CmbBoxNT");
     S.CmbBoxNT = index;
     const std::string chosenKey = std::to_string(static_cast<long long>(index) + 1);
-    const std::string chosen = ReadRaw(IniFileName, "Ctrl DBF Fi CB", chosenKey);
-    const std::string first = ReadRaw(IniFileName, "Ctrl DBF Fi CB", "1");
+    const std::string chosen = ini.RawValue("Ctrl DBF Fi CB", chosenKey);
+    const std::string first = ini.RawValue("Ctrl DBF Fi CB", "1");
     if (UsableVersionEntry(chosen)) {
         S.ChosenVersionEntry = chosen;
         S.ChosenVersionByte = VersionByteOf(chosen);
@@ -218,15 +187,14 @@ void LoadVersionChoice(TCmpDbfG& self) {
         S.ChosenVersionByte = VersionByteOf(first);
     } else {
         // Shown in the settings listing, so that the unusable entry (or its fallback text) is seen.
-        S.ChosenVersionEntry = self.Catalogue().IniText("Ctrl DBF Fi CB", chosenKey);
+        S.ChosenVersionEntry = texts.IniText("Ctrl DBF Fi CB", chosenKey);
         S.ChosenVersionByte = PlainVersionByte;
     }
 }
 
-void LoadCachedTexts(TCmpDbfG& self) {
-    TCachedTexts& T = self.T;
-    for (const CachedKey& c : CachedKeys) T.*c.member = self.Catalogue().IniText("Other", c.key);
-    const std::string o39 = self.Catalogue().IniText("Other", "39");
+void LoadCachedTexts(TCachedTexts& T, const MessageCatalogue& texts) {
+    for (const CachedKey& c : CachedKeys) T.*c.member = texts.IniText("Other", c.key);
+    const std::string o39 = texts.IniText("Other", "39");
     if (o39.size() >= 1) T.O39Colour1 = o39[0];
     if (o39.size() >= 2) T.O39Colour2 = o39[1];
     T.O39 = o39.size() > 2 ? o39.substr(2, O39TextLimit) : std::string();
@@ -234,63 +202,18 @@ void LoadCachedTexts(TCmpDbfG& self) {
 
 }  // namespace
 
-bool TCmpDbfG::IniFlag(const std::string& key) const { return ReadRaw(IniFileName, Setup, key) == "Y"; }
-
-int TCmpDbfG::IniInt(const std::string& key) const {
-    int value = 0;
-    return ParseStrictInt(ReadRaw(IniFileName, Setup, key), value) ? value : 0;
-}
-
-Date TCmpDbfG::IniDate(const std::string& key) const {
-    Date date;
-    if (!ParseFixedDate(ReadRaw(IniFileName, Setup, key), date)) return Date{};
-    return date;
-}
-
-bool TCmpDbfG::IniWrite(const std::string& section, const std::string& key, const std::string& text) const {
-    try {
-        IniWriteValue(IniFileName, section, key, text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-std::uint8_t TCmpDbfG::HexPairToByte(const std::string& text) {
-    // A character the text does not have counts as "0".
-    const auto digit = [&](std::size_t i) {
-        const int code = i < text.size() ? static_cast<unsigned char>(text[i]) : '0';
-        return code < 58 ? code - 48 : code - 55;
-    };
-    return static_cast<std::uint8_t>(16 * digit(0) + digit(1));
-}
-
-CodeTable TCmpDbfG::LoadCodeTable(const std::string& section) const {
-    std::string digits;
-    for (std::size_t k = 1; k <= CodeTableKeys; ++k) digits += catalogue_.IniText(section, std::to_string(k));
-    if (digits.size() < CodeTableDigits) digits.append(CodeTableDigits - digits.size(), '!');
-    CodeTable table{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const char high = digits[2 * i];
-        const char low = digits[2 * i + 1];
-        table[i] = IsHexDigit(high) && IsHexDigit(low)
-                       ? static_cast<std::uint8_t>(16 * HexDigitValue(high) + HexDigitValue(low))
-                       : UnreadableCode;
-    }
-    return table;
-}
-
 void TCmpDbfG::LoadSettings(const std::string& iniPath) {
     IniFileName = iniPath;
     S = TSettingsSnapshot{};
     T = TCachedTexts{};
-    LoadSnapshotValues(*this);
-    LoadDeletedRecordMode(*this);
+    const SettingsFileReader ini(IniFileName);
+    LoadSnapshotValues(S, ini, catalogue_);
+    LoadDeletedRecordMode(S, ini);
     PadNoWord(S);
-    S.Table1 = LoadCodeTable("Table1");
-    S.Table2 = LoadCodeTable("Table2");
-    LoadVersionChoice(*this);
-    LoadCachedTexts(*this);
+    S.Table1 = ini.LoadCodeTable("Table1");
+    S.Table2 = ini.LoadCodeTable("Table2");
+    LoadVersionChoice(S, ini, catalogue_);
+    LoadCachedTexts(T, catalogue_);
     LngIsCorInHdr = S.LngIsCorInHdr;
     CreateNewFld = S.CreateNewFld;
     NmFldSuplim = S.NmFldSuplim;

@@ -4,33 +4,22 @@
 #include <exception>
 
 #include "engine/MemoFile.h"
+#include "engine/SettingsFileReader.h"
 #include "platform/ChoiceList.h"
 #include "platform/FileSystem.h"
 #include "platform/ReportSink.h"
-#include "settings/IniFile.h"
 
 namespace tabrelo {
-
-namespace {
-
-// The constructor reads the start-up values raw: a missing "Conf.ini" leaves them empty rather
-// than filling a file name with the catalogue's fallback text.
-std::string ReadRawOrEmpty(const std::string& path, const std::string& section, const std::string& key) {
-    try {
-        return IniRead(path, section, key);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-}  // namespace
 
 TCmpDbfG::TCmpDbfG(std::string exeFolder, FileOpener& opener)
     : exeFolder_(std::move(exeFolder)), opener_(opener) {
     IniFileName = exeFolder_ + "Conf.ini";
-    CurFileName = ReadRawOrEmpty(IniFileName, "Fisierul Curent", "PotecaDBF");
-    LogDir = ReadRawOrEmpty(IniFileName, "Path", "Log Path");
-    BackupDir = ReadRawOrEmpty(IniFileName, "Path", "OldDBF Path");
+    // Read raw: a missing "Conf.ini" leaves them empty rather than filling a file name with the
+    // catalogue's fallback text.
+    const SettingsFileReader startup(IniFileName);
+    CurFileName = startup.RawValue("Fisierul Curent", "PotecaDBF");
+    LogDir = startup.RawValue("Path", "Log Path");
+    BackupDir = startup.RawValue("Path", "OldDBF Path");
     S.IndCreCopy = false;
     OpenResult = 2;
 }

@@ -17,6 +17,7 @@
 #include "engine/FieldChecks.h"
 #include "engine/HeaderArea.h"
 #include "engine/MessageCatalogue.h"
+#include "engine/PassLog.h"
 #include "engine/PassResult.h"
 #include "engine/RecordReader.h"
 #include "engine/SettingsSnapshot.h"
@@ -79,14 +80,6 @@ struct TFldEntry {
     bool System = false;        // a Visual FoxPro system field: name and descriptor kept as they are
 };
 
-// The report line for a log file that could not be written ("Other" key, <#1#> the file); the
-// fallback stands in for a settings file older than the key.
-inline constexpr const char* LogWriteFailureKey = "LogWriteErr";
-inline constexpr const char* LogWriteFailureFallback = "The log file could not be written in full: <#1#>";
-std::string LogWriteFailureLine(const std::string& text, const std::string& path);
-// Creates or replaces the file with `text`, flushed; false when any step fails.
-bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text);
-
 // A field finding as the report shows it, for front ends that print findings as data.
 struct TFieldFinding {
     std::int32_t Record = 0;
@@ -138,25 +131,41 @@ public:
     const TEngineOutputs& Outputs() const { return outputs_; }
 
     // ---- File state ----
-    std::string CurFileName;
-    std::string SourceName, TargetName;
-    std::string LogDir, BackupDir;
-    bool FileOpen = false;
-    int OpenResult = 2;
+    // The table being worked on: the last one opened (an open refused because a file is open
+    // keeps the open file's name), or the one the repair restores after reading its copy.
+    const std::string& CurrentFileName() const { return CurFileName; }
+    // The last repair's input (the backup copy, or the table with IndCreCopy off) and output.
+    const std::string& RepairSource() const { return SourceName; }
+    const std::string& RepairTarget() const { return TargetName; }
+    // As the settings file names them ("Path": "Log Path", "OldDBF Path").
+    const std::string& LogFolder() const { return LogDir; }
+    const std::string& BackupFolder() const { return BackupDir; }
+    bool IsFileOpen() const { return FileOpen; }
+    // Of the last OpenDbf: 0 opened, 1 no such file, 2 could not be opened (also before any
+    // open), 3 a file was already open.
+    int LastOpenResult() const { return OpenResult; }
 
     // ---- Header state, field table, header-check results ----
-    THdrState Hdr;
+    // The header values of the last header check (they stay until the next one).
+    const THdrState& Header() const { return Hdr; }
     std::vector<TFldEntry> Fields;  // Fields[0] is field 1
-    std::int32_t PosAfterLast = 0;  // position field n + 1 would have
+    // The position field n + 1 would have.
+    std::int32_t NextFieldPosition() const { return PosAfterLast; }
 
     const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
     TFldEntry& Field(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
 
     // ---- Run state ----
-    bool GroupMode = false;
-    bool StopFlag = false;
-    DateTime StartTime;
-    UserDateFormat UserFormat;
+    // The next passes run as part of a group run (the new version byte then follows only an
+    // unknown one) or on their own.
+    void SetGroupMode(bool partOfGroupRun) { GroupMode = partOfGroupRun; }
+    bool InGroupRun() const { return GroupMode; }
+    // Asks the running data pass to stop before its next record (the stop buttons).
+    void Stop() { StopFlag = true; }
+    // When the last data pass or repair began: the stamp of the repair's output names.
+    const DateTime& PassStart() const { return StartTime; }
+    // How dates and times are shown in reports and status panels.
+    void UseDateFormat(const UserDateFormat& format) { UserFormat = format; }
 
     // ---- Settings snapshot ----
     TSettingsSnapshot S;
@@ -173,31 +182,18 @@ public:
     bool OpenDbf(const std::string& path);
     void CloseDbf();
     void FillCharFields(ChoiceList& combo);
-    bool IniFlag(const std::string& key) const;
-    int IniInt(const std::string& key) const;
-    Date IniDate(const std::string& key) const;
-    // False when the file system refuses the write; the engine never lets that escape as an exception.
-    bool IniWrite(const std::string& section, const std::string& key, const std::string& text) const;
-    static std::uint8_t HexPairToByte(const std::string& text);
-    CodeTable LoadCodeTable(const std::string& section) const;
 
     // ---- Message catalogue and log output ----
     // The report texts of the settings file IniFileName.
     const MessageCatalogue& Catalogue() const { return catalogue_; }
-    void ShowParams();
-    // Copies the pane into a log file; a log that cannot be written in full is one report line.
-    void SaveLog(char kind);
-    std::vector<std::string> LogFailures;  // log files that could not be written; emptied by their reader
-    // "_YYMMDD_hhmmss" of a moment, the stamp every output file name carries.
-    static std::string FileTimeStamp(const DateTime& moment);
-    // Log folder + table name (before its first ".") + stamp + kind + ".Log".
-    std::string LogFilePath(char kind, const DateTime& moment) const;
-    void AddLine(const std::string& line);  // to the pane when attached
+    // The log files the passes could not write since the last call (each said in its report).
+    std::vector<std::string> TakeLogFailures() { return log_.TakeFailures(); }
 
     // ---- Header check ----
     TPassResult CheckHeader(const std::string& operation);
-    std::uint8_t TerminatorByte = 0;  // the byte after the last descriptor (0x00 past the end of the file)
-    std::uint8_t LastFileByte = 0;    // the last byte of the file
+    // The byte after the last descriptor (0x00 past the end of the file) and the file's last byte.
+    std::uint8_t DescriptorTerminator() const { return TerminatorByte; }
+    std::uint8_t FinalFileByte() const { return LastFileByte; }
 
 private:
     // The passes' own classes and the record walk's shared steps work on the engine's state.
@@ -213,6 +209,27 @@ private:
                                          char firstByte);
     // Tests reach the walk's state that no result shows through this one door (tests/support).
     friend struct EngineTestAccess;
+
+    // The end of every pass: the settings listing (AfisParMemo) and the log file of its kind.
+    void ShowParams();
+    void SaveLog(char kind) { log_.SaveLog(outputs_.ParsCmpG, LogDir, CurFileName, kind); }
+    void AddLine(const std::string& line);  // to the pane when attached
+
+    THdrState Hdr;  // Header()
+    // File state (the names the reports and the settings file use).
+    std::string CurFileName;
+    std::string SourceName, TargetName;
+    std::string LogDir, BackupDir;
+    bool FileOpen = false;
+    int OpenResult = 2;
+    std::int32_t PosAfterLast = 0;
+    std::uint8_t TerminatorByte = 0;
+    std::uint8_t LastFileByte = 0;
+    // Run state.
+    bool GroupMode = false;
+    bool StopFlag = false;
+    DateTime StartTime;
+    UserDateFormat UserFormat;
 
     TEngineOutputs outputs_;
     MessageCatalogue catalogue_{IniFileName, S, UserFormat};
@@ -313,6 +330,7 @@ private:
 
     std::string exeFolder_;
     FileOpener& opener_;
+    PassLog log_{opener_, catalogue_};
     FileOpener& Opener() { return opener_; }
     std::unique_ptr<ByteStream> input_;
     HeaderArea headerArea_;  // of input_: forgotten whenever input_ changes

@@ -298,13 +298,13 @@ void MainWindow::makePages() {
 // Closing the window while a pass or a group run goes on stops it at its next record (the run
 // after its current file), so it completes its files instead of running on behind a closed window.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (engine_ != nullptr && commands_ != nullptr && engine_->FileOpen) commands_->Stop();
+    if (engine_ != nullptr && commands_ != nullptr && engine_->IsFileOpen()) commands_->Stop();
     if (commands_ != nullptr && !state_.CommandsIdle) commands_->StopGroup();
     QMainWindow::closeEvent(event);
 }
 
 bool MainWindow::takeTable(const std::string& path) {
-    if (path.empty() || passRunning_ || !state_.CommandsIdle || (engine_ != nullptr && engine_->FileOpen))
+    if (path.empty() || passRunning_ || !state_.CommandsIdle || (engine_ != nullptr && engine_->IsFileOpen()))
         return false;
     pages_->setCurrentIndex(0);
     singleFilePage_->takeChosenFile(path);

@@ -104,7 +104,7 @@ TEST_F(CommandScopeTest, EveryCommandEndedByAThrowingSinkLetsTheNextOneRun) {
         if (command.escapes) {
             EXPECT_TRUE(threw) << command.name;
         }
-        EXPECT_FALSE(engine_.FileOpen) << command.name;
+        EXPECT_FALSE(engine_.IsFileOpen()) << command.name;
         sink_.throwAt = 0;
         EXPECT_EQ(run.CheckStructure(), CommandResult::Done) << command.name;
         EXPECT_TRUE(run.LastOutcome().opened) << command.name;
@@ -133,7 +133,7 @@ TEST_F(CommandScopeTest, GroupRunEndedByAThrowingPaneGivesBackWhatItChanged) {
     EXPECT_TRUE(state_.InToCrLogR);
     EXPECT_EQ(GetValoareIni(state_.IniPath, "SETUP", "IndToCrLogD"), "N");
     EXPECT_EQ(GetValoareIni(state_.IniPath, "SETUP", "IndToCrLogR"), "Y");
-    EXPECT_FALSE(engine_.FileOpen);
+    EXPECT_FALSE(engine_.IsFileOpen());
 
     groupSink_.throwAt = 0;
     EXPECT_TRUE(GroupRun(state_, passes, outputs).RunGroup().ran);

@@ -104,7 +104,7 @@ TEST_F(CommandsWithEngine, StructureCheckReportsAndListsTheCharacterFields) {
     SingleFileCommands commands(state_, engine_, Outputs());
     ASSERT_EQ(commands.CheckStructure(), CommandResult::Done);
     EXPECT_TRUE(commands.LastOutcome().opened);
-    EXPECT_FALSE(engine_.FileOpen);
+    EXPECT_FALSE(engine_.IsFileOpen());
     EXPECT_GT(pane_.lineCount(), 5u);
     EXPECT_EQ(fields_.items(), std::vector<std::string>{"NAME"});
     EXPECT_EQ(fields_.selectedIndex(), 0);
@@ -166,7 +166,7 @@ TEST_F(CommandsWithEngine, EachCommandPreparesItsBarAndLeavesClearRichEdit) {
         EXPECT_EQ(barL_.positions().front(), 0) << c.name;
         EXPECT_TRUE(barG_.positions().empty() && barG_.colours().empty()) << c.name;
         EXPECT_EQ(engine_.Outputs().ClearRichEdit, c.clearAfter) << c.name;
-        EXPECT_FALSE(engine_.FileOpen) << c.name;
+        EXPECT_FALSE(engine_.IsFileOpen()) << c.name;
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(CommandsWithEngine, GroupVariantsLeaveTheirResultsAndKeepStaleOnesWhereTh
     EXPECT_EQ(barG_.colour(), ProgressColour::Green);
     EXPECT_EQ(state_.CurDbfPath, "/chosen.dbf");
     EXPECT_TRUE(barL_.colours().empty());
-    EXPECT_TRUE(engine_.GroupMode);
+    EXPECT_TRUE(engine_.InGroupRun());
 }
 
 // With IndCreCopy on, the backup copy is made before the table is touched; when the repair fails
@@ -256,7 +256,7 @@ TEST_F(CommandsWithEngine, FieldListRefreshClearsThePaneOnlyAfterARepair) {
         EXPECT_TRUE(commands.ListCharacterFields()) << c.name;
         EXPECT_EQ(pane_.lineCount(), c.clears ? 0u : report) << c.name;
         EXPECT_EQ(fields_.items(), std::vector<std::string>{"NAME"}) << c.name;
-        EXPECT_FALSE(engine_.FileOpen) << c.name;
+        EXPECT_FALSE(engine_.IsFileOpen()) << c.name;
     }
     state_.CommandsIdle = false;
     fields_.clearItems();
@@ -332,7 +332,7 @@ TEST_F(CommandsWithEngine, GroupCheckOfATreeCountsEachFileOnce) {
     EXPECT_EQ(result.unreadableFolders, locked ? 1 : 0);
     EXPECT_EQ(result.counters.repaired, 0);
     EXPECT_TRUE(state_.CommandsIdle);
-    EXPECT_FALSE(engine_.FileOpen);
+    EXPECT_FALSE(engine_.IsFileOpen());
     for (const auto& line : Lines(paneG_))
         EXPECT_EQ(line.find("Error in INI-file"), std::string::npos) << line;
 }

@@ -39,7 +39,7 @@ TEST(CatalogueListing, EveryLineInOrderWithKeysLookedUpAsWritten) {
         // No "Parametri" section: every line shows the fallback, naming its key exactly.
         EngineWithSettings e(IniBuilder().section("SETUP").key("IndCreCopy", copyMade ? "Y" : "N"));
         e.load();
-        e.engine.ShowParams();
+        EngineTestAccess::ShowParams(e.engine);
         const std::vector<std::string>& keys = ListingKeys(copyMade);
         ASSERT_EQ(e.sink.lines.size(), keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -78,9 +78,9 @@ TEST(CatalogueListing, ValuesFillTheirPlaceholders) {
                              .key("IndCreCopy0", "[<#1#>]")
                              .key("NameReadFileDbf", "[<#1#>]"));
     e.load();
-    e.engine.CurFileName = "/data/T.DBF";
-    e.engine.UserFormat = UserDateFormat{"dd/mm/yyyy", '-', ':'};
-    e.engine.ShowParams();
+    EngineTestAccess::CurFileName(e.engine) = "/data/T.DBF";
+    e.engine.UseDateFormat(UserDateFormat{"dd/mm/yyyy", '-', ':'});
+    EngineTestAccess::ShowParams(e.engine);
     const auto has = [&](const std::string& line) {
         for (const std::string& l : e.sink.lines) {
             if (l == line) return true;

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "FrameFixture.h"
+#include "engine/MessageCatalogue.h"
+#include "engine/PassLog.h"
+#include "engine/SettingsSnapshot.h"
 #include "platform/FileSystem.h"
-#include "support/EngineTestAccess.h"
 #include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
+#include "support/LineSink.h"
+#include "support/TempDir.h"
 
 namespace tabrelo {
 namespace {
@@ -21,19 +24,21 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
+// A pane with four lines (one hidden), a log folder and the settings file of the report texts.
 struct LogSetup {
     TempDir dir;
     std::string logs = dir.path() + "/logs";
+    std::string iniPath = dir.file("Tabrelo.ini");
+    TSettingsSnapshot settings;
+    UserDateFormat dateFormat;
+    MessageCatalogue catalogue{iniPath, settings, dateFormat};
     LineSink sink;
 
-    LogSetup() { std::filesystem::create_directory(logs); }
-    void prepare(TCmpDbfG& engine, const std::string& table) {
-        engine.LogDir = "  " + logs + "  ";
-        engine.CurFileName = dir.path() + "/" + table;
-        engine.IniFileName = dir.file("Tabrelo.ini");
-        ChangeOutputs(engine, [&](TEngineOutputs& o) { o.ParsCmpG = &sink; });
+    LogSetup() {
+        std::filesystem::create_directory(logs);
         for (const char* line : {"first", "shown only <#-#>", "", "last"}) sink.AddLine(line);
     }
+    std::string table(const std::string& name) const { return dir.path() + "/" + name; }
 };
 
 TEST(CatalogueLog, PaneLinesWithoutHiddenOnesUnderATimeStampedName) {
@@ -45,9 +50,8 @@ TEST(CatalogueLog, PaneLinesWithoutHiddenOnesUnderATimeStampedName) {
     for (const Case& c :
          {Case{"CLIENTS.DBF", 'S', "CLIENTS"}, {"A.B.DBF", 'R', "A"}, {"NODOT", 'V', "NODOT"}}) {
         LogSetup setup;
-        TCmpDbfG engine(setup.dir.path() + "/");
-        setup.prepare(engine, c.table);
-        engine.SaveLog(c.kind);
+        PassLog log(DefaultFileOpener(), setup.catalogue);
+        log.SaveLog(&setup.sink, "  " + setup.logs + "  ", setup.table(c.table), c.kind);
         const std::vector<std::string> names = FilesIn(setup.logs);
         ASSERT_EQ(names.size(), 1u) << c.table;
         const std::regex pattern(std::string(c.stem) + "_\\d{6}_\\d{6}" + c.kind + "\\.Log");
@@ -55,28 +59,26 @@ TEST(CatalogueLog, PaneLinesWithoutHiddenOnesUnderATimeStampedName) {
         const std::string end = TextLineEnd();
         EXPECT_EQ(TempDir::read(setup.logs + "/" + names[0]), "first" + end + end + "last" + end);
         EXPECT_EQ(setup.sink.lines.size(), 4u);  // nothing reported
+        EXPECT_TRUE(log.TakeFailures().empty());
     }
 }
 
 TEST(CatalogueLog, NameFollowsTheGivenMoment) {
-    TCmpDbfG engine("/nowhere/");
-    engine.LogDir = "/var/logs";
-    engine.CurFileName = "/data/CLIENTS.DBF";
-    EXPECT_EQ(engine.LogFilePath('S', DateTime{Date{2025, 3, 12}, 14, 5, 9, 0}),
-              "/var/logs" + std::string(1, PathSeparator()) + "CLIENTS_250312_140509S.Log");
+    EXPECT_EQ(
+        PassLog::LogFilePath("/var/logs", "/data/CLIENTS.DBF", 'S', DateTime{Date{2025, 3, 12}, 14, 5, 9, 0}),
+        "/var/logs" + std::string(1, PathSeparator()) + "CLIENTS_250312_140509S.Log");
 }
 
 TEST(CatalogueLog, MissingFolderIsReportedAndNothingWritten) {
     LogSetup setup;
-    TCmpDbfG engine(setup.dir.path() + "/");
-    setup.prepare(engine, "T.DBF");
-    IniBuilder().section("File Header").key("23", "No log folder <#1#>").writeTo(engine.IniFileName);
+    IniBuilder().section("File Header").key("23", "No log folder <#1#>").writeTo(setup.iniPath);
     const std::string missing = setup.dir.path() + "/absent";
-    engine.LogDir = missing + " ";
-    engine.SaveLog('D');
+    PassLog log(DefaultFileOpener(), setup.catalogue);
+    log.SaveLog(&setup.sink, missing + " ", setup.table("T.DBF"), 'D');
     ASSERT_EQ(setup.sink.lines.size(), 5u);
     EXPECT_EQ(setup.sink.lines.back(), "No log folder " + missing);
     EXPECT_TRUE(FilesIn(setup.logs).empty());
+    EXPECT_TRUE(log.TakeFailures().empty());
 }
 
 // A log that is missing or cut short is said in the report; the operation's result stands.
@@ -97,18 +99,20 @@ TEST(CatalogueLog, UnwritableLogIsOneLineInTheReport) {
         if (c.refuseOpen) opener.failOpenWhen([](const std::string&, OpenMode) { return true; });
         opener.failWritesAfter(c.writeBudget);
         opener.failFlush(c.failFlush);
-        TCmpDbfG engine(setup.dir.path() + "/", opener);
-        setup.prepare(engine, "T.DBF");
         if (c.textInSettings)
-            IniBuilder().section("Other").key("LogWriteErr", "Log cut <#1#>").writeTo(engine.IniFileName);
-        EXPECT_NO_THROW(engine.SaveLog('S')) << c.what;
+            IniBuilder().section("Other").key("LogWriteErr", "Log cut <#1#>").writeTo(setup.iniPath);
+        PassLog log(opener, setup.catalogue);
+        EXPECT_NO_THROW(log.SaveLog(&setup.sink, "  " + setup.logs + "  ", setup.table("T.DBF"), 'S'))
+            << c.what;
         ASSERT_EQ(setup.sink.lines.size(), 5u) << c.what;
-        ASSERT_EQ(engine.LogFailures.size(), 1u) << c.what;
-        const std::string& path = engine.LogFailures[0];
+        const std::vector<std::string> failures = log.TakeFailures();
+        ASSERT_EQ(failures.size(), 1u) << c.what;
+        const std::string& path = failures[0];
         EXPECT_EQ(path.rfind(setup.logs + PathSeparator() + "T_", 0), 0u) << path;
         EXPECT_EQ(setup.sink.lines.back(),
                   (c.textInSettings ? "Log cut " : "The log file could not be written in full: ") + path)
             << c.what;
+        EXPECT_TRUE(log.TakeFailures().empty()) << "taken once";
     }
 }
 

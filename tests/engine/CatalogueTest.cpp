@@ -134,15 +134,15 @@ TEST(Catalogue, SmallFormatters) {
     }
     EXPECT_EQ(MessageCatalogue::YesNoText(true), "Y");
     EXPECT_EQ(MessageCatalogue::YesNoText(false), "N");
-    EXPECT_EQ(TCmpDbfG::FileTimeStamp(DateTime{Date{2025, 3, 12}, 14, 5, 9, 0}), "_250312_140509");
-    EXPECT_EQ(TCmpDbfG::FileTimeStamp(DateTime{Date{2001, 1, 2}, 0, 0, 0, 0}), "_010102_000000");
+    EXPECT_EQ(PassLog::FileTimeStamp(DateTime{Date{2025, 3, 12}, 14, 5, 9, 0}), "_250312_140509");
+    EXPECT_EQ(PassLog::FileTimeStamp(DateTime{Date{2001, 1, 2}, 0, 0, 0, 0}), "_010102_000000");
 }
 
 TEST(Catalogue, DatesShownTheUsersWayAndTitles) {
     EngineWithSettings e(IniBuilder().section("File Header").key("19", "Structure of <#2#> in <#1#>"));
-    e.engine.UserFormat = UserDateFormat{"dd.mm.yyyy", '.', ':'};
+    e.engine.UseDateFormat(UserDateFormat{"dd.mm.yyyy", '.', ':'});
     EXPECT_EQ(e.engine.Catalogue().FmtDate(Date{2025, 3, 5}), "05.03.2025");
-    e.engine.UserFormat = UserDateFormat{"m/d/yyyy", '-', ':'};
+    e.engine.UseDateFormat(UserDateFormat{"m/d/yyyy", '-', ':'});
     EXPECT_EQ(e.engine.Catalogue().FmtDate(Date{2025, 3, 5}), "3-5-2025");
     const std::string sep(1, PathSeparator());
     EXPECT_EQ(e.engine.Catalogue().TitleLine("19", sep + "data" + sep + "CLIENTS.DBF"),

@@ -171,7 +171,7 @@ TEST(DataCheck, StopsAfterTheRecordThatPassedNrToAllowErr) {
 TEST(DataCheck, StopRequestSeenAtTheEventPump) {
     DataCheckRun r;
     r.pump.setCallback([&](int call) {
-        if (call == 2) r.t.engine.StopFlag = true;
+        if (call == 2) r.t.engine.Stop();
     });
     const Lines lines = r.run(FiveFaultyRecords(), {});
     EXPECT_EQ(lines, Concat({DataCheckHeader(5, 20),

@@ -59,7 +59,7 @@ TEST(Descriptor, FieldNamesTheirNotesAndCounters) {
         EXPECT_EQ(run.engine.PassResult().header.errors, c.errors);
         EXPECT_EQ(run.engine.PassResult().header.warnings, c.warnings);
         EXPECT_EQ(run.engine.PassResult().header.issueCode, c.warnings > 0 ? "07" : "");
-        EXPECT_FALSE(run.engine.Hdr.HdrFatal) << "name faults alone leave the header usable";
+        EXPECT_FALSE(run.engine.Header().HdrFatal) << "name faults alone leave the header usable";
         const std::string listing = "<^A>  1. ^><^N>" + c.shown + std::string(11 - c.name.size(), ' ') +
                                     "^><^R>C^><^A>    4^> <^n>Offset: 2^>    " + c.note;
         EXPECT_EQ(run.sink.lines.at(run.sink.lines.size() - 2), listing);
@@ -125,8 +125,8 @@ TEST(Descriptor, TypesLengthsDecimalsAndBlankValues) {
         EXPECT_EQ(f.Length, c.length);
         EXPECT_EQ(f.Decimals, c.decimals);
         EXPECT_EQ(f.Position, 4);
-        EXPECT_EQ(run.engine.PosAfterLast, 4 + c.length);
-        EXPECT_EQ(run.engine.Hdr.BlankRecord, "   " + c.blank) << "deletion flag, field A, field B";
+        EXPECT_EQ(run.engine.NextFieldPosition(), 4 + c.length);
+        EXPECT_EQ(run.engine.Header().BlankRecord, "   " + c.blank) << "deletion flag, field A, field B";
         EXPECT_EQ(run.engine.PassResult().header.typeErrors, c.typeFaults);
     }
 }
@@ -174,11 +174,11 @@ TEST(Descriptor, SystemFieldOfVisualFoxProKeepsItsName) {
     EXPECT_EQ(vfp.engine.PassResult().header.nameErrors + vfp.engine.PassResult().header.typeErrors +
                   vfp.engine.PassResult().header.errors + vfp.engine.PassResult().header.warnings,
               0);
-    EXPECT_EQ(vfp.engine.Hdr.BlankRecord, " "s + "    " + '\0') << "no null flag set in a blank record";
+    EXPECT_EQ(vfp.engine.Header().BlankRecord, " "s + "    " + '\0') << "no null flag set in a blank record";
 
     HeaderRun plain;
     plain.Check(table(0x03));
-    EXPECT_TRUE(plain.engine.Hdr.HdrFatal) << "name and type faults in the plain layout";
+    EXPECT_TRUE(plain.engine.Header().HdrFatal) << "name and type faults in the plain layout";
     EXPECT_GT(plain.engine.PassResult().header.nameErrors, 0);
     EXPECT_EQ(plain.engine.PassResult().header.typeErrors, 1);
 }
@@ -214,9 +214,9 @@ TEST(Descriptor, RecordLengthMismatchStep) {
                       .recordLength(c.recordLength)
                       .build());
         EXPECT_EQ(run.engine.Fields.size(), c.fields);
-        EXPECT_EQ(run.engine.Hdr.PadBeforeLast, c.padBefore);
-        EXPECT_EQ(run.engine.Hdr.PadAfterRec, c.padAfter);
-        EXPECT_FALSE(run.engine.Hdr.HdrFatal);
+        EXPECT_EQ(run.engine.Header().PadBeforeLast, c.padBefore);
+        EXPECT_EQ(run.engine.Header().PadAfterRec, c.padAfter);
+        EXPECT_FALSE(run.engine.Header().HdrFatal);
     }
 }
 
@@ -232,10 +232,10 @@ TEST(Descriptor, SupplementaryFieldCoversLongerRecords) {
     EXPECT_EQ(extra.Type, 'C');
     EXPECT_EQ(extra.Length, 9);
     EXPECT_EQ(extra.Position, 52);
-    EXPECT_EQ(run.engine.PosAfterLast, 61);
-    EXPECT_EQ(run.engine.Hdr.BlankRecord, std::string(60, ' '));
-    EXPECT_EQ(run.engine.Hdr.FieldCount, 3);
-    EXPECT_EQ(run.engine.Hdr.HdrLen, 97) << "the file's header length stays";
+    EXPECT_EQ(run.engine.NextFieldPosition(), 61);
+    EXPECT_EQ(run.engine.Header().BlankRecord, std::string(60, ' '));
+    EXPECT_EQ(run.engine.Header().FieldCount, 3);
+    EXPECT_EQ(run.engine.Header().HdrLen, 97) << "the file's header length stays";
     EXPECT_EQ(run.engine.PassResult().header.errors, 0) << "computed and header record length now agree";
     EXPECT_EQ(report.at(6), Value("06", "60") + "|O18(51)");
     EXPECT_EQ(report.at(11), Value("11", "3"));
@@ -294,9 +294,9 @@ TEST(Descriptor, BytesPastTheEndOfTheFileReadAsZero) {
     ASSERT_EQ(file.size(), 96u);
     HeaderRun run;
     run.Check(file);
-    EXPECT_EQ(run.engine.Hdr.FieldCount, 2);
-    EXPECT_EQ(run.engine.TerminatorByte, 0);
-    EXPECT_EQ(run.engine.LastFileByte, 0x07) << "the last byte of the second descriptor";
+    EXPECT_EQ(run.engine.Header().FieldCount, 2);
+    EXPECT_EQ(run.engine.DescriptorTerminator(), 0);
+    EXPECT_EQ(run.engine.FinalFileByte(), 0x07) << "the last byte of the second descriptor";
     EXPECT_NE(std::find(run.sink.lines.begin(), run.sink.lines.end(), "O3(0)"), run.sink.lines.end());
 }
 
@@ -305,9 +305,9 @@ TEST(Descriptor, LargestHeaderOf2047DescriptorsIsChecked) {
     for (int i = 0; i < 2047; ++i) b.field("F" + std::to_string(i), 'C', 1);
     HeaderRun run;
     const auto& report = run.Check(b.headerLength(65535).recordLength(2048).build());
-    EXPECT_FALSE(run.engine.Hdr.HdrFatal);
-    EXPECT_EQ(run.engine.Hdr.FieldCount, 2047);
-    EXPECT_EQ(run.engine.Hdr.BlankRecord.size(), 2048u);
+    EXPECT_FALSE(run.engine.Header().HdrFatal);
+    EXPECT_EQ(run.engine.Header().FieldCount, 2047);
+    EXPECT_EQ(run.engine.Header().BlankRecord.size(), 2048u);
     EXPECT_EQ(report.at(report.size() - 2).substr(0, 22), "<^A>2047. ^><^N>F2046 ");
 }
 

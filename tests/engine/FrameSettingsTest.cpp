@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrameFixture.h"
+#include "engine/SettingsFileReader.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -36,7 +37,7 @@ TEST(FrameSettings, MissingSettingsFileGivesDefaultsAndFallbacks) {
     EXPECT_EQ(s.NrLogRecLoad, "");
     EXPECT_EQ(s.ChosenVersionByte, 0x03);
     EXPECT_EQ(e.engine.T.O6, Fallback("Other", "6"));
-    EXPECT_EQ(e.engine.LogDir, s.LogPath);
+    EXPECT_EQ(e.engine.LogFolder(), s.LogPath);
     // The settled deleted-record mode is written back, which creates the file.
     EXPECT_EQ(IniRead(e.iniPath, "SETUP", "InclRDel"), "Y");
     EXPECT_EQ(IniRead(e.iniPath, "SETUP", "ExclDelRec"), "N");
@@ -57,7 +58,7 @@ TEST(FrameSettings, FlagsIntegersAndDatesReadStrictly) {
     ini.section("SETUP");
     for (const auto& [key, value] : values) ini.key(key, value);
     EngineWithSettings e(ini);
-    const TCmpDbfG& g = e.engine;
+    const SettingsFileReader g(e.iniPath);
 
     struct FlagCase {
         const char* key;
@@ -133,8 +134,8 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
     EXPECT_TRUE(e.engine.LngIsCorInHdr);
     EXPECT_TRUE(e.engine.CreateNewFld);
     EXPECT_EQ(e.engine.NmFldSuplim, "EXTRA");
-    EXPECT_EQ(e.engine.LogDir, "/logs here");
-    EXPECT_EQ(e.engine.BackupDir, "/backup");
+    EXPECT_EQ(e.engine.LogFolder(), "/logs here");
+    EXPECT_EQ(e.engine.BackupFolder(), "/backup");
 
     EngineWithSettings longNo(IniBuilder().section("SETUP").key("Y", "J").key("N", "Nein"));
     longNo.load();
@@ -220,7 +221,7 @@ TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
 
     // A short line shifts every later pair.
     EngineWithSettings shifted(IniBuilder().section("T").key("1", "4142").key("2", IdentityLine(2)));
-    const CodeTable t = shifted.engine.LoadCodeTable("T");
+    const CodeTable t = SettingsFileReader(shifted.iniPath).LoadCodeTable("T");
     EXPECT_EQ(t[0], 'A');
     EXPECT_EQ(t[1], 'B');
     EXPECT_EQ(t[2], 0x10);
@@ -234,7 +235,7 @@ TEST(FrameSettings, HexPairs) {
     };
     for (const Case& c :
          {Case{"F5", 0xF5}, {"00", 0}, {"0A", 10}, {"FF", 255}, {"30 Visual", 0x30}, {"9", 0x90}, {"", 0}}) {
-        EXPECT_EQ(TCmpDbfG::HexPairToByte(c.text), c.value) << c.text;
+        EXPECT_EQ(SettingsFileReader::HexPairToByte(c.text), c.value) << c.text;
     }
 }
 
@@ -249,23 +250,23 @@ TEST(FrameSettings, ConstructionReadsConfIniBesideTheProgram) {
         .writeTo(exe.file("Conf.ini"));
     const TCmpDbfG engine(exe.path() + "/");
     EXPECT_EQ(engine.IniFileName, exe.path() + "/Conf.ini");
-    EXPECT_EQ(engine.CurFileName, "/data/CLIENTS.DBF");
-    EXPECT_EQ(engine.LogDir, "/logs");
-    EXPECT_EQ(engine.BackupDir, "/old");
-    EXPECT_FALSE(engine.FileOpen);
-    EXPECT_EQ(engine.OpenResult, 2);
+    EXPECT_EQ(engine.CurrentFileName(), "/data/CLIENTS.DBF");
+    EXPECT_EQ(engine.LogFolder(), "/logs");
+    EXPECT_EQ(engine.BackupFolder(), "/old");
+    EXPECT_FALSE(engine.IsFileOpen());
+    EXPECT_EQ(engine.LastOpenResult(), 2);
 
     TempDir empty;
     const TCmpDbfG bare(empty.path() + "/");
-    EXPECT_EQ(bare.CurFileName, "");
-    EXPECT_EQ(bare.OpenResult, 2);
+    EXPECT_EQ(bare.CurrentFileName(), "");
+    EXPECT_EQ(bare.LastOpenResult(), 2);
 }
 
 TEST(FrameSettings, RefusedWriteIsReportedNotThrown) {
     TempDir dir;
     TCmpDbfG engine(dir.path() + "/");
     engine.IniFileName = dir.file("no such folder/Tabrelo.ini");
-    EXPECT_FALSE(engine.IniWrite("SETUP", "InclRDel", "Y"));
+    EXPECT_FALSE(SettingsFileReader(engine.IniFileName).IniWrite("SETUP", "InclRDel", "Y"));
     EXPECT_NO_THROW(engine.LoadSettings(engine.IniFileName));
     EXPECT_TRUE(engine.S.InclRDel);
 }

@@ -200,16 +200,16 @@ TEST(HeaderArea, EngineReadsEachOpenAfresh) {
     t.engine.CheckHeader(OpSilent);
     ASSERT_EQ(t.engine.Fields.size(), 100u);
     EXPECT_EQ(t.engine.Fields.back().Name, "F99");
-    EXPECT_EQ(t.engine.TerminatorByte, 0x0D);
-    EXPECT_EQ(t.engine.LastFileByte, 0x1A);
-    EXPECT_FALSE(t.engine.Hdr.HdrFatal);
+    EXPECT_EQ(t.engine.DescriptorTerminator(), 0x0D);
+    EXPECT_EQ(t.engine.FinalFileByte(), 0x1A);
+    EXPECT_FALSE(t.engine.Header().HdrFatal);
     EXPECT_LE(t.opener.reads - readsBefore, 3) << "the header area is read once per open";
     t.engine.CloseDbf();
 
     ASSERT_TRUE(t.open(narrow));
     t.engine.CheckHeader(OpSilent);
     EXPECT_EQ(t.engine.Fields.size(), 2u);
-    EXPECT_EQ(t.engine.Hdr.RecLen, 10);
+    EXPECT_EQ(t.engine.Header().RecLen, 10);
 }
 
 }  // namespace

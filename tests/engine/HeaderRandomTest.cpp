@@ -72,18 +72,19 @@ private:
 };
 
 void ExpectConsistentWhenUsable(const TCmpDbfG& e) {
-    if (e.Hdr.HdrFatal) return;
-    ASSERT_EQ(static_cast<std::int32_t>(e.Fields.size()), e.Hdr.FieldCount);
+    if (e.Header().HdrFatal) return;
+    ASSERT_EQ(static_cast<std::int32_t>(e.Fields.size()), e.Header().FieldCount);
     std::int32_t position = 2;
     for (const TFldEntry& f : e.Fields) {
         ASSERT_EQ(f.Position, position);
         ASSERT_LE(f.Name.size(), 10u + e.NmFldSuplim.size());
         position += f.Length;
     }
-    ASSERT_EQ(e.PosAfterLast, position);
-    ASSERT_EQ(static_cast<std::int32_t>(e.Hdr.BlankRecord.size()), position - 1) << "blank record lines up";
-    ASSERT_GE(e.Hdr.RecLen, 2);
-    ASSERT_LE(e.Hdr.RecCount, e.Hdr.FileSize);
+    ASSERT_EQ(e.NextFieldPosition(), position);
+    ASSERT_EQ(static_cast<std::int32_t>(e.Header().BlankRecord.size()), position - 1)
+        << "blank record lines up";
+    ASSERT_GE(e.Header().RecLen, 2);
+    ASSERT_LE(e.Header().RecCount, e.Header().FileSize);
 }
 
 TEST(HeaderRandom, RandomAndMutatedHeadersNeverBreakTheCheck) {
@@ -109,7 +110,7 @@ TEST(HeaderRandom, RandomAndMutatedHeadersNeverBreakTheCheck) {
                 ASSERT_FALSE(run.sink.lines.empty());
                 ASSERT_EQ(run.sink.lines.back(), "H18") << "every structure report is finished";
             }
-            usable += run.engine.Hdr.HdrFatal ? 0 : 1;
+            usable += run.engine.Header().HdrFatal ? 0 : 1;
         }
     }
     EXPECT_GT(usable, 100) << "the mutations should leave many headers usable, or the test proves little";

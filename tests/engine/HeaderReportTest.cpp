@@ -60,11 +60,11 @@ TEST(HeaderReport, SoundPlainTableGivesTheWholeReportWithoutFindings) {
                 Label("12") + "D00", "H24", GreenRule, "O1", "O2", BlueRule},
                Joined(SoundFieldLines, {"H18"}));
     EXPECT_EQ(run.Check(Sound().build()), expected);
-    EXPECT_FALSE(run.engine.Hdr.HdrFatal);
+    EXPECT_FALSE(run.engine.Header().HdrFatal);
     EXPECT_EQ(run.engine.PassResult().header.issueCode, "");
     EXPECT_EQ(run.engine.PassResult().header.warnings, 0);
     EXPECT_EQ(run.engine.PassResult().header.errors, 0);
-    EXPECT_EQ(run.engine.Hdr.BlankRecord,
+    EXPECT_EQ(run.engine.Header().BlankRecord,
               "           "
               "    0.00"
               "T");
@@ -219,9 +219,9 @@ TEST(HeaderReport, VisualFoxProHeaderBehindAPlainVersionByteIsReadAgainAsVisualF
                                    BlueRule},
                                   Joined(SoundFieldLines, {"H18"}));
     EXPECT_EQ(run.Check(file), expected);
-    EXPECT_TRUE(run.engine.Hdr.ForceVfp);
-    EXPECT_TRUE(run.engine.Hdr.IsVfp);
-    EXPECT_EQ(run.engine.Hdr.FileVersionByte, 0x03);
+    EXPECT_TRUE(run.engine.Header().ForceVfp);
+    EXPECT_TRUE(run.engine.Header().IsVfp);
+    EXPECT_EQ(run.engine.Header().FileVersionByte, 0x03);
     EXPECT_EQ(run.engine.PassResult().header.issueCode, "01");
     EXPECT_EQ(run.engine.PassResult().header.warnings, 1);
     EXPECT_EQ(run.engine.PassResult().header.nameErrors, 0)
@@ -260,11 +260,11 @@ TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
         EXPECT_EQ(report[2], Label("27") + (version == 0x30 ? "<^M>48^> V30" : "VXX(31)"));
         EXPECT_EQ(report[3].rfind("H28", 0), 0u) << report[3];
         EXPECT_EQ(FindingsOf(report), c.findings);
-        EXPECT_FALSE(run.engine.Hdr.HdrFatal);
-        EXPECT_TRUE(run.engine.Hdr.ForcePlain);
-        EXPECT_FALSE(run.engine.Hdr.IsVfp);
-        EXPECT_EQ(run.engine.Hdr.FieldCount, static_cast<int>(c.file.fieldCount()));
-        EXPECT_EQ(run.engine.Hdr.NewVersionByte, version) << "a repair keeps the byte";
+        EXPECT_FALSE(run.engine.Header().HdrFatal);
+        EXPECT_TRUE(run.engine.Header().ForcePlain);
+        EXPECT_FALSE(run.engine.Header().IsVfp);
+        EXPECT_EQ(run.engine.Header().FieldCount, static_cast<int>(c.file.fieldCount()));
+        EXPECT_EQ(run.engine.Header().NewVersionByte, version) << "a repair keeps the byte";
         EXPECT_EQ(run.engine.PassResult().header.issueCode, "01");
         EXPECT_EQ(run.engine.PassResult().header.warnings, 1);
         EXPECT_EQ(run.engine.PassResult().header.errors + run.engine.PassResult().header.nameErrors +
@@ -278,8 +278,8 @@ TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
     for (const std::string& operation : {std::string(OpDataCheck), std::string(OpRepair)}) {
         SCOPED_TRACE(operation);
         HeaderRun run;
-        run.engine.SourceName = "/from/S.DBF";
-        run.engine.TargetName = "/to/T.DBF";
+        EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
+        EngineTestAccess::TargetName(run.engine) = "/to/T.DBF";
         const Lines report = run.Check(file, operation);
         const auto at = std::find(report.begin(), report.end(), "HRP");
         ASSERT_NE(at, report.end());
@@ -290,17 +290,17 @@ TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
     // With the layout conversion the repair writes a proper Visual FoxPro header under the same byte.
     HeaderRun toVfp(Settings{{"ExclBit3", "Y"}});
     toVfp.Check(file, OpRepair);
-    EXPECT_EQ(toVfp.engine.Hdr.NewVersionByte, 0x30);
+    EXPECT_EQ(toVfp.engine.Header().NewVersionByte, 0x30);
     HeaderRun toPlain(Settings{{"ExclBit2", "Y"}});
     toPlain.Check(file, OpRepair);
-    EXPECT_EQ(toPlain.engine.Hdr.NewVersionByte, 0x03);
+    EXPECT_EQ(toPlain.engine.Header().NewVersionByte, 0x03);
 }
 
 TEST(HeaderReport, VisualFoxProHeaderUnusableInBothLayoutsStaysFatal) {
     HeaderRun run;
     run.Check(Sound().version(0x30).backlink(false).recordLength(0).build());
-    EXPECT_TRUE(run.engine.Hdr.HdrFatal);
-    EXPECT_FALSE(run.engine.Hdr.ForcePlain);
+    EXPECT_TRUE(run.engine.Header().HdrFatal);
+    EXPECT_FALSE(run.engine.Header().ForcePlain);
 }
 
 TEST(HeaderReport, UnusableHeadersGiveTheFatalReport) {
@@ -343,14 +343,14 @@ TEST(HeaderReport, UnusableHeadersGiveTheFatalReport) {
         HeaderRun run;
         const Lines expected = Joined(Joined({run.Title("19")}, c.body), {"H18"});
         EXPECT_EQ(run.Check(c.file), expected);
-        EXPECT_TRUE(run.engine.Hdr.HdrFatal);
+        EXPECT_TRUE(run.engine.Header().HdrFatal);
     }
 }
 
 TEST(HeaderReport, RecordLengthWithinFortyOfTheFieldsIsUsable) {
     HeaderRun run;
     run.Check(DbfBuilder().field("A", 'C', 1).recordLength(42).record({"x"}).build());
-    EXPECT_FALSE(run.engine.Hdr.HdrFatal);
+    EXPECT_FALSE(run.engine.Header().HdrFatal);
 }
 
 TEST(HeaderReport, SizeThatCannotBeDeterminedIsFatalWithLineTen) {
@@ -367,7 +367,7 @@ TEST(HeaderReport, SizeThatCannotBeDeterminedIsFatalWithLineTen) {
         if (c.fatalTen) {
             EXPECT_EQ(report, (Lines{run.Title("19"), "O10", "H18"}));
         } else {
-            EXPECT_EQ(run.engine.Hdr.FileSize, c.reportedSize);
+            EXPECT_EQ(run.engine.Header().FileSize, c.reportedSize);
             EXPECT_EQ(report.at(7), Value("07", "2147483647"));
         }
     }
@@ -391,7 +391,7 @@ TEST(HeaderReport, SparseTwoGigabyteFileIsReportedAsSizeUnknown) {
     engine.CheckHeader(OpStructure);
     engine.CloseDbf();
     EXPECT_EQ(sink.lines, (Lines{"T19 " + dir.path() + PathSeparator() + "|BIG.DBF", "O10", "H18"}));
-    EXPECT_LT(engine.Hdr.FileSize, 0);
+    EXPECT_LT(engine.Header().FileSize, 0);
 }
 
 TEST(HeaderReport, DateOfLastUpdateWithTheCenturyRuleAndRawNumbersWhenNotACalendarDate) {
@@ -412,7 +412,7 @@ TEST(HeaderReport, DateOfLastUpdateWithTheCenturyRuleAndRawNumbersWhenNotACalend
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         HeaderRun run;
-        run.engine.UserFormat = UserDateFormat{c.format, c.separator, ':'};
+        run.engine.UseDateFormat(UserDateFormat{c.format, c.separator, ':'});
         const Lines& report = run.Check(Sound().date(c.yy, c.mm, c.dd).build());
         EXPECT_EQ(report.at(2), Value("02", c.shown));
         EXPECT_EQ(report.back(), "H18") << "the report goes on after any date";
@@ -547,8 +547,8 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeaderRun run(c.setup);
-        run.engine.SourceName = "/from/S.DBF";
-        run.engine.TargetName = "/to/N.DBF";
+        EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
+        EngineTestAccess::TargetName(run.engine) = "/to/N.DBF";
         DbfBuilder b = Sound();
         c.damage(b);
         Lines titles = {run.Title(c.operation)};
@@ -589,7 +589,7 @@ TEST(HeaderCheck, SilentCheckReportsNothingEvenForAnUnusableHeader) {
     HeaderRun run;
     run.sink.lines = {"earlier report"};
     EXPECT_EQ(run.Check(Sound().recordLength(0).build(), OpSilent), (Lines{"earlier report"}));
-    EXPECT_TRUE(run.engine.Hdr.HdrFatal);
+    EXPECT_TRUE(run.engine.Header().HdrFatal);
     ChangeOutputs(run.engine, [&](TEngineOutputs& o) { o.ClearRichEdit = true; });
     run.engine.CheckHeader(OpSilent);
     EXPECT_TRUE(run.sink.lines.empty()) << "ClearRichEdit clears the pane";

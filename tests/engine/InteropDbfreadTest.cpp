@@ -184,7 +184,7 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
         RepairRun r;
         r.repair(c.source.build(), c.setup);
         ASSERT_FALSE(r.engine.PassResult().repair.failed);
-        EXPECT_EQ(ReadWithDbfread(r.engine.TargetName, false), c.repaired);
+        EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), c.repaired);
         EXPECT_EQ(r.engine.PassResult().repair.rejectPath.empty(), c.rejected.empty());
         if (!c.rejected.empty()) {
             EXPECT_EQ(ReadWithDbfread(r.engine.PassResult().repair.rejectPath, true), c.rejected);
@@ -212,7 +212,7 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         r.writeSettings(checks);
         r.repair();
         ASSERT_FALSE(r.engine.PassResult().repair.failed);
-        EXPECT_FALSE(r.engine.Hdr.HdrFatal);
+        EXPECT_FALSE(r.engine.Header().HdrFatal);
         EXPECT_EQ(r.engine.PassResult().header.nameErrors + r.engine.PassResult().header.typeErrors, 0);
         EXPECT_EQ(r.engine.PassResult().records.faults, 0);
         EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
@@ -275,15 +275,15 @@ TEST(InteropDbfread, EveryTableFileWrittenReadsWithItsMemoFile) {
         EXPECT_EQ(r.engine.PassResult().records.faults, 1)
             << "only the control byte; every memo pointer is sound";
         const std::vector<std::string> kept = {source[0], source[1]};
-        EXPECT_EQ(RowsWithDbfread(r.engine.TargetName), kept);
+        EXPECT_EQ(RowsWithDbfread(r.engine.RepairTarget()), kept);
         EXPECT_EQ(RowsWithDbfread(r.engine.PassResult().repair.rejectPath),
                   std::vector<std::string>{source[2]});
         std::vector<std::string> written = {r.engine.PassResult().repair.rejectPath};
         if (std::string(c.inPlace) == "Y") {
-            EXPECT_EQ(RowsWithDbfread(r.engine.SourceName), source) << "the backup is a whole table";
-            written.push_back(r.engine.SourceName);
+            EXPECT_EQ(RowsWithDbfread(r.engine.RepairSource()), source) << "the backup is a whole table";
+            written.push_back(r.engine.RepairSource());
         } else {
-            written.push_back(r.engine.TargetName);
+            written.push_back(r.engine.RepairTarget());
         }
         // The peer finds a memo file in any letter case; ours are spelled as the source's.
         for (const std::string& table : written) {

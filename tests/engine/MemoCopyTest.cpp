@@ -167,7 +167,7 @@ TEST(MemoCopy, NamesTakenInTheBackupFolderAreNeverReplaced) {
     RepairRun::WriteFile(before.dataDir + "/T.FPT", VisualFoxPro.memo());
     const Lines beforeLines = before.repair(VisualFoxPro.table({"T", "X"}), {{"ChkLgcEr", "Y"}});
     for (const std::string& path : earlier) EXPECT_EQ(TempDir::read(path), "earlier") << path;
-    EXPECT_EQ(before.engine.TargetName, before.stamped("_1"));
+    EXPECT_EQ(before.engine.RepairTarget(), before.stamped("_1"));
     EXPECT_EQ(before.engine.PassResult().repair.rejectPath, before.rejected("_1"));
     EXPECT_EQ(Matching(beforeLines, "MEMO WRITTEN").size(), 2u);
     EXPECT_EQ(TempDir::read(before.backupDir + "/T" + before.stamp() + "_1.FPT"), VisualFoxPro.memo());

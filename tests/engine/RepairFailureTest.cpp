@@ -61,7 +61,7 @@ TEST(RepairFailure, BackupThatCannotBeMadeLeavesEverythingAsItWas) {
         EXPECT_EQ(TempDir::read(r.table()), table);
         EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
         EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"});
-        EXPECT_EQ(r.engine.CurFileName, r.table());
+        EXPECT_EQ(r.engine.CurrentFileName(), r.table());
     }
 }
 
@@ -93,10 +93,10 @@ TEST(RepairFailure, FailedWriteLeavesNoRepairedFileAndTheTableUntouched) {
             const Lines lines = r.repair();
 
             EXPECT_TRUE(r.engine.PassResult().repair.failed);
-            EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
+            EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.RepairTarget()));
             EXPECT_TRUE(Has(lines, "END")) << "closing lines follow the failure";
             ASSERT_EQ(r.dialogs.messages().size(), 1u);
-            EXPECT_EQ(r.dialogs.messages()[0].text, "File " + r.engine.SourceName + " Error");
+            EXPECT_EQ(r.dialogs.messages()[0].text, "File " + r.engine.RepairSource() + " Error");
             EXPECT_EQ(TempDir::read(r.table()), table);
             EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"}) << "no temporary file is left";
             if (inPlace[0] == 'Y') {
@@ -117,7 +117,7 @@ TEST(RepairFailure, RejectedRecordsFileThatCannotBeCreatedEndsTheRepair) {
         [](const std::string& path, OpenMode) { return path.find("_BAD") != std::string::npos; });
     const Lines lines = r.repair();
     EXPECT_TRUE(r.engine.PassResult().repair.failed);
-    EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.TargetName));
+    EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.RepairTarget()));
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
     EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
 }

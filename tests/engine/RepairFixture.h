@@ -206,7 +206,7 @@ struct RepairRun {
             o.MsgInRichEdit = true;
             o.ClearRichEdit = true;
         });
-        e.GroupMode = groupMode;
+        e.SetGroupMode(groupMode);
         e.RepairData();
         return sink.lines;
     }
@@ -216,7 +216,7 @@ struct RepairRun {
         return repair(groupMode);
     }
 
-    std::string stamp() const { return TCmpDbfG::FileTimeStamp(engine.StartTime); }
+    std::string stamp() const { return PassLog::FileTimeStamp(engine.PassStart()); }
     // Names in the backup folder for this run's stamp.
     std::string stamped(const std::string& counter = "") const {
         return backupDir + sep + "T" + stamp() + counter + ".DBF";
@@ -241,7 +241,7 @@ struct RepairRun {
         return names;
     }
     // The repaired file of a run with IndCreCopy off.
-    TableView repaired() const { return {TempDir::read(engine.TargetName)}; }
+    TableView repaired() const { return {TempDir::read(engine.RepairTarget())}; }
     TableView rejects() const { return {TempDir::read(engine.PassResult().repair.rejectPath)}; }
 };
 
@@ -259,7 +259,7 @@ inline std::vector<std::string> StampsFromNow(int seconds) {
         moment.hour = local.tm_hour;
         moment.minute = local.tm_min;
         moment.second = local.tm_sec;
-        stamps.push_back(TCmpDbfG::FileTimeStamp(moment));
+        stamps.push_back(PassLog::FileTimeStamp(moment));
     }
     return stamps;
 }

@@ -155,7 +155,7 @@ TEST(RepairHeader, FileGetsTheVersionByteTheReportNames) {
                     RepairRun r;
                     r.repair(Three(source).build(), setup, group);
                     ASSERT_FALSE(r.engine.PassResult().repair.failed);
-                    EXPECT_EQ(r.repaired().version(), r.engine.Hdr.NewVersionByte);
+                    EXPECT_EQ(r.repaired().version(), r.engine.Header().NewVersionByte);
                 }
             }
         }
@@ -285,11 +285,11 @@ TEST(RepairHeader, SupplementaryFieldHoldsTheSurplusBytes) {
 
         // Read again, the repaired file has all its fields and no record-length mismatch.
         TCmpDbfG reader(r.dir.path() + "/");
-        ASSERT_TRUE(reader.OpenDbf(r.engine.TargetName));
+        ASSERT_TRUE(reader.OpenDbf(r.engine.RepairTarget()));
         reader.CheckHeader(OpSilent);
-        EXPECT_FALSE(reader.Hdr.HdrFatal);
+        EXPECT_FALSE(reader.Header().HdrFatal);
         EXPECT_EQ(reader.Fields.size(), c.expectedRepaired.fieldCount());
-        EXPECT_EQ(reader.Hdr.CompRecLen, reader.Hdr.RecLen);
+        EXPECT_EQ(reader.Header().CompRecLen, reader.Header().RecLen);
     }
 }
 
@@ -345,7 +345,8 @@ TEST(RepairHeader, LargestHeadersOfBothLayouts) {
             EXPECT_EQ(out.bytes.size(), out.expectedSize());
         } else {
             EXPECT_EQ(r.backupFiles(), std::vector<std::string>{}) << "nothing half-made is kept";
-            EXPECT_NE(std::find(lines.begin(), lines.end(), "TOO LONG " + r.engine.TargetName), lines.end());
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "TOO LONG " + r.engine.RepairTarget()),
+                      lines.end());
         }
     }
 }

@@ -56,7 +56,7 @@ TEST(RepairInPlace, IncompleteResultLeavesTheTableAndKeepsTheCopy) {
         SetupKeys setup = {{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}};
         setup.insert(setup.end(), c.setup.begin(), c.setup.end());
         r.pump.setCallback([&](int call) {
-            if (call == c.stopAtPump) r.engine.StopFlag = true;
+            if (call == c.stopAtPump) r.engine.Stop();
         });
         const Lines lines = r.repair(table, setup);
 
@@ -131,7 +131,7 @@ TEST(RepairInPlace, OutputsTakeTheTablesPermissionBits) {
             r.writeTable(source.build());
             ASSERT_TRUE(SetPermissionBits(r.table(), mode));
             r.pump.setCallback([&](int call) {
-                if (call == 21) r.engine.StopFlag = true;  // after the rejected record: a kept copy too
+                if (call == 21) r.engine.Stop();  // after the rejected record: a kept copy too
             });
             r.repair();
             ASSERT_FALSE(r.engine.PassResult().repair.rejectPath.empty());
@@ -216,10 +216,10 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
             o.ParsCmpG = &sink;
             o.MsgInRichEdit = true;
         });
-        engine.CurFileName = "/mem/data/T.DBF";
+        EngineTestAccess::CurFileName(engine) = "/mem/data/T.DBF";
         engine.RepairData();
 
-        const std::string stamp = TCmpDbfG::FileTimeStamp(engine.StartTime);
+        const std::string stamp = PassLog::FileTimeStamp(engine.PassStart());
         EXPECT_EQ(fs.bytes("/mem/bak/T" + stamp + ".DBF"), table);
         if (owner == 1000) {
             EXPECT_FALSE(engine.PassResult().repair.tableLeftAsItWas);
@@ -253,10 +253,10 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
     TCmpDbfG engine(dir.path() + "/", fs);
     engine.IniFileName = dir.file("Tabrelo.ini");
     engine.LoadSettings(engine.IniFileName);
-    engine.CurFileName = "/mem/data/T.DBF";
+    EngineTestAccess::CurFileName(engine) = "/mem/data/T.DBF";
     engine.RepairData();
 
-    const std::string stamp = TCmpDbfG::FileTimeStamp(engine.StartTime);
+    const std::string stamp = PassLog::FileTimeStamp(engine.PassStart());
     EXPECT_EQ(engine.PassResult().repair.notDoneReason, "read-only");
     // The engine joins the backup folder and the name with the system's separator.
     EXPECT_EQ(engine.PassResult().repair.keptCopyPath,
@@ -313,7 +313,8 @@ TEST(RepairInPlace, StampedNameTakenMeanwhileMovesToTheNextCounter) {
         EXPECT_FALSE(r.engine.PassResult().repair.failed);
         EXPECT_EQ(other, r.stamped());
         EXPECT_EQ(TempDir::read(other), "other run");
-        const std::string ours = std::string(inPlace) == "Y" ? r.engine.SourceName : r.engine.TargetName;
+        const std::string ours =
+            std::string(inPlace) == "Y" ? r.engine.RepairSource() : r.engine.RepairTarget();
         EXPECT_EQ(ours, r.stamped("_1"));
         EXPECT_EQ(r.engine.PassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
         if (std::string(inPlace) == "Y") {

@@ -231,7 +231,7 @@ TEST(RepairInvariant, EveryRecordAndEverySourceByteIsAccountedFor) {
                       static_cast<std::size_t>(r.engine.PassResult().records.deletedLeftOut),
                   source.size());
         if (s.copy) {
-            EXPECT_EQ(TempDir::read(r.engine.SourceName), builder.build());
+            EXPECT_EQ(TempDir::read(r.engine.RepairSource()), builder.build());
         }
 
         std::size_t w = 0, j = 0;

@@ -60,7 +60,7 @@ TEST(RepairPass, RecordOverTheAcceptedCodeMovesAsReadToTheRejectedRecords) {
     EXPECT_EQ(r.engine.PassResult().repair.outputName, target);
     EXPECT_EQ(TempDir::read(r.table()), source.build()) << "the table itself is only read";
     EXPECT_FALSE(r.engine.PassResult().repair.failed);
-    EXPECT_EQ(r.engine.CurFileName, r.table());
+    EXPECT_EQ(r.engine.CurrentFileName(), r.table());
 }
 
 // Ann is sound, Bob's logical value has code 7, Cid's date code 3. A record goes out of the
@@ -202,7 +202,7 @@ TEST(RepairPass, StopCompletesTheFilesWithTheRecordsDone) {
     DbfBuilder source = PeopleTable();
     for (int k = 1; k <= 100; ++k) source.record({"N" + std::to_string(k), "20240101", "T"});
     r.pump.setCallback([&](int call) {
-        if (call == 10) r.engine.StopFlag = true;
+        if (call == 10) r.engine.Stop();
     });
     const Lines lines = r.repair(source.build(), {{"ChkCQntRec", "0"}});
 
@@ -327,11 +327,11 @@ TEST(RepairPass, FileThatDoesNotExistGetsTheNotOpenLineOnly) {
     r.engine.IniFileName = r.dir.file("Tabrelo.ini");
     r.engine.LoadSettings(r.engine.IniFileName);
     ChangeOutputs(r.engine, [&](TEngineOutputs& o) { o.ParsCmpG = &r.sink; });
-    r.engine.CurFileName = r.dataDir + "/NONE.DBF";
+    EngineTestAccess::CurFileName(r.engine) = r.dataDir + "/NONE.DBF";
     r.engine.RepairData();
     EXPECT_EQ(r.sink.lines, (Lines{"NOT OPEN NONE.DBF"}));
     EXPECT_TRUE(r.backupFiles().empty());
-    EXPECT_EQ(r.engine.CurFileName, r.dataDir + "/NONE.DBF");
+    EXPECT_EQ(r.engine.CurrentFileName(), r.dataDir + "/NONE.DBF");
 }
 
 TEST(RepairPass, UnusableHeaderWritesNothingButTheBackup) {
@@ -397,7 +397,8 @@ TEST(RepairPass, ExistingOutputsAreNeverReplaced) {
         EXPECT_EQ(r.engine.PassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
         EXPECT_EQ(r.engine.PassResult().repair.rejectPath, r.rejected("_1"));
         EXPECT_EQ(r.rejects().count(), 1u);
-        const std::string copy = std::string(c.indCreCopy) == "Y" ? r.engine.SourceName : r.engine.TargetName;
+        const std::string copy =
+            std::string(c.indCreCopy) == "Y" ? r.engine.RepairSource() : r.engine.RepairTarget();
         EXPECT_EQ(copy, r.stamped("_1"));
     }
 }
@@ -417,15 +418,15 @@ TEST(RepairPass, InPlaceRepairKeepsABackupAndTheTablesPermissionsAndTime) {
     repaired.record({"Ann", "20230228", "T"});
     EXPECT_EQ(TempDir::read(r.table()), repaired.build());
     EXPECT_EQ(TempDir::read(r.stamped()), source.build());
-    EXPECT_EQ(r.engine.SourceName, r.stamped());
-    EXPECT_EQ(r.engine.TargetName, r.table());
+    EXPECT_EQ(r.engine.RepairSource(), r.stamped());
+    EXPECT_EQ(r.engine.RepairTarget(), r.table());
     if (HasPermissionBits()) {
         EXPECT_EQ(PermissionBitsOf(r.table()), 0640u);
     }
     EXPECT_EQ(LastWriteTime(r.table()), oldTime);
     EXPECT_EQ(LastWriteTime(r.stamped()), oldTime);
     EXPECT_EQ(r.dataFiles(), (std::vector<std::string>{"T.DBF"})) << "no temporary file is left";
-    EXPECT_EQ(r.engine.CurFileName, r.table());
+    EXPECT_EQ(r.engine.CurrentFileName(), r.table());
 }
 
 TEST(RepairPass, LastWrittenTimeIsTheSourcesUnlessAskedOtherwise) {
@@ -438,7 +439,7 @@ TEST(RepairPass, LastWrittenTimeIsTheSourcesUnlessAskedOtherwise) {
         const std::int64_t oldTime = 1'500'000'000'000'000'000;
         ASSERT_TRUE(SetLastWriteTime(r.table(), oldTime));
         r.repair();
-        EXPECT_EQ(LastWriteTime(r.engine.TargetName) == oldTime, std::string(setLastUpdW) == "N");
+        EXPECT_EQ(LastWriteTime(r.engine.RepairTarget()) == oldTime, std::string(setLastUpdW) == "N");
     }
 }
 

@@ -186,8 +186,8 @@ public:
           checks_(EngineTestAccess::Checks(engine)) {}
 
     void Run() {
-        const TRecordRange range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip,
-                                                      s_.NrLogRecLoad, s_.ChkCQntRec);
+        const TRecordRange range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecCountBySize,
+                                                      s_.NrLogRecSkip, s_.NrLogRecLoad, s_.ChkCQntRec);
         EngineTestAccess::ShowingErrors(e_) = true;
         EngineTestAccess::WalkCounts(e_).faults = EngineTestAccess::WalkCounts(e_).faultyRecords =
             EngineTestAccess::WalkCounts(e_).overAcceptedCode =
@@ -196,17 +196,17 @@ public:
             EngineTestAccess::RecordFindings(e_).faults = 0;
             EngineTestAccess::RecordFindings(e_).worstCode = 0;
             if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToAllowErr) {
-                e_.AddLine(e_.Catalogue().OtherMsg("45"));
+                EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("45"));
                 return;
             }
             if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToShowErr &&
                 EngineTestAccess::ShowingErrors(e_)) {
-                e_.AddLine(e_.Catalogue().OtherMsg("47"));
+                EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("47"));
                 EngineTestAccess::ShowingErrors(e_) = false;
             }
             Record(k);
         }
-        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("43"));
+        if (range.Last < e_.Header().RecCount) EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("43"));
     }
 
 private:
@@ -223,8 +223,9 @@ private:
             reader_.ReadField(i, k);
             if (EngineTestAccess::RecordFindings(e_).headLinePending && faulty &&
                 EngineTestAccess::ShowingErrors(e_)) {
-                e_.AddLine(e_.Catalogue().OtherMsg("7", "Other", std::to_string(k)) +
-                           e_.Catalogue().OtherMsg("27", "Other", std::to_string(first)));
+                EngineTestAccess::AddLine(e_,
+                                          e_.Catalogue().OtherMsg("7", "Other", std::to_string(k)) +
+                                              e_.Catalogue().OtherMsg("27", "Other", std::to_string(first)));
                 ++EngineTestAccess::WalkCounts(e_).faults;
                 EngineTestAccess::RecordFindings(e_).headLinePending = false;
             }
@@ -242,7 +243,7 @@ private:
             line += e_.Catalogue().OtherMsgInt("52", "Other", EngineTestAccess::RecordFindings(e_).worstCode);
             if (EngineTestAccess::RecordFindings(e_).worstCode > s_.NrMaxAcEr)
                 line += e_.Catalogue().OtherMsgInt("53", "Other", s_.NrMaxAcEr);
-            e_.AddLine(line);
+            EngineTestAccess::AddLine(e_, line);
         }
     }
 
@@ -288,10 +289,10 @@ private:
     void Count(const TCheckResult& r, std::int32_t k) {
         if (r.Finding && EngineTestAccess::ShowingErrors(e_)) {
             if (EngineTestAccess::RecordFindings(e_).headLinePending) {
-                e_.AddLine(checks_.RecordHeadLine(k, reader_.RecDeleted()));
+                EngineTestAccess::AddLine(e_, checks_.RecordHeadLine(k, reader_.RecDeleted()));
                 EngineTestAccess::RecordFindings(e_).headLinePending = false;
             }
-            e_.AddLine(r.ReportLine);
+            EngineTestAccess::AddLine(e_, r.ReportLine);
         }
         if (r.Code > 0) {
             ++EngineTestAccess::RecordFindings(e_).faults;
@@ -398,7 +399,7 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         });
 
         e.CheckData();
-        ASSERT_FALSE(e.Hdr.HdrFatal) << "seed " << seed;
+        ASSERT_FALSE(e.Header().HdrFatal) << "seed " << seed;
         const Lines checked = t.sink.lines;
         Outcome shortcut = Counters(e, {});
 
@@ -441,7 +442,7 @@ RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
         return path.empty() ? std::string() : TempDir::read(path);
     };
     return {std::move(lines),
-            read(e.TargetName),
+            read(e.RepairTarget()),
             read(result.repair.rejectPath),
             result.records.faults,
             result.records.faultyRecords,

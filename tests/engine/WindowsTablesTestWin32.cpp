@@ -29,8 +29,8 @@ TEST(WindowsTables, TableUnderAUtf16NameOpens) {
     TCmpDbfG engine(dir.path() + "\\");
     EXPECT_TRUE(engine.OpenDbf(folder + "\xC3\x9C"
                                         "bersicht.DBF"));
-    EXPECT_EQ(engine.OpenResult, 0);
-    EXPECT_TRUE(engine.FileOpen);
+    EXPECT_EQ(engine.LastOpenResult(), 0);
+    EXPECT_TRUE(engine.IsFileOpen());
 }
 
 // Others reading and writing the table do not stop a check; a program holding it exclusively does,
@@ -43,14 +43,14 @@ TEST(WindowsTables, ExclusiveHolderMakesTheTableOneThatCannotBeOpened) {
         ASSERT_TRUE(sharing.held());
         TCmpDbfG engine(dir.path() + "\\");
         EXPECT_TRUE(engine.OpenDbf(table));
-        EXPECT_EQ(engine.OpenResult, 0);
+        EXPECT_EQ(engine.LastOpenResult(), 0);
     }
     const HeldFile exclusive(table, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(exclusive.held());
     TCmpDbfG engine(dir.path() + "\\");
     EXPECT_FALSE(engine.OpenDbf(table));
-    EXPECT_EQ(engine.OpenResult, 2);
-    EXPECT_FALSE(engine.FileOpen);
+    EXPECT_EQ(engine.LastOpenResult(), 2);
+    EXPECT_FALSE(engine.IsFileOpen());
 }
 
 // "orders_261212_053734.dbf" and "ORDERS_261212_053734.DBF" are one file here: the counter moves

@@ -17,6 +17,15 @@ struct EngineTestAccess {
     static RecordReader& Reader(TCmpDbfG& e) { return e.reader_; }
     // The field checks the engine's passes run (on the reader's CurValue).
     static FieldChecks& Checks(TCmpDbfG& e) { return e.checks_; }
+    // Header values a test lays out without a header check.
+    static THdrState& Hdr(TCmpDbfG& e) { return e.Hdr; }
+    // The file names a step reports or works on, set up without opening or repairing a table.
+    static std::string& CurFileName(TCmpDbfG& e) { return e.CurFileName; }
+    static std::string& SourceName(TCmpDbfG& e) { return e.SourceName; }
+    static std::string& TargetName(TCmpDbfG& e) { return e.TargetName; }
+    // The steps a pass ends with, run on their own.
+    static void ShowParams(TCmpDbfG& e) { e.ShowParams(); }
+    static void AddLine(TCmpDbfG& e, const std::string& line) { e.AddLine(line); }
 };
 
 // Changes some of the engine's attached outputs and keeps the others as they are.

@@ -1,8 +1,11 @@
 // Log files: a copy of the pane's lines at the end of an operation.
+#include "engine/PassLog.h"
+
 #include <exception>
+#include <memory>
 
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
+#include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
 #include "platform/ReportSink.h"
@@ -34,28 +37,35 @@ std::string PaneText(const LogPane& pane) {
 
 }  // namespace
 
-std::string TCmpDbfG::FileTimeStamp(const DateTime& moment) { return FileNameStamp(moment); }
+std::string PassLog::FileTimeStamp(const DateTime& moment) { return FileNameStamp(moment); }
 
-std::string TCmpDbfG::LogFilePath(char kind, const DateTime& moment) const {
-    return MessageCatalogue::DirSlash(LogDir) + TableStem(CurFileName) + FileTimeStamp(moment) + kind +
-           ".Log";
+std::string PassLog::LogFilePath(const std::string& logFolder, const std::string& table, char kind,
+                                 const DateTime& moment) {
+    return MessageCatalogue::DirSlash(logFolder) + TableStem(table) + FileTimeStamp(moment) + kind + ".Log";
 }
 
-void TCmpDbfG::SaveLog(char kind) {
-    const std::string folder = TrimSpacesAndTabs(LogDir);
+void PassLog::SaveLog(ReportSink* pane, const std::string& logFolder, const std::string& table, char kind) {
+    const std::string folder = TrimSpacesAndTabs(logFolder);
     if (!FolderExists(folder)) {
-        AddLine(
-            MessageCatalogue::SubstParam(catalogue_.IniText("File Header", "23"), NameAsShown(folder), 1));
+        if (pane != nullptr)
+            pane->AddLine(MessageCatalogue::SubstParam(catalogue_.IniText("File Header", "23"),
+                                                       NameAsShown(folder), 1));
         return;
     }
     // Without a pane there are no lines to copy.
-    const LogPane* pane = outputs_.ParsCmpG != nullptr ? outputs_.ParsCmpG->Pane() : nullptr;
-    if (pane == nullptr) return;
-    const std::string path = LogFilePath(kind, LocalNow());
-    if (WriteLogFile(opener_, path, PaneText(*pane))) return;
+    const LogPane* lines = pane != nullptr ? pane->Pane() : nullptr;
+    if (lines == nullptr) return;
+    const std::string path = LogFilePath(logFolder, table, kind, LocalNow());
+    if (WriteLogFile(opener_, path, PaneText(*lines))) return;
     // The operation's result stands; the report says the log is missing or cut short.
-    LogFailures.push_back(path);
-    AddLine(LogWriteFailureLine(catalogue_.IniText("Other", LogWriteFailureKey), path));
+    failures_.push_back(path);
+    pane->AddLine(LogWriteFailureLine(catalogue_.IniText("Other", LogWriteFailureKey), path));
+}
+
+std::vector<std::string> PassLog::TakeFailures() {
+    std::vector<std::string> failures;
+    failures.swap(failures_);
+    return failures;
 }
 
 std::string LogWriteFailureLine(const std::string& text, const std::string& path) {
