@@ -7,11 +7,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "engine/FieldChecks.h"
+#include "engine/MemoFile.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
-#include "support/EngineTestAccess.h"
 
 namespace {
 
@@ -30,14 +34,30 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using tabrelo::TCheckResult;
-using tabrelo::TCmpDbfG;
 using tabrelo::TFldEntry;
+
+// The field checks over settings, a field table and a value of their own, as a pass would run them.
+struct Checks {
+    tabrelo::TSettingsSnapshot settings;
+    tabrelo::TCachedTexts texts;
+    tabrelo::ValueText values;
+    std::vector<TFldEntry> fields;
+    tabrelo::THdrState header;
+    std::unique_ptr<tabrelo::MemoFile> memo;
+    std::string iniFileName = "./Conf.ini";
+    tabrelo::UserDateFormat dateFormat;
+    tabrelo::MessageCatalogue catalogue{iniFileName, settings, dateFormat};
+    std::string operation = tabrelo::OpDataCheck;
+    bool showingErrors = true;
+    std::string value;
+    tabrelo::FieldChecks checks{
+        {settings, texts, values, fields, header, memo, catalogue, operation, showingErrors, value}};
+};
 
 constexpr long long ChecksPerRun = 2'000'000;
 constexpr int Runs = 7;
 
-void SwitchEverythingOn(TCmpDbfG& engine) {
-    auto& s = engine.S;
+void SwitchEverythingOn(tabrelo::TSettingsSnapshot& s) {
     s.ChkDtErr = s.ChkDtNull = s.ChkDtLess = s.ChkDtMore = true;
     s.ChkNmErr = s.ChkNmErr2 = s.ChkDcErr = true;
     s.ChkChrEr = s.ChkChrEr2 = s.ChkLgcEr = true;
@@ -53,15 +73,15 @@ struct Figures {
 };
 
 // One pass-like step per iteration: gates, then the check when the gates ask for it.
-Figures Measure(TCmpDbfG& engine, char type, int length, int decimals, const std::string& value) {
+Figures Measure(Checks& c, char type, int length, int decimals, const std::string& value) {
     TFldEntry field;
     field.Name = "FIELD";
     field.Type = type;
     field.Length = length;
     field.Decimals = decimals;
     field.Position = 2;
-    engine.Fields = {field};
-    tabrelo::EngineTestAccess::Reader(engine).SetCurValue(value);
+    c.fields = {field};
+    c.value = value;
     std::array<double, Runs> rates{};
     long long allocated = 0;
     long long sink = 0;
@@ -70,8 +90,8 @@ Figures Measure(TCmpDbfG& engine, char type, int length, int decimals, const std
         const auto start = std::chrono::steady_clock::now();
         for (long long n = 0; n < ChecksPerRun; ++n) {
             int numberClass = 0;
-            if (engine.FieldCheckDue(1, numberClass)) {
-                const TCheckResult r = engine.CheckField(1, numberClass, false);
+            if (c.checks.FieldCheckDue(1, numberClass)) {
+                const TCheckResult r = c.checks.CheckField(1, numberClass, false);
                 sink += r.Code + static_cast<long long>(r.NewValue.size());
             }
             sink += numberClass;
@@ -88,9 +108,8 @@ Figures Measure(TCmpDbfG& engine, char type, int length, int decimals, const std
 }  // namespace
 
 int main() {
-    TCmpDbfG engine("./");
-    SwitchEverythingOn(engine);
-    engine.TipOperS = tabrelo::OpDataCheck;
+    Checks checks;
+    SwitchEverythingOn(checks.settings);
     struct Case {
         const char* label;
         char type;
@@ -105,7 +124,7 @@ int main() {
     };
     std::printf("%-28s %16s %14s\n", "value", "checks/s", "allocs/check");
     for (const Case& c : cases) {
-        const Figures f = Measure(engine, c.type, c.length, c.decimals, c.value);
+        const Figures f = Measure(checks, c.type, c.length, c.decimals, c.value);
         std::printf("%-28s %16.0f %14.3f\n", c.label, f.checksPerSecond, f.allocationsPerCheck);
     }
     return 0;

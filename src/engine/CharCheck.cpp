@@ -1,41 +1,41 @@
 // The character field check: a 0x00 byte (ChkChrEr, replaced through Table1) and bytes below 0x20
 // (ChkChrEr2, replaced through Table2). When both find something, the value goes through both
 // tables and the 0x00 fault keeps its code and highlight.
+#include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
 
-TCheckResult TCmpDbfG::CheckCharField(int i, bool hex) {
-    const std::string_view value = reader_.CurValue();
+TCheckResult FieldChecks::CheckCharField(int i, bool hex) {
+    const std::string_view value = value_;
     TCheckResult r;
-    r.NewValue = reader_.CurValue();
+    r.NewValue = value_;
     int start = 0;
     bool nulFound = false;
-    if (S.ChkChrEr) {
+    if (s_.ChkChrEr) {
         if (const int p = FirstNulPos(value); p > 0) {
             r.Finding = true;
-            r.Code = S.ErInChar;
-            TranslateInPlace(r.NewValue, S.Table1);
+            r.Code = s_.ErInChar;
+            TranslateInPlace(r.NewValue, s_.Table1);
             start = p;
             nulFound = true;
         }
     }
-    if (S.ChkChrEr2) {
+    if (s_.ChkChrEr2) {
         if (const int q = FirstCtrlPos(nulFound ? std::string_view(r.NewValue) : value); q > 0) {
             if (!nulFound) {
                 r.Finding = true;
-                r.Code = S.ErInChar2;
+                r.Code = s_.ErInChar2;
                 start = q;
             }
-            TranslateInPlace(r.NewValue, S.Table2);
+            TranslateInPlace(r.NewValue, s_.Table2);
         }
     }
     if (!ReportLineWanted(r)) return r;
-    const std::string* message = r.Code > 0 ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText =
-        hex || r.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
+    const std::string* message = r.Code > 0 ? &t_.O33 : (hex ? &t_.O38 : nullptr);
+    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(value_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), start > 0 ? 1 : 0, start, hexText,
                                    r.NewValue, std::to_string(r.Code));
     return r;

@@ -54,7 +54,8 @@ bool IsCheckedType(char type, bool memoCheck) {
 // record loop (measured: 5 % more instructions a data check).
 class DataCheckPass {
 public:
-    explicit DataCheckPass(TCmpDbfG& engine) : e_(engine), s_(engine.S), reader_(engine.reader_) {}
+    explicit DataCheckPass(TCmpDbfG& engine)
+        : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_) {}
 
     void Run();
 
@@ -78,9 +79,10 @@ private:
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
     RecordReader& reader_;
+    FieldChecks& checks_;
     DataWalk w_;
     // The fields the clean path judges: character fields only in a record with a byte below 0x20.
-    std::vector<TCmpDbfG::TFieldGate> charGates_, otherGates_;
+    std::vector<FieldChecks::TFieldGate> charGates_, otherGates_;
 };
 
 inline void DataCheckPass::Run() {
@@ -114,7 +116,7 @@ inline void DataCheckPass::StartWalk() {
     e_.WalkCounts.notDone = w_.range.RecsNotDone;
     for (const TFldEntry& field : e_.Fields) {
         if (IsCheckedType(field.Type, s_.ChkMemoEr))
-            (field.Type == 'C' ? charGates_ : otherGates_).push_back(e_.GateOf(field));
+            (field.Type == 'C' ? charGates_ : otherGates_).push_back(checks_.GateOf(field));
     }
 }
 
@@ -162,21 +164,21 @@ inline bool DataCheckPass::RecordMayStart(std::int32_t k) {
 // flag to count or report, a value some check is due for) sends the record the full way, which
 // reads it again and judges it from the start.
 inline bool DataCheckPass::PlainlySound(std::int32_t k) {
-    if (e_.NoShortcuts) return false;
+    if (checks_.NoShortcuts()) return false;
     const std::string_view record = reader_.RecordView(k);
     if (record.empty()) return false;
     const TDeletionFlag flag = JudgeDeletionFlag(record.front(), s_);
     if (flag.Faulty || (flag.Effective == '*' && s_.ExclDelRec)) return false;
-    if (e_.AnyValueMayChange(otherGates_, record)) return false;
+    if (checks_.AnyValueMayChange(otherGates_, record)) return false;
     // A record without a byte below 0x20 has nothing a character check looks for.
-    return FirstCtrlPos(record) == 0 || !e_.AnyValueMayChange(charGates_, record);
+    return FirstCtrlPos(record) == 0 || !checks_.AnyValueMayChange(charGates_, record);
 }
 
 // A record without a byte below 0x20 has nothing a character check looks for, so its character
 // fields are not even read.
 inline void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
-    const bool controlBytes = e_.NoShortcuts || FirstCtrlPos(reader_.CurRecord()) > 0;
+    const bool controlBytes = checks_.NoShortcuts() || FirstCtrlPos(reader_.CurRecord()) > 0;
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
@@ -196,8 +198,8 @@ inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
 
 inline void DataCheckPass::CheckField(int i, std::int32_t k) {
     int numberClass = 0;
-    if (e_.FieldCheckDue(i, numberClass))
-        CountCheckResult(e_, e_.CheckField(i, numberClass, s_.IndRezInHex), k, i);
+    if (checks_.FieldCheckDue(i, numberClass))
+        CountCheckResult(e_, checks_.CheckField(i, numberClass, s_.IndRezInHex), k, i);
 }
 
 inline void DataCheckPass::SummariseRecord() {

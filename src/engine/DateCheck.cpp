@@ -2,6 +2,7 @@
 // month, then day, and the highlight follows the last corrected part.
 #include <algorithm>
 
+#include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
@@ -100,7 +101,7 @@ struct TDateVerdict {
 
 }  // namespace
 
-std::string TCmpDbfG::YmdToUserDate(const std::string& ymd) const {
+std::string FieldChecks::YmdToUserDate(const std::string& ymd) const {
     return IsValidYmdText(ymd) ? catalogue_.FmtDate(YmdToDate(ymd)) : ymd;
 }
 
@@ -157,13 +158,13 @@ void JudgeDateRange(const TDateReading& reading, const TSettingsSnapshot& s, TDa
 
 }  // namespace
 
-TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
-    const std::string_view value = reader_.CurValue();
+TCheckResult FieldChecks::CheckDateField(int i, bool hex) {
+    const std::string_view value = value_;
     TDateVerdict v;
-    v.NewValue = reader_.CurValue();
+    v.NewValue = value_;
     const TDateReading reading = ReadDate(value);
-    JudgeDateContent(value, reading, S, v);
-    JudgeDateRange(reading, S, v);
+    JudgeDateContent(value, reading, s_, v);
+    JudgeDateRange(reading, s_, v);
 
     TCheckResult r;
     r.Finding = v.Finding;
@@ -174,25 +175,24 @@ TCheckResult TCmpDbfG::CheckDateField(int i, bool hex) {
     // The message: the codes compared in this order, a later match winning over an equal code.
     const std::string* message = nullptr;
     std::string shownNew = r.NewValue;
-    if (v.Code == S.ErCdDtNull && S.ChkDtNull) message = IsAllBlank(r.NewValue) ? &T.O31 : &T.O32;
-    if (v.Code == S.ErInDate) message = &T.O33;
-    if (v.Code == S.DtIsLess) {
-        message = hex ? &T.O34 : &T.O35;
+    if (v.Code == s_.ErCdDtNull && s_.ChkDtNull) message = IsAllBlank(r.NewValue) ? &t_.O31 : &t_.O32;
+    if (v.Code == s_.ErInDate) message = &t_.O33;
+    if (v.Code == s_.DtIsLess) {
+        message = hex ? &t_.O34 : &t_.O35;
         shownNew = YmdToUserDate(r.NewValue);
     }
-    if (v.Code == S.DtIsMore) {
-        message = hex ? &T.O36 : &T.O37;
+    if (v.Code == s_.DtIsMore) {
+        message = hex ? &t_.O36 : &t_.O37;
         shownNew = YmdToUserDate(r.NewValue);
     }
-    if (v.Code == 0) message = hex ? &T.O38 : nullptr;
+    if (v.Code == 0) message = hex ? &t_.O38 : nullptr;
 
     // Highlight positions count in YYYYMMDD; a new value shown the user's way is left plain.
     const bool userShown = shownNew != r.NewValue;
-    const std::string hexText =
-        hex || v.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
+    const std::string hexText = hex || v.Code > 0 ? MessageCatalogue::HexDump(value_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), userShown ? -v.Length : v.Length,
                                    v.Start, hexText, shownNew, std::to_string(v.Code));
-    if (TipOperS == OpShowRecord && S.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {
+    if (operation_ == OpShowRecord && s_.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {
         r.ReportLine += "  <" + YmdToUserDate(r.NewValue) + ">";
     }
     return r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/FieldChecks.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
@@ -96,34 +97,34 @@ std::string LengthText(const TFldEntry& field) {
 
 }  // namespace
 
-std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int highlightLength,
-                                      int highlightStart, const std::string& hexText,
-                                      const std::string& newValue, const std::string& codeText) const {
+std::string FieldChecks::FieldReportLine(int i, const std::string& message, int highlightLength,
+                                         int highlightStart, const std::string& hexText,
+                                         const std::string& newValue, const std::string& codeText) const {
     static const TFldEntry noField;
     const TFldEntry* found = FieldAt(i);
     const TFldEntry& field = found != nullptr ? *found : noField;
     const long long length = highlightLength < 0 ? -static_cast<long long>(highlightLength) : highlightLength;
 
     // Field column.
-    const std::string name = Values(PaddedRight(TranslateBytes(field.Name, DisplayTable()), 11));
-    std::string line = FillPlaceholders(T.O40, {{"<#1#>", PaddedLeft(std::to_string(i), 3)},
-                                                {"<#2#>", name},
-                                                {"<#3#>", std::string(1, field.Type)},
-                                                {"<#4#>", LengthText(field)}});
+    const std::string name = values_(PaddedRight(TranslateBytes(field.Name, DisplayTable()), 11));
+    std::string line = FillPlaceholders(t_.O40, {{"<#1#>", PaddedLeft(std::to_string(i), 3)},
+                                                 {"<#2#>", name},
+                                                 {"<#3#>", std::string(1, field.Type)},
+                                                 {"<#4#>", LengthText(field)}});
 
     // Value column. Positions count in the value; the shown text may start later in it.
-    const TShownValue shown = ShownValue(reader_.CurValue(), field.Type);
-    const std::size_t valueAt = T.O39.find(ValueToken);
+    const TShownValue shown = ShownValue(value_, field.Type);
+    const std::size_t valueAt = t_.O39.find(ValueToken);
     std::string column;
     if (length >= 1 && (valueAt == std::string::npos || valueAt == 0)) {
-        column = Values(shown.Text);
+        column = values_(shown.Text);
     } else {
         // Highlighted in the table's bytes, then converted: the marks stay around the same characters.
         const std::string value =
-            Values(length >= 1 ? HighlightedAt(T.O39, valueAt, shown.Text, highlightStart - shown.Dropped,
-                                               length, T.O39Colour1)
-                               : shown.Text);
-        column = FillPlaceholders(T.O39, {{ValueToken, value}});
+            values_(length >= 1 ? HighlightedAt(t_.O39, valueAt, shown.Text, highlightStart - shown.Dropped,
+                                                length, t_.O39Colour1)
+                                : shown.Text);
+        column = FillPlaceholders(t_.O39, {{ValueToken, value}});
     }
     TranslateInPlace(column, DisplayTable());
     line += column;
@@ -132,20 +133,20 @@ std::string TCmpDbfG::FieldReportLine(int i, const std::string& message, int hig
     if (message.empty()) return line;
     const std::string shownNew = TranslateBytes(newValue, DisplayTable());
     const std::string newText =
-        Values(highlightLength > 0 ? HighlightedAt(message, message.find(NewValueToken), shownNew,
-                                                   highlightStart, length, T.O39Colour1)
-                                   : shownNew);
+        values_(highlightLength > 0 ? HighlightedAt(message, message.find(NewValueToken), shownNew,
+                                                    highlightStart, length, t_.O39Colour1)
+                                    : shownNew);
     const std::string hex = HighlightedAt(message, message.find(HexToken), hexText, 2LL * highlightStart - 1,
-                                          2 * length, T.O39Colour2);
+                                          2 * length, t_.O39Colour2);
     const std::string alignment = hexText.size() < 15 ? std::string(16 - hexText.size(), ' ') : std::string();
     line += FillPlaceholders(
         message, {{NewValueToken, newText}, {"<#1#>", codeText}, {"<#X#>", alignment}, {HexToken, hex}});
     return line;
 }
 
-std::string TCmpDbfG::RecordHeadLine(std::int32_t recordNumber, bool deleted) const {
-    return FillPlaceholders(T.O7, {{"<#1#>", std::to_string(recordNumber)}}) +
-           (deleted ? T.O6 : std::string(68, '-'));
+std::string FieldChecks::RecordHeadLine(std::int32_t recordNumber, bool deleted) const {
+    return FillPlaceholders(t_.O7, {{"<#1#>", std::to_string(recordNumber)}}) +
+           (deleted ? t_.O6 : std::string(68, '-'));
 }
 
 }  // namespace tabrelo

@@ -1,26 +1,26 @@
 // The logical field check. Valid values are never converted between the T/F and Y/N forms;
 // TransfLogFld only chooses the form of a replacement.
+#include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
 
-TCheckResult TCmpDbfG::CheckLogicField(int i, bool hex) {
-    const std::string_view value = reader_.CurValue();
+TCheckResult FieldChecks::CheckLogicField(int i, bool hex) {
+    const std::string_view value = value_;
     TCheckResult r;
-    r.NewValue = reader_.CurValue();
-    if (S.ChkLgcEr && !IsValidLogicValue(value)) {
+    r.NewValue = value_;
+    if (s_.ChkLgcEr && !IsValidLogicValue(value)) {
         r.Finding = true;
-        r.Code = S.ErInLgc;
+        r.Code = s_.ErInLgc;
         // A field longer than one byte keeps its length: the replacement, then blanks.
         r.NewValue.assign(value.size(), ' ');
-        r.NewValue[0] = LogicReplacement(S.DefLogicFld, S.TransfLogFld);
+        r.NewValue[0] = LogicReplacement(s_.DefLogicFld, s_.TransfLogFld);
     }
     if (!ReportLineWanted(r)) return r;
-    const std::string* message = r.Finding ? &T.O33 : (hex ? &T.O38 : nullptr);
-    const std::string hexText =
-        hex || r.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
+    const std::string* message = r.Finding ? &t_.O33 : (hex ? &t_.O38 : nullptr);
+    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(value_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), r.Finding ? 1 : 0,
                                    r.Finding ? 1 : 0, hexText, r.NewValue, std::to_string(r.Code));
     return r;

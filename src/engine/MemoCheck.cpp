@@ -3,6 +3,7 @@
 // (blanks, or four zero bytes in Visual FoxPro), the only value that leads nowhere wrong.
 #include <algorithm>
 
+#include "engine/FieldChecks.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
@@ -32,8 +33,8 @@ void TCmpDbfG::PrepareMemoFile(const std::string& operation) {
     memo_ = MemoFile::Find(opener_, table, Hdr.VersionByte);
 }
 
-int TCmpDbfG::MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block) const {
-    const bool binary = Hdr.IsVfp && field.Length == BinaryPointerLength;
+int FieldChecks::MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block) const {
+    const bool binary = hdr_.IsVfp && field.Length == BinaryPointerLength;
     const MemoPointer pointer = ParseMemoPointer(value, binary);
     if (block != nullptr) *block = pointer.Block;
     if (!pointer.Number) return static_cast<int>(MemoFault::NotANumber);
@@ -42,47 +43,46 @@ int TCmpDbfG::MemoFaultOf(const TFldEntry& field, std::string_view value, std::u
     return static_cast<int>(memo_->Judge(pointer));
 }
 
-bool TCmpDbfG::MemoPointerSound(const TFldEntry& field, std::string_view value) const {
+bool FieldChecks::MemoPointerSound(const TFldEntry& field, std::string_view value) const {
     return MemoFaultOf(field, value) == static_cast<int>(MemoFault::None);
 }
 
-TCheckResult TCmpDbfG::CheckMemoField(int i) {
+TCheckResult FieldChecks::CheckMemoField(int i) {
     TCheckResult r;
-    r.NewValue = reader_.CurValue();
+    r.NewValue = value_;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr) return r;
     std::uint64_t block = 0;
-    const auto fault =
-        static_cast<MemoFault>(S.ChkMemoEr ? MemoFaultOf(*field, reader_.CurValue(), &block) : 0);
+    const auto fault = static_cast<MemoFault>(s_.ChkMemoEr ? MemoFaultOf(*field, value_, &block) : 0);
     if (fault != MemoFault::None) {
         r.Finding = true;
-        r.Code = S.ErInMemo;
-        const bool binary = Hdr.IsVfp && field->Length == BinaryPointerLength;
-        r.NewValue.assign(reader_.CurValue().size(), binary ? '\0' : ' ');
+        r.Code = s_.ErInMemo;
+        const bool binary = hdr_.IsVfp && field->Length == BinaryPointerLength;
+        r.NewValue.assign(value_.size(), binary ? '\0' : ' ');
     }
     if (!ReportLineWanted(r) || !r.Finding) return r;
-    const std::string* reason = &T.MemoNotNumber;
+    const std::string* reason = &t_.MemoNotNumber;
     switch (fault) {
         case MemoFault::NoMemoFile:
-            reason = &T.MemoNoFile;
+            reason = &t_.MemoNoFile;
             break;
         case MemoFault::NoBlockSize:
-            reason = &T.MemoNoBlockSize;
+            reason = &t_.MemoNoBlockSize;
             break;
         case MemoFault::InHeader:
-            reason = &T.MemoInHeader;
+            reason = &t_.MemoInHeader;
             break;
         case MemoFault::PastEnd:
-            reason = &T.MemoPastEnd;
+            reason = &t_.MemoPastEnd;
             break;
         case MemoFault::CutShort:
-            reason = &T.MemoCutShort;
+            reason = &t_.MemoCutShort;
             break;
         default:
             break;
     }
-    r.ReportLine = FieldReportLine(i, T.MemoPtr, 0, 0, MessageCatalogue::HexDump(reader_.CurValue()),
-                                   r.NewValue, std::to_string(r.Code)) +
+    r.ReportLine = FieldReportLine(i, t_.MemoPtr, 0, 0, MessageCatalogue::HexDump(value_), r.NewValue,
+                                   std::to_string(r.Code)) +
                    FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
     return r;
 }

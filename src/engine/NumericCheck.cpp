@@ -1,6 +1,7 @@
 // The gates of the number checks and the numeric field check.
 #include <algorithm>
 
+#include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
@@ -62,10 +63,10 @@ struct TNumberLine {
 
 }  // namespace
 
-TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
+TCheckResult FieldChecks::CheckNumberField(int i, int numberClass, bool hex) {
     TCheckResult r;
-    const std::string_view value = reader_.CurValue();
-    r.NewValue = reader_.CurValue();
+    const std::string_view value = value_;
+    r.NewValue = value_;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr || numberClass == NumValid) return r;
     const int d = std::max(field->Decimals, 0);
@@ -77,41 +78,41 @@ TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
         const bool misfit = formatted.Outcome >= FmtIntegerTooLong;
         if (numberClass == NumLeftAligned) {
             r.Finding = misfit;  // shown, never counted
-            line.Message = &T.O38;
-            line.Completion = S.InfFmtNum ? FillPlaceholders(T.NN4, {{"<#1#>", formatted.Value}}) : T.NN2;
+            line.Message = &t_.O38;
+            line.Completion = s_.InfFmtNum ? FillPlaceholders(t_.NN4, {{"<#1#>", formatted.Value}}) : t_.NN2;
         } else {
-            const bool fault = misfit && (S.InfFmtNum || S.ChkDcErr);
+            const bool fault = misfit && (s_.InfFmtNum || s_.ChkDcErr);
             if (fault) {
                 r.Finding = true;
-                r.Code = S.ErInNum;
+                r.Code = s_.ErInNum;
             }
-            line.Message = fault ? &T.O84 : &T.O38;
-            if (S.InfFmtNum) {
-                line.Completion = FillPlaceholders(T.NN4, {{"<#1#>", formatted.Value}});
-            } else if (!S.ChkDcErr && !hex) {
+            line.Message = fault ? &t_.O84 : &t_.O38;
+            if (s_.InfFmtNum) {
+                line.Completion = FillPlaceholders(t_.NN4, {{"<#1#>", formatted.Value}});
+            } else if (!s_.ChkDcErr && !hex) {
                 line.Message = nullptr;  // the bare field description
-            } else if (S.ChkDcErr) {
-                line.Completion = T.NN2;
+            } else if (s_.ChkDcErr) {
+                line.Completion = t_.NN2;
             }
         }
     } else if (numberClass == NumLeftAligned) {
-        if (S.InfFmtNum) r.NewValue = RightAlignedTrim(value);
+        if (s_.InfFmtNum) r.NewValue = RightAlignedTrim(value);
         return r;  // a left-aligned integer is no fault and gets no line
     } else if (numberClass == NumBlank) {
-        if (S.ChkNmErr2) {
+        if (s_.ChkNmErr2) {
             r.Finding = true;
-            r.Code = S.ErInNum2;
+            r.Code = s_.ErInNum2;
         }
         r.NewValue = BlankNumberReplacement(value, d);
-        line.Message = &T.O83;
+        line.Message = &t_.O83;
         line.Start = d > 0 ? width - d - 1 : width;
         line.Length = d > 0 ? d + 2 : 1;
         line.ShownNew = r.NewValue;
     } else if (numberClass == NumManyPoints || numberClass > 0) {
         r.Finding = true;
-        r.Code = S.ErInNum;
-        r.NewValue = CleanNumber(value, d, S.InfFmtNum);
-        line.Message = &T.O83;
+        r.Code = s_.ErInNum;
+        r.NewValue = CleanNumber(value, d, s_.InfFmtNum);
+        line.Message = &t_.O83;
         line.Start = numberClass > 0 ? numberClass : static_cast<int>(value.find('.')) + 1;
         line.Length = -1;  // the new value is not highlighted
         line.ShownNew = r.NewValue;
@@ -120,35 +121,34 @@ TCheckResult TCmpDbfG::CheckNumberField(int i, int numberClass, bool hex) {
     }
 
     if (!ReportLineWanted(r)) return r;
-    const std::string hexText =
-        hex || r.Code > 0 ? MessageCatalogue::HexDump(reader_.CurValue()) : std::string();
+    const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(value_) : std::string();
     r.ReportLine = FieldReportLine(i, line.Message ? *line.Message : std::string(), line.Length, line.Start,
                                    hexText, line.ShownNew, std::to_string(r.Code)) +
                    line.Completion + NumberExplanation(numberClass, *field);
     return r;
 }
 
-std::string TCmpDbfG::NumberExplanation(int numberClass, const TFldEntry& field) const {
-    if (!S.AfSuplMsg || !ShowingErrors) return {};
+std::string FieldChecks::NumberExplanation(int numberClass, const TFldEntry& field) const {
+    if (!s_.AfSuplMsg || !showingErrors_) return {};
     switch (numberClass) {
         case NumPointNoDec:
-            return T.N66;
+            return t_.N66;
         case NumManyPoints:
-            return T.N55;
+            return t_.N55;
         case NumNoPoint:
-            return T.N44;
+            return t_.N44;
         case NumPointMisplaced:
-            return reader_.CurValue().size() + 1 == static_cast<std::size_t>(field.Length)
-                       ? T.N33 + " FldLen:" + std::to_string(field.Length)
-                       : T.N33;
+            return value_.size() + 1 == static_cast<std::size_t>(field.Length)
+                       ? t_.N33 + " FldLen:" + std::to_string(field.Length)
+                       : t_.N33;
         case NumTrailPointNoDec:
-            return T.N26;
+            return t_.N26;
         case NumTrailNoPoint:
-            return T.N24;
+            return t_.N24;
         case NumBlank:
-            return T.N1;
+            return t_.N1;
         default:
-            return numberClass > 0 ? FillPlaceholders(T.NN1, {{"<#1#>", std::to_string(numberClass)}})
+            return numberClass > 0 ? FillPlaceholders(t_.NN1, {{"<#1#>", std::to_string(numberClass)}})
                                    : std::string();
     }
 }

@@ -55,7 +55,8 @@ std::string FieldColumn(const TCmpDbfG& e, int i) {
 // record loop (measured: 5 % more instructions a data check).
 class RecordListing {
 public:
-    explicit RecordListing(TCmpDbfG& engine) : e_(engine), s_(engine.S), reader_(engine.reader_) {}
+    explicit RecordListing(TCmpDbfG& engine)
+        : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_) {}
     void Run(std::int32_t r);
 
 private:
@@ -69,6 +70,7 @@ private:
     TCmpDbfG& e_;
     TSettingsSnapshot& s_;
     RecordReader& reader_;
+    FieldChecks& checks_;
 };
 
 inline void RecordListing::Run(std::int32_t r) {
@@ -122,11 +124,11 @@ inline std::string RecordListing::FieldLine(int i) {
     const bool hex = s_.IndRezInHex;
     switch (e_.Field(i).Type) {
         case 'C':
-            return Judged(e_.CheckCharField(i, hex));
+            return Judged(checks_.CheckCharField(i, hex));
         case 'D':
-            return Judged(e_.CheckDateField(i, hex));
+            return Judged(checks_.CheckDateField(i, hex));
         case 'L':
-            return Judged(e_.CheckLogicField(i, hex));
+            return Judged(checks_.CheckLogicField(i, hex));
         case 'N':
             return NumberLine(i);
         case 'M':
@@ -143,12 +145,12 @@ inline std::string RecordListing::NumberLine(int i) {
     const std::string& value = reader_.CurValue();
     const int numberClass = ClassifyNumber(value, field.Decimals);
     if (numberClass == NumValid) {
-        if (!s_.IndRezInHex) return e_.FieldReportLine(i, "", 0, 0, "", value, "");
-        return e_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "");
+        if (!s_.IndRezInHex) return checks_.FieldReportLine(i, "", 0, 0, "", value, "");
+        return checks_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "");
     }
     if (numberClass == NumLeftAligned && field.Decimals == 0) {
         std::string line =
-            e_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "-22");
+            checks_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "-22");
         if (s_.InfFmtNum)
             line +=
                 MessageCatalogue::ReplFirst(e_.T.NN4, "<#1#>", FormatNumber(value, 0, NumLeftAligned).Value);
@@ -156,13 +158,13 @@ inline std::string RecordListing::NumberLine(int i) {
             line += e_.T.NN2;
         return line;
     }
-    return Judged(e_.CheckNumberField(i, numberClass, s_.IndRezInHex));
+    return Judged(checks_.CheckNumberField(i, numberClass, s_.IndRezInHex));
 }
 
 // The memo check keeps the user's setting: a listing of a sound pointer looks as before.
 inline std::string RecordListing::MemoLine(int i) {
     if (s_.ChkMemoEr) {
-        const TCheckResult result = e_.CheckMemoField(i);
+        const TCheckResult result = checks_.CheckMemoField(i);
         if (result.Finding) return Judged(result);
     }
     return UncheckedLine(i);

@@ -104,12 +104,12 @@ void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k) {
 void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i) {
     if (result.Finding && e.ShowingErrors) {
         if (e.RecordFindings.headLinePending) {
-            e.AddLine(e.RecordHeadLine(k, e.reader_.RecDeleted()));
+            e.AddLine(e.checks_.RecordHeadLine(k, e.reader_.RecDeleted()));
             e.RecordFindings.headLinePending = false;
         }
         e.AddLine(result.ReportLine);
         if (e.OnFinding) {
-            const TFldEntry* field = e.FieldAt(i);
+            const TFldEntry* field = e.checks_.FieldAt(i);
             e.OnFinding({k, i, field != nullptr ? field->Name : std::string(), result.Code,
                          e.reader_.CurValue(), result.NewValue, result.ReportLine});
         }

@@ -154,7 +154,7 @@ private:
 class RepairPass {
 public:
     explicit RepairPass(TCmpDbfG& engine)
-        : e_(engine), s_(engine.S), reader_(engine.reader_), headers_(engine) {}
+        : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_), headers_(engine) {}
 
     void Run();
 
@@ -208,6 +208,7 @@ private:
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
     RecordReader& reader_;
+    FieldChecks& checks_;
 
     std::string remembered_;  // the current file, restored at the end
     std::string folder_;      // the backup folder with its separator
@@ -248,7 +249,7 @@ private:
     std::vector<GatedField> gatedWithoutCharOnly_;  // the same, less those: records without a byte below 0x20
     // The gated fields judged in place (not on the full path), for both lists: a record none of
     // whose values may change skips the field loop.
-    std::vector<TCmpDbfG::TFieldGate> judged_, judgedWithoutCharOnly_;
+    std::vector<FieldChecks::TFieldGate> judged_, judgedWithoutCharOnly_;
     bool anyFullPath_ = false;  // some gated field takes the full path in every record
     bool charChecked_ = false;  // some field is in gatedFields_ for the character checks only
     bool recoding_ = false;
@@ -488,10 +489,10 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
     target_.AppendExactly(record, static_cast<std::size_t>(targetRecLen_));
     target_.SetByte(recordStart, flag.Effective);
     ReportFaultyDeletionFlag(e_, k, flag, first);
-    recordHasControlByte_ = charChecked_ && (e_.NoShortcuts || FirstCtrlPos(record) > 0);
+    recordHasControlByte_ = charChecked_ && (checks_.NoShortcuts() || FirstCtrlPos(record) > 0);
     const std::vector<GatedField>& gatedFields = recordHasControlByte_ ? gatedFields_ : gatedWithoutCharOnly_;
     if (!anyFullPath_ &&
-        !e_.AnyValueMayChange(recordHasControlByte_ ? judged_ : judgedWithoutCharOnly_, record)) {
+        !checks_.AnyValueMayChange(recordHasControlByte_ ? judged_ : judgedWithoutCharOnly_, record)) {
         assert(EverySkipAgreesWithCheck(gatedFields, k));
         FinishRecord(recordStart, record);
         return;
@@ -531,7 +532,7 @@ inline void RepairPass::ChooseGatedFields() {
         GatedField gated{i, false, false};
         gated.fullPath = (padsLastField && i == fieldCount) || field.Position < 1 ||
                          static_cast<std::size_t>(field.Position - 1) >= recordSize;
-        const bool checksOn = e_.FieldChecksOn(field);
+        const bool checksOn = checks_.FieldChecksOn(field);
         bool mayChange = gated.fullPath || checksOn || RewritesValue(field);
         // A character field on the fast path needs its checks only where the record has a
         // control byte: the record-level gate in front of them.
@@ -542,13 +543,13 @@ inline void RepairPass::ChooseGatedFields() {
         if (!mayChange) continue;
         // A value the pass rewrites anyway, or every value when shortcuts are off, is never
         // judged in place.
-        gated.fullPath = gated.fullPath || e_.NoShortcuts || RewritesValue(field);
+        gated.fullPath = gated.fullPath || checks_.NoShortcuts() || RewritesValue(field);
         gatedFields_.push_back(gated);
         if (!gated.charChecksOnly) gatedWithoutCharOnly_.push_back(gated);
         anyFullPath_ = anyFullPath_ || gated.fullPath;
         if (gated.fullPath) continue;
-        judged_.push_back(e_.GateOf(field));
-        if (!gated.charChecksOnly) judgedWithoutCharOnly_.push_back(e_.GateOf(field));
+        judged_.push_back(checks_.GateOf(field));
+        if (!gated.charChecksOnly) judgedWithoutCharOnly_.push_back(checks_.GateOf(field));
     }
 }
 
@@ -561,7 +562,7 @@ inline bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view
     // Without a byte below 0x20 in the record no character value has one either.
     if (field.Type == 'C' && !recordHasControlByte_) return true;
     int numberClass = NumValid;
-    return !e_.CheckMayChange(field, value, numberClass);
+    return !checks_.CheckMayChange(field, value, numberClass);
 }
 
 // The repair's own rewrites, on top of what the checks change: numbers formatted to their
@@ -574,7 +575,7 @@ inline bool RepairPass::RewritesValue(const TFldEntry& field) const {
 // Debug builds: a value written as read is one its check passes unchanged.
 inline bool RepairPass::SkipAgreesWithCheck(int i, std::int32_t k) {
     reader_.ReadField(i, k);
-    return e_.ShortcutAgreesWithCheck(i);
+    return checks_.ShortcutAgreesWithCheck(i);
 }
 
 inline bool RepairPass::EverySkipAgreesWithCheck(const std::vector<GatedField>& gatedFields, std::int32_t k) {
@@ -586,8 +587,8 @@ inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordSta
     const TFldEntry& field = e_.Field(i);
     const std::string* value = &reader_.CurValue();
     int numberClass = NumValid;
-    if (e_.FieldCheckDue(i, numberClass)) {
-        result_ = e_.CheckField(i, numberClass, s_.IndRezInHex);
+    if (checks_.FieldCheckDue(i, numberClass)) {
+        result_ = checks_.CheckField(i, numberClass, s_.IndRezInHex);
         CountCheckResult(e_, result_, k, i);
         value = &result_.NewValue;
     }

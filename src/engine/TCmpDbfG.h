@@ -14,6 +14,7 @@
 
 #include "engine/CodePage.h"
 #include "engine/DbfLayout.h"
+#include "engine/FieldChecks.h"
 #include "engine/HeaderArea.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/PassLog.h"
@@ -81,14 +82,6 @@ struct TFldEntry {
     bool System = false;        // a Visual FoxPro system field: name and descriptor kept as they are
 };
 
-// What one field check delivers.
-struct TCheckResult {
-    bool Finding = false;    // the report line is to be printed
-    int Code = 0;            // configured error code; 0 = no fault
-    std::string NewValue;    // value a repair writes instead of the current one
-    std::string ReportLine;  // built only when it will be printed or counted
-};
-
 // A field finding as the report shows it, for front ends that print findings as data.
 struct TFieldFinding {
     std::int32_t Record = 0;
@@ -98,10 +91,6 @@ struct TFieldFinding {
     std::string OldValue, NewValue;
     std::string ReportLine;  // with its colour marks
 };
-
-// What the gate of a field check says of one value: the check is switched off for it, the check
-// is on but passes the value as it is (the shortcut), or the check may report or change it.
-enum class TValueGate { Off, Sound, Due };
 
 // Where the passes report, attached once by the command that runs them; null: not shown.
 struct TEngineOutputs {
@@ -320,56 +309,6 @@ private:
     std::int32_t runningPos_ = 2;
 
 public:
-    // ---- Field value checks (the value of field i is the record reader's CurValue) ----
-    // The field context: entry i of Fields and CurValue, the field's bytes exactly as long as the
-    // field, except for the last field of a record shorter than its fields, which may be shorter where
-    // the record text ends and carries PadBeforeLast in front (the record reader's doing).
-    //
-    // How a record loop (data check, repair) checks field i of record k:
-    //   reader.ReadField(i, k);
-    //   int numberClass = 0;
-    //   if (FieldCheckDue(i, numberClass)) {             // CheckMayChange; a clean value stops here
-    //       TCheckResult r = CheckField(i, numberClass, S.IndRezInHex);
-    //       if (r.Finding && ShowingErrors) { RecordHeadLine(k) once per record, then r.ReportLine }
-    //       if (r.Code > 0) { RecErrCount, ErrTotal + 1; RecMaxCode = max(RecMaxCode, r.Code) }
-    //       write r.NewValue                             // equal to CurValue when nothing is replaced
-    //   } else write CurValue;
-    //   repair only: type N, S.InfFmtNum and NumberChecksOn(S): write
-    //       FormatNumber(value to write, decimals, numberClass).Value (NumberValues.h) instead.
-    // The deletion flag (record byte 0) is judged by JudgeDeletionFlag (ValueHelpers.h).
-    // The record display calls CheckDateField / CheckCharField / CheckLogicField for every field, and
-    // ClassifyNumber + CheckNumberField for every class except 0 and -22 without decimals. Under
-    // TipOperS "17" every check builds its report line; otherwise only for a finding or a code.
-    // The one rule of every shortcut: may the check of `field` report or change `value`? False for
-    // a switched-off check and for a value the check passes as it is. numberClass: the value's class
-    // for type N (NumValid otherwise).
-    bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
-    // A field as a record loop's clean path judges it: its slice of the record text (as
-    // FieldValueIn cuts it) and which test of CheckMayChange its values take, chosen once per pass.
-    enum class TGateKind : std::uint8_t { Off, Char, Date, Logic, Number, Memo };
-    struct TFieldGate {
-        const TFldEntry* field = nullptr;
-        std::size_t offset = 0, length = 0;
-        TGateKind kind = TGateKind::Off;
-    };
-    TFieldGate GateOf(const TFldEntry& field) const;
-    // CheckMayChange of each field on its value in `record`: true as soon as one may change. One
-    // call a record instead of one a field: the clean path asks this of every record.
-    bool AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const;
-    // CheckMayChange for field i and CurValue; debug builds also run the check on a value the
-    // shortcut lets pass and stop if the check would report or change it.
-    bool FieldCheckDue(int i, int& numberClass);
-    // Every value whose check is switched on goes through the check, and the passes take none of
-    // their record-level shortcuts: the plain path the differential tests compare the shortcuts with.
-    bool NoShortcuts = false;
-    TCheckResult CheckField(int i, int numberClass, bool hex);
-    TCheckResult CheckDateField(int i, bool hex);
-    TCheckResult CheckCharField(int i, bool hex);
-    TCheckResult CheckLogicField(int i, bool hex);
-    TCheckResult CheckNumberField(int i, int numberClass, bool hex);
-    // The head line of record k's findings; `deleted`: the record carries the deletion mark.
-    std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
-
     // ---- Data check ----
     TPassResult CheckData();
 
@@ -394,31 +333,8 @@ private:
     void ReportFatalHeader(const std::string& operation);
     void NewTypeByte();
 
-    // Helpers of the field checks.
-    // Whether a check of the field's type is switched on at all (the gate says Off for every value
-    // otherwise): the one place that knows which settings switch which type's checks.
-    bool FieldChecksOn(const TFldEntry& field) const;
-    // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
-    TCheckResult CheckMemoField(int i);
-    std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
-                                const std::string& hexText, const std::string& newValue,
-                                const std::string& codeText) const;
-    // True unless the gate lets CurValue pass as sound and the check of field i would still report
-    // or change it (the debug builds' cross-check of every shortcut).
-    bool ShortcutAgreesWithCheck(int i);
-    const TFldEntry* FieldAt(int i) const;  // null outside 1 ... Fields.size()
     // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
     std::string ReadFailureLine(std::int32_t k) const;
-    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
-    TValueGate JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
-                              int& numberClass) const;
-    TGateKind GateKindOf(const TFldEntry& field) const;
-    bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
-    // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
-    std::string YmdToUserDate(const std::string& ymd) const;
-    bool ReportLineWanted(const TCheckResult& result) const;
-    // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
-    std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
     // The memo file of the last header check of a data pass (null when the memo check is off or
     // the table has no memo field).
     const MemoFile* Memo() const { return memo_.get(); }
@@ -431,10 +347,12 @@ private:
     HeaderArea headerArea_;  // of input_: forgotten whenever input_ changes
     std::unique_ptr<MemoFile> memo_;
     void PrepareMemoFile(const std::string& operation);
-    int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
 
     // The records of input_ as the header check measured them; the field checks judge its CurValue.
     RecordReader reader_{Hdr, Fields, input_};
+    // The checks of the passes, on the reader's CurValue.
+    FieldChecks checks_{
+        {S, T, Values, Fields, Hdr, memo_, catalogue_, TipOperS, ShowingErrors, reader_.CurValue()}};
 };
 
 }  // namespace tabrelo

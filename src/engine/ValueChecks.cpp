@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/FieldChecks.h"
 #include "engine/NumberValues.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
@@ -35,35 +36,49 @@ bool SameOutcome(const TCheckResult& r, std::string_view value) {
 
 }  // namespace
 
-const TFldEntry* TCmpDbfG::FieldAt(int i) const {
-    if (i < 1 || static_cast<std::size_t>(i) > Fields.size()) return nullptr;
+FieldChecks::FieldChecks(const TFieldCheckSources& from)
+    : s_(from.settings),
+      t_(from.texts),
+      values_(from.values),
+      fields_(from.fields),
+      hdr_(from.header),
+      memo_(from.memo),
+      catalogue_(from.catalogue),
+      operation_(from.operation),
+      showingErrors_(from.showingErrors),
+      value_(from.value) {}
+
+const TFldEntry& FieldChecks::Field(int i) const { return fields_[static_cast<std::size_t>(i - 1)]; }
+
+const TFldEntry* FieldChecks::FieldAt(int i) const {
+    if (i < 1 || static_cast<std::size_t>(i) > fields_.size()) return nullptr;
     return &Field(i);
 }
 
-bool TCmpDbfG::ReportLineWanted(const TCheckResult& result) const {
-    return result.Finding || result.Code > 0 || TipOperS == OpShowRecord;
+bool FieldChecks::ReportLineWanted(const TCheckResult& result) const {
+    return result.Finding || result.Code > 0 || operation_ == OpShowRecord;
 }
 
-bool TCmpDbfG::FieldChecksOn(const TFldEntry& field) const {
+bool FieldChecks::FieldChecksOn(const TFldEntry& field) const {
     switch (field.Type) {
         case 'C':
-            return S.ChkChrEr || S.ChkChrEr2;
+            return s_.ChkChrEr || s_.ChkChrEr2;
         case 'D':
-            return DateChecksOn(S);
+            return DateChecksOn(s_);
         case 'L':
-            return S.ChkLgcEr;
+            return s_.ChkLgcEr;
         case 'N':
-            return NumberChecksOn(S);
+            return NumberChecksOn(s_);
         case 'M':
         case 'G':
         case 'P':
-            return S.ChkMemoEr;
+            return s_.ChkMemoEr;
         default:
             return false;
     }
 }
 
-TCmpDbfG::TGateKind TCmpDbfG::GateKindOf(const TFldEntry& field) const {
+FieldChecks::TGateKind FieldChecks::GateKindOf(const TFldEntry& field) const {
     if (!FieldChecksOn(field)) return TGateKind::Off;
     switch (field.Type) {
         case 'C':
@@ -84,7 +99,7 @@ TCmpDbfG::TGateKind TCmpDbfG::GateKindOf(const TFldEntry& field) const {
 }
 
 // The slice as FieldValueIn cuts it.
-TCmpDbfG::TFieldGate TCmpDbfG::GateOf(const TFldEntry& field) const {
+FieldChecks::TFieldGate FieldChecks::GateOf(const TFldEntry& field) const {
     TFieldGate gate;
     gate.field = &field;
     gate.offset = field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0;
@@ -94,66 +109,67 @@ TCmpDbfG::TFieldGate TCmpDbfG::GateOf(const TFldEntry& field) const {
 }
 
 // Inline: the record loops' clean path asks it of every value (AnyValueMayChange).
-inline TValueGate TCmpDbfG::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
-                                           int& numberClass) const {
+inline TValueGate FieldChecks::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
+                                              int& numberClass) const {
     numberClass = NumValid;
     switch (kind) {
         case TGateKind::Off:
             return TValueGate::Off;
         case TGateKind::Char:
-            return CharValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
+            return CharValueSound(s_, value) ? TValueGate::Sound : TValueGate::Due;
         case TGateKind::Date:
-            return DateValueSound(S, value) ? TValueGate::Sound : TValueGate::Due;
+            return DateValueSound(s_, value) ? TValueGate::Sound : TValueGate::Due;
         case TGateKind::Logic:
             return IsValidLogicValue(value) ? TValueGate::Sound : TValueGate::Due;
         case TGateKind::Number:
             numberClass = ClassifyNumber(value, field.Decimals);
             if (numberClass == NumValid) return TValueGate::Sound;
             // A class whose check is switched off is left alone: a switch, not a shortcut.
-            return NumberCheckDue(S, numberClass) ? TValueGate::Due : TValueGate::Off;
+            return NumberCheckDue(s_, numberClass) ? TValueGate::Due : TValueGate::Off;
         case TGateKind::Memo:
             return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
     }
     return TValueGate::Off;
 }
 
-TValueGate TCmpDbfG::JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const {
+TValueGate FieldChecks::JudgeValueGate(const TFldEntry& field, std::string_view value,
+                                       int& numberClass) const {
     return JudgeValueGate(GateKindOf(field), field, value, numberClass);
 }
 
-bool TCmpDbfG::CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const {
+bool FieldChecks::CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const {
     const TValueGate gate = JudgeValueGate(field, value, numberClass);
-    return gate == TValueGate::Due || (gate == TValueGate::Sound && NoShortcuts);
+    return gate == TValueGate::Due || (gate == TValueGate::Sound && noShortcuts_);
 }
 
-bool TCmpDbfG::AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const {
+bool FieldChecks::AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const {
     for (const TFieldGate& gate : gates) {
         int numberClass = NumValid;
         const std::string_view value = record.substr(std::min(gate.offset, record.size()), gate.length);
         const TValueGate verdict = JudgeValueGate(gate.kind, *gate.field, value, numberClass);
-        if (verdict == TValueGate::Due || (verdict == TValueGate::Sound && NoShortcuts)) return true;
+        if (verdict == TValueGate::Due || (verdict == TValueGate::Sound && noShortcuts_)) return true;
     }
     return false;
 }
 
-bool TCmpDbfG::FieldCheckDue(int i, int& numberClass) {
+bool FieldChecks::FieldCheckDue(int i, int& numberClass) {
     numberClass = NumValid;
     const TFldEntry* field = FieldAt(i);
     if (field == nullptr) return false;
-    const bool due = CheckMayChange(*field, reader_.CurValue(), numberClass);
+    const bool due = CheckMayChange(*field, value_, numberClass);
     assert(due || ShortcutAgreesWithCheck(i));
     return due;
 }
 
 // A value the gate lets pass must be one the check itself passes unchanged (debug builds ask it).
-bool TCmpDbfG::ShortcutAgreesWithCheck(int i) {
+bool FieldChecks::ShortcutAgreesWithCheck(int i) {
     int numberClass = NumValid;
-    if (JudgeValueGate(Field(i), reader_.CurValue(), numberClass) != TValueGate::Sound) return true;
-    const std::string value = reader_.CurValue();
+    if (JudgeValueGate(Field(i), value_, numberClass) != TValueGate::Sound) return true;
+    const std::string value = value_;
     return SameOutcome(CheckField(i, numberClass, false), value);
 }
 
-TCheckResult TCmpDbfG::CheckField(int i, int numberClass, bool hex) {
+TCheckResult FieldChecks::CheckField(int i, int numberClass, bool hex) {
     const TFldEntry* field = FieldAt(i);
     switch (field == nullptr ? ' ' : field->Type) {
         case 'C':
@@ -170,7 +186,7 @@ TCheckResult TCmpDbfG::CheckField(int i, int numberClass, bool hex) {
             return CheckMemoField(i);
         default: {
             TCheckResult unchecked;
-            unchecked.NewValue = reader_.CurValue();
+            unchecked.NewValue = value_;
             return unchecked;
         }
     }

@@ -9,9 +9,9 @@ namespace {
 class NumberCheckTest : public ValueCheckTest {
 protected:
     NumberCheckTest() {
-        engine.S.ChkNmErr = true;
-        engine.S.ErInNum = 7;
-        engine.S.ErInNum2 = 8;
+        settings.ChkNmErr = true;
+        settings.ErInNum = 7;
+        settings.ErInNum2 = 8;
     }
 
     // The report line after its field and value columns ("F|V:...|").
@@ -56,9 +56,9 @@ TEST_F(NumberCheckTest, FindingCodeNewValueAndMessagePerClass) {
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(std::string("[") + c.value + "] D=" + std::to_string(c.decimals));
         SetField('N', static_cast<int>(std::string(c.value).size()), c.decimals);
-        engine.S.InfFmtNum = c.infFmtNum;
-        engine.S.ChkDcErr = c.chkDcErr;
-        engine.S.ChkNmErr2 = c.chkNmErr2;
+        settings.InfFmtNum = c.infFmtNum;
+        settings.ChkDcErr = c.chkDcErr;
+        settings.ChkNmErr2 = c.chkNmErr2;
         const TCheckResult r = Check(c.value, false, ClassifyNumber(c.value, c.decimals));
         EXPECT_EQ(r.Finding, c.finding);
         EXPECT_EQ(r.Code, c.code);
@@ -72,7 +72,7 @@ TEST_F(NumberCheckTest, FindingCodeNewValueAndMessagePerClass) {
 }
 
 TEST_F(NumberCheckTest, LayoutLineInTheRecordDisplay) {
-    engine.TipOperS = OpShowRecord;
+    operation = OpShowRecord;
     SetField('N', 4, 0);
     struct Case {
         bool infFmtNum, chkDcErr, hex;
@@ -84,15 +84,15 @@ TEST_F(NumberCheckTest, LayoutLineInTheRecordDisplay) {
         {false, false, false, ""},
     };
     for (const Case& c : cases) {
-        engine.S.InfFmtNum = c.infFmtNum;
-        engine.S.ChkDcErr = c.chkDcErr;
+        settings.InfFmtNum = c.infFmtNum;
+        settings.ChkDcErr = c.chkDcErr;
         EXPECT_EQ(MessagePart(Check("12.0", c.hex, NumPointNoDec).ReportLine), c.message);
     }
 }
 
 TEST_F(NumberCheckTest, ExplanationsWhileFindingsAreShown) {
-    engine.S.AfSuplMsg = true;
-    engine.S.ChkDcErr = engine.S.ChkNmErr2 = true;
+    settings.AfSuplMsg = true;
+    settings.ChkDcErr = settings.ChkNmErr2 = true;
     struct Case {
         const char* value;
         int fieldLength, decimals;
@@ -106,12 +106,12 @@ TEST_F(NumberCheckTest, ExplanationsWhileFindingsAreShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         SetField('N', c.fieldLength, c.decimals);
-        engine.TipOperS = OpShowRecord;
+        operation = OpShowRecord;
         const std::string line = Check(c.value, false, ClassifyNumber(c.value, c.decimals)).ReportLine;
         ASSERT_GE(line.size(), std::string(c.ending).size());
         EXPECT_EQ(line.substr(line.size() - std::string(c.ending).size()), c.ending) << line;
     }
-    EngineTestAccess::ShowingErrors(engine) = false;
+    showingErrors = false;
     SetField('N', 4, 0);
     EXPECT_EQ(MessagePart(Check(" 1.5", false, NumPointNoDec).ReportLine), "{84 c=7 n= h=20312E35}{N2}");
 }

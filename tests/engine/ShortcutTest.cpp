@@ -180,7 +180,10 @@ private:
 class ReferenceWalk {
 public:
     explicit ReferenceWalk(TCmpDbfG& engine)
-        : e_(engine), s_(engine.S), reader_(EngineTestAccess::Reader(engine)) {}
+        : e_(engine),
+          s_(engine.S),
+          reader_(EngineTestAccess::Reader(engine)),
+          checks_(EngineTestAccess::Checks(engine)) {}
 
     void Run() {
         const TRecordRange range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecCountBySize,
@@ -254,15 +257,15 @@ private:
                     (s_.ChkChrEr2 && std::any_of(v.begin(), v.end(), [](char c) {
                          return static_cast<unsigned char>(c) < 0x20;
                      })))
-                    Count(e_.CheckCharField(i, hex), k);
+                    Count(checks_.CheckCharField(i, hex), k);
                 return;
             case 'D':
                 if (s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore)
-                    Count(e_.CheckDateField(i, hex), k);
+                    Count(checks_.CheckDateField(i, hex), k);
                 return;
             case 'L':
                 if (s_.ChkLgcEr && v.find_first_not_of(" ?FNTY") != std::string::npos)
-                    Count(e_.CheckLogicField(i, hex), k);
+                    Count(checks_.CheckLogicField(i, hex), k);
                 return;
             case 'N': {
                 if (!s_.ChkNmErr && !s_.ChkDcErr && !s_.ChkNmErr2) return;
@@ -275,7 +278,7 @@ private:
                                               numberClass == NumPointMisplaced || numberClass == NumNoPoint;
                     if (decimalShape && !s_.ChkDcErr) return;
                 }
-                Count(e_.CheckNumberField(i, numberClass, hex), k);
+                Count(checks_.CheckNumberField(i, numberClass, hex), k);
                 return;
             }
             default:
@@ -286,7 +289,7 @@ private:
     void Count(const TCheckResult& r, std::int32_t k) {
         if (r.Finding && EngineTestAccess::ShowingErrors(e_)) {
             if (EngineTestAccess::RecordFindings(e_).headLinePending) {
-                EngineTestAccess::AddLine(e_, e_.RecordHeadLine(k, reader_.RecDeleted()));
+                EngineTestAccess::AddLine(e_, checks_.RecordHeadLine(k, reader_.RecDeleted()));
                 EngineTestAccess::RecordFindings(e_).headLinePending = false;
             }
             EngineTestAccess::AddLine(e_, r.ReportLine);
@@ -302,6 +305,7 @@ private:
     TCmpDbfG& e_;
     const TSettingsSnapshot& s_;
     RecordReader& reader_;
+    FieldChecks& checks_;
 };
 
 SetupKeys RandomSettings(RandomTable& random) {
@@ -426,7 +430,7 @@ struct RepairOutcome {
 
 RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
     repair_test::RepairRun run;
-    run.engine.NoShortcuts = noShortcuts;
+    EngineTestAccess::Checks(run.engine).SetNoShortcuts(noShortcuts);
     Lines lines = run.repair(c.table.bytes(), c.setup);
     const TCmpDbfG& e = run.engine;
     const TPassResult result = e.PassResult();

@@ -12,11 +12,11 @@ class CharCheckTest : public ValueCheckTest {
 protected:
     CharCheckTest() {
         SetField('C', 5, 0);
-        engine.S.ErInChar = 11;
-        engine.S.ErInChar2 = 12;
-        engine.S.Table1[0x00] = '#';
-        engine.S.Table1[0x1F] = 0x01;  // Table1 may leave a control byte behind
-        for (int b = 0; b < 0x20; ++b) engine.S.Table2[static_cast<std::size_t>(b)] = '_';
+        settings.ErInChar = 11;
+        settings.ErInChar2 = 12;
+        settings.Table1[0x00] = '#';
+        settings.Table1[0x1F] = 0x01;  // Table1 may leave a control byte behind
+        for (int b = 0; b < 0x20; ++b) settings.Table2[static_cast<std::size_t>(b)] = '_';
     }
 };
 
@@ -38,12 +38,12 @@ TEST_F(CharCheckTest, NulAndControlBytesAreReplacedThroughTheirTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.value));
-        engine.S.ChkChrEr = c.chkChrEr;
-        engine.S.ChkChrEr2 = c.chkChrEr2;
-        SetValue(c.value);
+        settings.ChkChrEr = c.chkChrEr;
+        settings.ChkChrEr2 = c.chkChrEr2;
+        value = c.value;
         int numberClass = 0;
-        EXPECT_EQ(engine.FieldCheckDue(1, numberClass), c.code != 0);
-        const TCheckResult r = engine.CheckCharField(1, false);
+        EXPECT_EQ(checks.FieldCheckDue(1, numberClass), c.code != 0);
+        const TCheckResult r = checks.CheckCharField(1, false);
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(r.Finding, c.code != 0);
         EXPECT_EQ(r.NewValue, c.newValue);
@@ -61,19 +61,19 @@ bool HasLineBreakingByte(const std::string& line) {
 }
 
 TEST_F(CharCheckTest, NoByteValueBreaksTheReportLine) {
-    engine.S.ChkChrEr = engine.S.ChkChrEr2 = true;
-    engine.S.Table1 = engine.S.Table2 = {};  // tables that map everything to 0x00
-    engine.TipOperS = OpShowRecord;          // every line is built
+    settings.ChkChrEr = settings.ChkChrEr2 = true;
+    settings.Table1 = settings.Table2 = {};  // tables that map everything to 0x00
+    operation = OpShowRecord;                // every line is built
     for (const int length : {5, 20}) {
         SetField('C', length, 0);
         for (int b = 0; b < 256; ++b) {
             SCOPED_TRACE(b);
-            std::string value(static_cast<std::size_t>(length), 'x');
-            value[2] = static_cast<char>(b);
-            value.back() = static_cast<char>(b);
+            std::string bytes(static_cast<std::size_t>(length), 'x');
+            bytes[2] = static_cast<char>(b);
+            bytes.back() = static_cast<char>(b);
             for (const bool hex : {false, true}) {
-                SetValue(value);
-                const TCheckResult r = engine.CheckCharField(1, hex);
+                value = bytes;
+                const TCheckResult r = checks.CheckCharField(1, hex);
                 EXPECT_FALSE(r.ReportLine.empty());
                 EXPECT_FALSE(HasLineBreakingByte(r.ReportLine)) << ::testing::PrintToString(r.ReportLine);
             }
@@ -83,8 +83,8 @@ TEST_F(CharCheckTest, NoByteValueBreaksTheReportLine) {
 
 TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
     SetField('L', 1, 0);
-    engine.S.ChkLgcEr = true;
-    engine.S.ErInLgc = 9;
+    settings.ChkLgcEr = true;
+    settings.ErInLgc = 9;
     for (const char* valid : {"Y", "N", "T", "F", "?", " "}) {
         EXPECT_EQ(Check(valid).Code, 0) << valid;
     }
@@ -94,8 +94,8 @@ TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
     } cases[] = {{0, 1, "Y"}, {0, 0, "T"}, {1, 1, "N"}, {1, 2, "F"},
                  {2, 1, "?"}, {2, 0, "?"}, {3, 1, " "}, {7, 0, " "}};
     for (const Case& c : cases) {
-        engine.S.DefLogicFld = c.defLogicFld;
-        engine.S.TransfLogFld = c.transfLogFld;
+        settings.DefLogicFld = c.defLogicFld;
+        settings.TransfLogFld = c.transfLogFld;
         for (const std::string& value : {"t"s, "y"s, "\0"s, "1"s}) {
             SCOPED_TRACE(std::to_string(c.defLogicFld) + "/" + std::to_string(c.transfLogFld) + " " + value);
             const TCheckResult r = Check(value);
@@ -105,15 +105,15 @@ TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
             EXPECT_NE(r.ReportLine.find("V:<^R>"), std::string::npos);
         }
     }
-    engine.S.ChkLgcEr = false;
+    settings.ChkLgcEr = false;
     EXPECT_EQ(Check("t").Code, 0);
     EXPECT_EQ(Check("t").NewValue, "t");
 }
 
 TEST_F(ValueCheckTest, LongerLogicalFieldKeepsItsLength) {
     SetField('L', 3, 0);
-    engine.S.ChkLgcEr = true;
-    engine.S.DefLogicFld = 0;
+    settings.ChkLgcEr = true;
+    settings.DefLogicFld = 0;
     EXPECT_EQ(Check("TxY").NewValue, "T  ");
     EXPECT_EQ(Check("T Y").Code, 0);
 }
@@ -160,21 +160,21 @@ TEST_F(ValueCheckTest, GatesLetCleanValuesThroughWithoutACheck) {
         {'D', 8, 0, "20240101", false, 0}, {'D', 8, 0, "20240230", true, 0},
         {'D', 8, 0, "        ", true, 0},
     };
-    engine.S.ChkChrEr2 = engine.S.ChkLgcEr = engine.S.ChkNmErr = engine.S.ChkNmErr2 = engine.S.ChkDtErr =
+    settings.ChkChrEr2 = settings.ChkLgcEr = settings.ChkNmErr = settings.ChkNmErr2 = settings.ChkDtErr =
         true;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.type) + " [" + c.value + "]");
         SetField(c.type, c.length, c.decimals);
-        SetValue(c.value);
+        value = c.value;
         int numberClass = 99;
-        EXPECT_EQ(engine.FieldCheckDue(1, numberClass), c.due);
+        EXPECT_EQ(checks.FieldCheckDue(1, numberClass), c.due);
         EXPECT_EQ(numberClass, c.numberClass);
     }
     // A field number outside the table is never checked and never crashes.
     int numberClass = 0;
-    EXPECT_FALSE(engine.FieldCheckDue(0, numberClass));
-    EXPECT_FALSE(engine.FieldCheckDue(2, numberClass));
-    EXPECT_EQ(engine.CheckField(7, 0, true).NewValue, Value());
+    EXPECT_FALSE(checks.FieldCheckDue(0, numberClass));
+    EXPECT_FALSE(checks.FieldCheckDue(2, numberClass));
+    EXPECT_EQ(checks.CheckField(7, 0, true).NewValue, value);
 }
 
 TEST(ValueHelpersTest, ScanDateDigits) {

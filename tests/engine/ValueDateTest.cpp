@@ -13,11 +13,11 @@ namespace {
 class DateCheckTest : public ValueCheckTest {
 protected:
     DateCheckTest() {
-        engine.S.ChkDtErr = true;
-        engine.S.ErInDate = 3;
-        engine.S.ErCdDtNull = 4;
-        engine.S.DtIsLess = 5;
-        engine.S.DtIsMore = 6;
+        settings.ChkDtErr = true;
+        settings.ErInDate = 3;
+        settings.ErCdDtNull = 4;
+        settings.DtIsLess = 5;
+        settings.DtIsMore = 6;
     }
 };
 
@@ -66,15 +66,15 @@ TEST_F(DateCheckTest, CorrectsInvalidDatesPartByPartAndHighlightsTheLastCorrecte
 }
 
 TEST_F(DateCheckTest, InvalidDateIsCountedButNotShownWhenItsSwitchIsOff) {
-    engine.S.ChkDtErr = false;
-    engine.S.ChkDtNull = true;
+    settings.ChkDtErr = false;
+    settings.ChkDtNull = true;
     const TCheckResult r = Check("20230229");
     EXPECT_FALSE(r.Finding);
     EXPECT_EQ(r.Code, 3);
     EXPECT_EQ(r.NewValue, "20230228");
     int numberClass = -99;
-    SetValue("20230229");
-    EXPECT_TRUE(engine.FieldCheckDue(1, numberClass));
+    value = "20230229";
+    EXPECT_TRUE(checks.FieldCheckDue(1, numberClass));
 }
 
 TEST_F(DateCheckTest, BlankDates) {
@@ -91,8 +91,8 @@ TEST_F(DateCheckTest, BlankDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frmDatIncl);
-        engine.S.ChkDtNull = c.chkDtNull;
-        engine.S.FrmDatIncl = c.frmDatIncl;
+        settings.ChkDtNull = c.chkDtNull;
+        settings.FrmDatIncl = c.frmDatIncl;
         const TCheckResult r = Check("        ");
         EXPECT_EQ(r.Finding, c.finding);
         EXPECT_EQ(r.Code, c.finding ? 4 : 0);
@@ -116,11 +116,11 @@ TEST_F(DateCheckTest, RangeLimitsAreInclusiveAndTheSecondDecidesWhenBothFail) {
         // An invalid date is only corrected, never compared.
         {{1990, 1, 1}, {9999, 12, 31}, "19800230", 3, "19800229"},
     };
-    engine.S.ChkDtLess = engine.S.ChkDtMore = true;
+    settings.ChkDtLess = settings.ChkDtMore = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        engine.S.DateLess = c.less;
-        engine.S.DateMore = c.more;
+        settings.DateLess = c.less;
+        settings.DateMore = c.more;
         const TCheckResult r = Check(c.value);
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(r.Finding, c.code != 0);
@@ -129,10 +129,10 @@ TEST_F(DateCheckTest, RangeLimitsAreInclusiveAndTheSecondDecidesWhenBothFail) {
 }
 
 TEST_F(DateCheckTest, InvalidDateWithCodeZeroIsNeverComparedAsADate) {
-    engine.S.ErInDate = 0;
-    engine.S.ChkDtLess = engine.S.ChkDtMore = true;
-    engine.S.DateLess = {1990, 1, 1};
-    engine.S.DateMore = {1995, 1, 1};
+    settings.ErInDate = 0;
+    settings.ChkDtLess = settings.ChkDtMore = true;
+    settings.DateLess = {1990, 1, 1};
+    settings.DateMore = {1995, 1, 1};
     for (const char* value : {"99999999", "AB12XY34", "20231340"}) {
         SCOPED_TRACE(value);
         const TCheckResult r = Check(value);
@@ -143,11 +143,11 @@ TEST_F(DateCheckTest, InvalidDateWithCodeZeroIsNeverComparedAsADate) {
 }
 
 TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
-    engine.UseDateFormat({"d/m/yyyy", '/', ':'});
-    engine.S.ChkDtNull = engine.S.ChkDtLess = engine.S.ChkDtMore = true;
-    engine.S.FrmDatIncl = "19000101";
-    engine.S.DateLess = {1990, 1, 1};
-    engine.S.DateMore = {2030, 12, 31};
+    userFormat = {"d/m/yyyy", '/', ':'};
+    settings.ChkDtNull = settings.ChkDtLess = settings.ChkDtMore = true;
+    settings.FrmDatIncl = "19000101";
+    settings.DateLess = {1990, 1, 1};
+    settings.DateMore = {2030, 12, 31};
     struct Case {
         int erInDate, erCdDtNull, dtIsLess, dtIsMore;
         const char* value;
@@ -168,10 +168,10 @@ TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " " + c.key);
-        engine.S.ErInDate = c.erInDate;
-        engine.S.ErCdDtNull = c.erCdDtNull;
-        engine.S.DtIsLess = c.dtIsLess;
-        engine.S.DtIsMore = c.dtIsMore;
+        settings.ErInDate = c.erInDate;
+        settings.ErCdDtNull = c.erCdDtNull;
+        settings.DtIsLess = c.dtIsLess;
+        settings.DtIsMore = c.dtIsMore;
         const TCheckResult r = Check(c.value, c.hex);
         EXPECT_EQ(MessageKey(r.ReportLine), c.key);
         EXPECT_NE(r.ReportLine.find(c.shownNew), std::string::npos) << r.ReportLine;
@@ -179,11 +179,11 @@ TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
 }
 
 TEST_F(DateCheckTest, RecordDisplayAppendsTheDateInTheUsersFormat) {
-    engine.UseDateFormat({"d/m/yyyy", '/', ':'});
-    engine.S.AfSuplMsg = true;
-    engine.S.ChkDtLess = true;
-    engine.S.DateLess = {1990, 1, 1};
-    engine.TipOperS = OpShowRecord;
+    userFormat = {"d/m/yyyy", '/', ':'};
+    settings.AfSuplMsg = true;
+    settings.ChkDtLess = true;
+    settings.DateLess = {1990, 1, 1};
+    operation = OpShowRecord;
     EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |  <29/2/2024>");
     const std::string corrected = Check("20230229", true).ReportLine;
     EXPECT_EQ(corrected.substr(corrected.rfind("  <")), "  <28/2/2023>");
@@ -191,12 +191,12 @@ TEST_F(DateCheckTest, RecordDisplayAppendsTheDateInTheUsersFormat) {
     EXPECT_EQ(Check("19891231").ReportLine.find("  <"), std::string::npos);
     EXPECT_EQ(Check("        ").ReportLine, "F|V:          |");
     // Outside the record display the suffix is never added.
-    engine.TipOperS = OpDataCheck;
+    operation = OpDataCheck;
     EXPECT_EQ(Check("20230229").ReportLine.find("  <"), std::string::npos);
 }
 
 TEST_F(DateCheckTest, HexTextAccompaniesEveryFaultAndTheHexDisplay) {
-    engine.TipOperS = OpShowRecord;
+    operation = OpShowRecord;
     EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |");
     EXPECT_EQ(Check("20240229", true).ReportLine, "F|V:20240229  |{38 c=0 n=20240229 h=3230323430323239}");
     EXPECT_NE(Check("2024022A", false).ReportLine.find("h=323032343032<^M>3241^>}"), std::string::npos);

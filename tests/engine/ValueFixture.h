@@ -1,21 +1,39 @@
 #pragma once
-// An engine with one field and short, recognisable message texts, for the field value checks.
-// The texts name their key ("{33 ...}"), so a test sees which message a check chose.
+// Field checks over one field and short, recognisable message texts, for the field value checks;
+// no engine: the fixture owns what the checks read. The texts name their key ("{33 ...}"), so a
+// test sees which message a check chose.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/FieldChecks.h"
+#include "engine/MemoFile.h"
+#include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
-#include "support/EngineTestAccess.h"
 
 namespace tabrelo::value_test {
 
 class ValueCheckTest : public ::testing::Test {
 protected:
-    TCmpDbfG engine{"/nonexistent-tabrelo-folder/"};
+    TSettingsSnapshot settings;
+    TCachedTexts texts;
+    ValueText values;
+    std::vector<TFldEntry> fields;
+    THdrState header;
+    std::unique_ptr<MemoFile> memo;
+    std::string iniFileName = "/nonexistent-tabrelo-folder/Conf.ini";
+    UserDateFormat userFormat;
+    MessageCatalogue catalogue{iniFileName, settings, userFormat};
+    std::string operation;
+    bool showingErrors = true;
+    std::string value;  // the value every check judges
+    FieldChecks checks{
+        {settings, texts, values, fields, header, memo, catalogue, operation, showingErrors, value}};
 
     ValueCheckTest() {
-        TCachedTexts& t = engine.T;
+        TCachedTexts& t = texts;
         t.O40 = "F|";
         t.O39Colour1 = 'R';
         t.O39Colour2 = 'M';
@@ -45,8 +63,8 @@ protected:
         t.O6 = "{deleted}";
         t.O7 = "{rec <#1#>}";
         for (int b = 0; b < 256; ++b) {
-            engine.S.Table1[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
-            engine.S.Table2[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+            settings.Table1[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+            settings.Table2[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
         }
         SetField('D', 8, 0);
     }
@@ -59,25 +77,21 @@ protected:
         field.Length = length;
         field.Decimals = decimals;
         field.Position = 2;
-        engine.Fields = {field};
+        fields = {field};
     }
 
-    // The value the checks judge next.
-    void SetValue(const std::string& value) { EngineTestAccess::Reader(engine).SetCurValue(value); }
-    const std::string& Value() { return EngineTestAccess::Reader(engine).CurValue(); }
-
-    // Runs the check of field 1's type on `value`.
-    TCheckResult Check(const std::string& value, bool hex = false, int numberClass = 0) {
-        SetValue(value);
-        switch (engine.Field(1).Type) {
+    // Runs the check of field 1's type on `text`.
+    TCheckResult Check(const std::string& text, bool hex = false, int numberClass = 0) {
+        value = text;
+        switch (fields.at(0).Type) {
             case 'D':
-                return engine.CheckDateField(1, hex);
+                return checks.CheckDateField(1, hex);
             case 'C':
-                return engine.CheckCharField(1, hex);
+                return checks.CheckCharField(1, hex);
             case 'L':
-                return engine.CheckLogicField(1, hex);
+                return checks.CheckLogicField(1, hex);
             default:
-                return engine.CheckNumberField(1, numberClass, hex);
+                return checks.CheckNumberField(1, numberClass, hex);
         }
     }
 };

@@ -29,12 +29,12 @@ bool BreaksLine(const std::string& line) {
 
 TEST_F(ValueCheckTest, ArbitraryBytesNeverBreakACheck) {
     Random random;
-    engine.TipOperS = OpShowRecord;
-    engine.S.ErInDate = engine.S.ErCdDtNull = engine.S.DtIsLess = engine.S.DtIsMore = 3;
-    engine.S.ErInNum = engine.S.ErInNum2 = engine.S.ErInChar = engine.S.ErInChar2 = engine.S.ErInLgc = 4;
-    engine.S.DateLess = {1950, 1, 1};
-    engine.S.DateMore = {2050, 12, 31};
-    engine.S.Table1 = engine.S.Table2 = {};
+    operation = OpShowRecord;
+    settings.ErInDate = settings.ErCdDtNull = settings.DtIsLess = settings.DtIsMore = 3;
+    settings.ErInNum = settings.ErInNum2 = settings.ErInChar = settings.ErInChar2 = settings.ErInLgc = 4;
+    settings.DateLess = {1950, 1, 1};
+    settings.DateMore = {2050, 12, 31};
+    settings.Table1 = settings.Table2 = {};
     const std::set<int> shapes = {NumValid,        NumBlank,           NumLeftAligned,
                                   NumTrailNoPoint, NumTrailPointNoDec, NumPointMisplaced,
                                   NumNoPoint,      NumManyPoints,      NumPointNoDec};
@@ -42,32 +42,32 @@ TEST_F(ValueCheckTest, ArbitraryBytesNeverBreakACheck) {
         const char type = "CDLN"[random.Next() % 4];
         const int length = static_cast<int>(random.Next() % 24);
         const int decimals = type == 'N' ? static_cast<int>(random.Next() % 30) : 0;
-        std::string value;
-        for (int k = 0; k < length; ++k) value += random.Byte();
-        if (random.Next() % 8 == 0 && !value.empty()) value.pop_back();  // a short last field
+        std::string bytes;
+        for (int k = 0; k < length; ++k) bytes += random.Byte();
+        if (random.Next() % 8 == 0 && !bytes.empty()) bytes.pop_back();  // a short last field
         SetField(type, length, decimals);
         for (bool* flag :
-             {&engine.S.ChkDtErr, &engine.S.ChkDtNull, &engine.S.ChkDtLess, &engine.S.ChkDtMore,
-              &engine.S.ChkNmErr, &engine.S.ChkDcErr, &engine.S.ChkNmErr2, &engine.S.InfFmtNum,
-              &engine.S.ChkChrEr, &engine.S.ChkChrEr2, &engine.S.ChkLgcEr, &engine.S.AfSuplMsg}) {
+             {&settings.ChkDtErr, &settings.ChkDtNull, &settings.ChkDtLess, &settings.ChkDtMore,
+              &settings.ChkNmErr, &settings.ChkDcErr, &settings.ChkNmErr2, &settings.InfFmtNum,
+              &settings.ChkChrEr, &settings.ChkChrEr2, &settings.ChkLgcEr, &settings.AfSuplMsg}) {
             *flag = random.Coin();
         }
-        SCOPED_TRACE(std::string(1, type) + ::testing::PrintToString(value) +
+        SCOPED_TRACE(std::string(1, type) + ::testing::PrintToString(bytes) +
                      " D=" + std::to_string(decimals));
-        SetValue(value);
-        const int numberClass = type == 'N' ? ClassifyNumber(value, decimals) : 0;
+        value = bytes;
+        const int numberClass = type == 'N' ? ClassifyNumber(bytes, decimals) : 0;
         if (type == 'N') {
             EXPECT_TRUE(shapes.count(numberClass) == 1 ||
-                        (numberClass >= 1 && numberClass <= static_cast<int>(value.size()) + 1));
-            EXPECT_EQ(FormatNumber(value, decimals, numberClass).Value.size(), value.size());
-            EXPECT_EQ(CleanNumber(value, decimals, true).size(), value.size());
+                        (numberClass >= 1 && numberClass <= static_cast<int>(bytes.size()) + 1));
+            EXPECT_EQ(FormatNumber(bytes, decimals, numberClass).Value.size(), bytes.size());
+            EXPECT_EQ(CleanNumber(bytes, decimals, true).size(), bytes.size());
         }
         int due = 0;
-        engine.FieldCheckDue(1, due);
-        const TCheckResult r = engine.CheckField(1, numberClass == 0 ? 1 : numberClass, random.Coin());
+        checks.FieldCheckDue(1, due);
+        const TCheckResult r = checks.CheckField(1, numberClass == 0 ? 1 : numberClass, random.Coin());
         EXPECT_FALSE(BreaksLine(r.ReportLine)) << ::testing::PrintToString(r.ReportLine);
         if (type == 'N' && numberClass != NumValid && numberClass != NumManyPoints && numberClass <= 0) {
-            EXPECT_EQ(r.NewValue.size(), value.size());
+            EXPECT_EQ(r.NewValue.size(), bytes.size());
         }
     }
 }

@@ -9,16 +9,16 @@ using namespace std::string_literals;
 class ReportLineTest : public ValueCheckTest {
 protected:
     ReportLineTest() {
-        engine.T.O40 = "<^N><#1#> <#2#><#3#><#4#>^>";
-        engine.T.O39 = "<^ni> Val:^><^A><#1#>^>";
-        engine.T.O33 = "<^n> Err:<#1#> New:^><^G><#2#>^><^n><#X#>Hex:<#3#>^>";
-        engine.T.O38 = "<^n> Code:<#1#><#X#>Hex:<#3#>^>";
-        engine.T.O83 = engine.T.O33;
-        engine.S.ChkChrEr = engine.S.ChkDtErr = engine.S.ChkNmErr = true;
-        engine.S.ErInChar = 11;
-        engine.S.ErInDate = 3;
-        engine.S.ErInNum = 7;
-        engine.S.Table1[0] = ' ';
+        texts.O40 = "<^N><#1#> <#2#><#3#><#4#>^>";
+        texts.O39 = "<^ni> Val:^><^A><#1#>^>";
+        texts.O33 = "<^n> Err:<#1#> New:^><^G><#2#>^><^n><#X#>Hex:<#3#>^>";
+        texts.O38 = "<^n> Code:<#1#><#X#>Hex:<#3#>^>";
+        texts.O83 = texts.O33;
+        settings.ChkChrEr = settings.ChkDtErr = settings.ChkNmErr = true;
+        settings.ErInChar = 11;
+        settings.ErInDate = 3;
+        settings.ErInNum = 7;
+        settings.Table1[0] = ' ';
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(ReportLineTest, NumberFaultDoesNotHighlightTheNewValue) {
 }
 
 TEST_F(ReportLineTest, CleanValuesInTheRecordDisplayWithAndWithoutHex) {
-    engine.TipOperS = OpShowRecord;
+    operation = OpShowRecord;
     SetField('C', 4, 0, "CITY");
     EXPECT_EQ(Check("Oslo", false).ReportLine, "<^N>  1 CITY       C    4^><^ni> Val:^><^A>Oslo      ^>");
     EXPECT_EQ(Check("Oslo", true).ReportLine,
@@ -54,7 +54,7 @@ TEST_F(ReportLineTest, CleanValuesInTheRecordDisplayWithAndWithoutHex) {
 }
 
 TEST_F(ReportLineTest, LongValuesAreShownTrimmedWithTheHighlightOnTheFaultyByte) {
-    engine.S.ChkNmErr = true;
+    settings.ChkNmErr = true;
     SetField('C', 14, 0);
     const std::string line = Check("   ab\0cd      "s).ReportLine;
     EXPECT_NE(line.find("<^A>ab^><^R>?^><^A>cd     ^>"), std::string::npos) << line;
@@ -68,17 +68,17 @@ TEST_F(ReportLineTest, LongValuesAreShownTrimmedWithTheHighlightOnTheFaultyByte)
 
 TEST_F(ReportLineTest, PlaceholderAtTheStartOrWithoutSurroundingColour) {
     SetField('C', 3, 0);
-    engine.T.O33 = "<#2#>|<#3#>";
-    engine.T.O39 = "<#1#>|";
+    texts.O33 = "<#2#>|<#3#>";
+    texts.O39 = "<#1#>|";
     EXPECT_EQ(Check("a\0c"s).ReportLine, "<^N>  1 FLD        C    3^>a?c       a c|61<^M>00^>63");
-    engine.T.O39 = "Val:<#1#>|";
-    engine.T.O33 = "Hex <#3#>";
+    texts.O39 = "Val:<#1#>|";
+    texts.O33 = "Hex <#3#>";
     EXPECT_EQ(Check("a\0c"s).ReportLine, "<^N>  1 FLD        C    3^>Val:a<^R>?^>c       |Hex 61<^M>00^>63");
 }
 
 TEST_F(ValueCheckTest, RecordHeadLine) {
-    EXPECT_EQ(engine.RecordHeadLine(12, true), "{rec 12}{deleted}");
-    EXPECT_EQ(engine.RecordHeadLine(3, false), "{rec 3}" + std::string(68, '-'));
+    EXPECT_EQ(checks.RecordHeadLine(12, true), "{rec 12}{deleted}");
+    EXPECT_EQ(checks.RecordHeadLine(3, false), "{rec 3}" + std::string(68, '-'));
 }
 
 }  // namespace

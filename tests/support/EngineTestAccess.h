@@ -1,6 +1,7 @@
 #pragma once
 // The one door through which engine tests reach a walk's state that no result shows: the counters
-// a test sets up before a step, whether findings are still shown, and the engine's record reader.
+// a test sets up before a step, whether findings are still shown, and the engine's record reader
+// and field checks.
 #include <functional>
 
 #include "engine/TCmpDbfG.h"
@@ -14,6 +15,8 @@ struct EngineTestAccess {
     static bool& ShowingErrors(TCmpDbfG& e) { return e.ShowingErrors; }
     // The reader whose CurValue the engine's field checks judge.
     static RecordReader& Reader(TCmpDbfG& e) { return e.reader_; }
+    // The field checks the engine's passes run (on the reader's CurValue).
+    static FieldChecks& Checks(TCmpDbfG& e) { return e.checks_; }
     // Header values a test lays out without a header check.
     static THdrState& Hdr(TCmpDbfG& e) { return e.Hdr; }
     // The file names a step reports or works on, set up without opening or repairing a table.
