@@ -118,7 +118,7 @@ CommandResult SingleFileCommands::ShowRecord() {
     CommandScope scope;
     CloseEngineOnExit(scope);
     PrepareAndOpen(state_.CurDbfPath);
-    if (ShowRecordOverride) engine_.S.NrShowRecord = *ShowRecordOverride;
+    if (ShowRecordOverride) engine_.ShowRecordNumber(*ShowRecordOverride);
     AttachOutputs(nullptr, nullptr);
     ResetProgress(out_.singleProgress);
     engine_.SetGroupMode(false);

@@ -144,7 +144,7 @@ void TCmpDbfG::RecordLengthMismatchStep() {
 }
 
 std::string TCmpDbfG::FieldListingLineFor(int k) {
-    TFldEntry& field = Field(k);
+    TFldEntry& field = MutableField(k);
     if (field.Type == '\0') field.Type = '?';
     TFldEntry shown = field;
     shown.ShownName = Values(field.ShownName);

@@ -37,13 +37,12 @@ private:
 };
 
 // The field column of a report line (number, name, type, size), for the types no check describes.
-std::string FieldColumn(const TCmpDbfG& e, int i) {
-    const TFldEntry& field = e.Field(i);
+std::string FieldColumn(const TFldEntry& field, int i, const std::string& format, const ValueText& values) {
     std::string size = std::to_string(field.Length);
     if (field.Type == 'N' && field.Decimals > 0) size += "." + std::to_string(field.Decimals);
-    return FillPlaceholders(e.T.O40,
+    return FillPlaceholders(format,
                             {{"<#1#>", PadLeft(std::to_string(i), 3)},
-                             {"<#2#>", e.Values(PadRight(TranslateBytes(field.Name, DisplayTable()), 11))},
+                             {"<#2#>", values(PadRight(TranslateBytes(field.Name, DisplayTable()), 11))},
                              {"<#3#>", std::string(1, field.Type)},
                              {"<#4#>", PadLeft(size, 5)}});
 }
@@ -177,7 +176,7 @@ inline std::string RecordListing::Judged(const TCheckResult& result) {
 
 // Types without a check show their value as it stands (trimmed), never translated.
 inline std::string RecordListing::UncheckedLine(int i) const {
-    std::string line = FieldColumn(e_, i) + "<^ni> Val:^><^A>" +
+    std::string line = FieldColumn(e_.Field(i), i, e_.T.O40, e_.Values) + "<^ni> Val:^><^A>" +
                        e_.Values(PadRight(std::string(TrimSpacesView(reader_.CurValue())), 10)) + "^>";
     if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + MessageCatalogue::HexDump(reader_.CurValue()) + "^>)";
     return line;

@@ -46,8 +46,6 @@ public:
     const std::string& FirstByteText() const { return firstByteText_; }
     bool RecDeleted() const { return recDeleted_; }
     TReadStatus ReadStatus() const { return readStatus_; }
-    // The value the field checks judge, for a caller that has it without reading a record.
-    void SetCurValue(std::string_view value) { curValue_.assign(value); }
 
     // Record k's bytes in the reader's block, without a copy: the record text ReadField would build,
     // for a record that is whole in the file and needs no padding; empty otherwise (then ReadField

@@ -41,15 +41,15 @@ struct OptionLine {
 };
 
 std::function<std::string(const TCmpDbfG&)> Mark(bool TSettingsSnapshot::*flag) {
-    return [flag](const TCmpDbfG& e) { return e.Catalogue().YesNoMark(e.S.*flag); };
+    return [flag](const TCmpDbfG& e) { return e.Catalogue().YesNoMark(e.Settings().*flag); };
 }
 
 std::function<std::string(const TCmpDbfG&)> Number(int TSettingsSnapshot::*number) {
-    return [number](const TCmpDbfG& e) { return std::to_string(e.S.*number); };
+    return [number](const TCmpDbfG& e) { return std::to_string(e.Settings().*number); };
 }
 
 std::function<std::string(const TCmpDbfG&)> Text(std::string TSettingsSnapshot::*text) {
-    return [text](const TCmpDbfG& e) { return e.S.*text; };
+    return [text](const TCmpDbfG& e) { return e.Settings().*text; };
 }
 
 std::vector<OptionLine> OptionLines(bool copyMade) {

@@ -11,9 +11,8 @@
 
 namespace tabrelo {
 
-TCmpDbfG::TCmpDbfG(std::string exeFolder, FileOpener& opener)
-    : exeFolder_(std::move(exeFolder)), opener_(opener) {
-    IniFileName = exeFolder_ + "Conf.ini";
+TCmpDbfG::TCmpDbfG(const std::string& exeFolder, FileOpener& opener) : opener_(opener) {
+    IniFileName = exeFolder + "Conf.ini";
     // Read raw: a missing "Conf.ini" leaves them empty rather than filling a file name with the
     // catalogue's fallback text.
     const SettingsFileReader startup(IniFileName);

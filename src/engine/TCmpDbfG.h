@@ -113,7 +113,7 @@ inline constexpr int FieldTableCapacity = 2064;
 class TCmpDbfG {
 public:
     // exeFolder: the program folder with its trailing separator.
-    explicit TCmpDbfG(std::string exeFolder, FileOpener& opener = DefaultFileOpener());
+    explicit TCmpDbfG(const std::string& exeFolder, FileOpener& opener = DefaultFileOpener());
     ~TCmpDbfG();
     TCmpDbfG(const TCmpDbfG&) = delete;
     TCmpDbfG& operator=(const TCmpDbfG&) = delete;
@@ -150,12 +150,12 @@ public:
     // ---- Header state, field table, header-check results ----
     // The header values of the last header check (they stay until the next one).
     const THdrState& Header() const { return Hdr; }
-    std::vector<TFldEntry> Fields;  // Fields[0] is field 1
+    // The field table of the last header check: FieldTable()[0] is field 1.
+    const std::vector<TFldEntry>& FieldTable() const { return Fields; }
     // The position field n + 1 would have.
     std::int32_t NextFieldPosition() const { return PosAfterLast; }
 
     const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
-    TFldEntry& Field(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
 
     // ---- Run state ----
     // The next passes run as part of a group run (the new version byte then follows only an
@@ -170,11 +170,24 @@ public:
     void UseDateFormat(const UserDateFormat& format) { UserFormat = format; }
 
     // ---- Settings snapshot ----
+    // The settings of the last LoadSettings as the passes read them, and the report texts cached
+    // with them.
+    const TSettingsSnapshot& Settings() const { return S; }
+    const TCachedTexts& Texts() const { return T; }
+    // The record the next ShowRecord lists, in place of the settings file's NrShowRecord (the
+    // settings file is not changed).
+    void ShowRecordNumber(int record) { S.NrShowRecord = record; }
+
+private:
+    // Declared here, before the members that hold references to them.
+    std::vector<TFldEntry> Fields;  // Fields[0] is field 1
+    TFldEntry& MutableField(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
     TSettingsSnapshot S;
     TCachedTexts T;
     // How table text enters a report line: set with the language-driver byte of each header read.
     ValueText Values;
 
+public:
     // The result value of the pass that just ended (each pass returns it).
     TPassResult PassResult() const;
 
@@ -319,11 +332,9 @@ public:
     TPassResult ShowRecord();
     void ShowRecordFields(std::int32_t r);
 
+private:
     // The open input file (null when none).
     ByteStream* Input() { return input_.get(); }
-    const std::string& ExeFolder() const { return exeFolder_; }
-
-private:
     std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
 
     // The header check's steps.
@@ -339,7 +350,6 @@ private:
     // the table has no memo field).
     const MemoFile* Memo() const { return memo_.get(); }
 
-    std::string exeFolder_;
     FileOpener& opener_;
     PassLog log_{opener_, catalogue_};
     FileOpener& Opener() { return opener_; }

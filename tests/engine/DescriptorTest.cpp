@@ -50,7 +50,7 @@ TEST(Descriptor, FieldNamesTheirNotesAndCounters) {
         SCOPED_TRACE(c.label);
         HeaderRun run;
         run.Check(DbfBuilder().rawField(c.bytes, 'C', 4, 0).record({"abcd"}).build());
-        ASSERT_EQ(run.engine.Fields.size(), 1u);
+        ASSERT_EQ(run.engine.FieldTable().size(), 1u);
         const TFldEntry& f = run.engine.Field(1);
         EXPECT_EQ(f.Name, c.name);
         EXPECT_EQ(f.ShownName, c.shown);
@@ -71,7 +71,7 @@ TEST(Descriptor, GeneratedLetterIsSharedByThePassAndWrapsAfterZ) {
     for (int i = 0; i < 27; ++i) b.field("1X", 'C', 1);
     HeaderRun run;
     run.Check(b.build());
-    ASSERT_EQ(run.engine.Fields.size(), 27u);
+    ASSERT_EQ(run.engine.FieldTable().size(), 27u);
     EXPECT_EQ(run.engine.Field(1).Name, "AX");
     EXPECT_EQ(run.engine.Field(2).Name, "BX");
     EXPECT_EQ(run.engine.Field(26).Name, "ZX");
@@ -140,7 +140,7 @@ TEST(Descriptor, SixteenTypeLettersInThePlainLayoutAndThreeMoreInVisualFoxPro) {
             run.engine.CloseDbf();
             run.Check(
                 DbfBuilder().version(version).rawField("A", static_cast<std::uint8_t>(type), 1, 0).build());
-            ASSERT_EQ(run.engine.Fields.size(), 1u);
+            ASSERT_EQ(run.engine.FieldTable().size(), 1u);
             if (run.engine.PassResult().header.typeErrors == 0) accepted += static_cast<char>(type);
             const std::string shown = type == 0 ? "?" : std::string(1, static_cast<char>(type));
             EXPECT_NE(run.sink.lines.at(run.sink.lines.size() - 2).find("^><^R>" + shown + "^><^A>"),
@@ -167,7 +167,7 @@ TEST(Descriptor, SystemFieldOfVisualFoxProKeepsItsName) {
     };
     HeaderRun vfp;
     vfp.Check(table(0x30));
-    ASSERT_EQ(vfp.engine.Fields.size(), 2u);
+    ASSERT_EQ(vfp.engine.FieldTable().size(), 2u);
     EXPECT_EQ(vfp.engine.Field(2).Name, "_NullFlags");
     EXPECT_EQ(vfp.engine.Field(2).Note, "");
     EXPECT_TRUE(vfp.engine.Field(2).System);
@@ -213,7 +213,7 @@ TEST(Descriptor, RecordLengthMismatchStep) {
                       .field("B", c.lastType, c.lastLength, c.lastDecimals)
                       .recordLength(c.recordLength)
                       .build());
-        EXPECT_EQ(run.engine.Fields.size(), c.fields);
+        EXPECT_EQ(run.engine.FieldTable().size(), c.fields);
         EXPECT_EQ(run.engine.Header().PadBeforeLast, c.padBefore);
         EXPECT_EQ(run.engine.Header().PadAfterRec, c.padAfter);
         EXPECT_FALSE(run.engine.Header().HdrFatal);
@@ -224,7 +224,7 @@ TEST(Descriptor, SupplementaryFieldCoversLongerRecords) {
     HeaderRun run({{"LngIsCorInHdr", "Y"}, {"CreateNewFld", "Y"}, {"NmFldSuplim", "EXTRA"}});
     const std::string file = DbfBuilder().field("A", 'C', 10).field("B", 'C', 40).recordLength(60).build();
     const auto& report = run.Check(file);
-    ASSERT_EQ(run.engine.Fields.size(), 3u);
+    ASSERT_EQ(run.engine.FieldTable().size(), 3u);
     const TFldEntry& extra = run.engine.Field(3);
     EXPECT_EQ(extra.Name, "EXTRA");
     EXPECT_EQ(extra.ShownName, "EXTRA");
@@ -249,7 +249,7 @@ TEST(Descriptor, NoMismatchStepWithTwoHundredNameFaults) {
     HeaderRun run({{"LngIsCorInHdr", "Y"}, {"CreateNewFld", "Y"}, {"NmFldSuplim", "EXTRA"}});
     run.Check(b.recordLength(30).build());
     EXPECT_EQ(run.engine.PassResult().header.nameErrors, 209);
-    EXPECT_EQ(run.engine.Fields.size(), 19u);
+    EXPECT_EQ(run.engine.FieldTable().size(), 19u);
 }
 
 TEST(Descriptor, FieldListingLineColumns) {

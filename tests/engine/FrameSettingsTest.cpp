@@ -24,7 +24,7 @@ std::string IdentityLine(int k) {
 TEST(FrameSettings, MissingSettingsFileGivesDefaultsAndFallbacks) {
     EngineWithSettings e;
     e.load();
-    const TSettingsSnapshot& s = e.engine.S;
+    const TSettingsSnapshot& s = e.engine.Settings();
     EXPECT_FALSE(s.ChkDtErr || s.ExclBit4 || s.IndCreCopy || s.Recoding || s.AfisParMemo);
     EXPECT_TRUE(s.InclRDel);
     EXPECT_FALSE(s.ExclDelRec || s.RestDelRec);
@@ -36,7 +36,7 @@ TEST(FrameSettings, MissingSettingsFileGivesDefaultsAndFallbacks) {
     EXPECT_EQ(s.FrmDatIncl, "");  // the two texts that may be empty
     EXPECT_EQ(s.NrLogRecLoad, "");
     EXPECT_EQ(s.ChosenVersionByte, 0x03);
-    EXPECT_EQ(e.engine.T.O6, Fallback("Other", "6"));
+    EXPECT_EQ(e.engine.Texts().O6, Fallback("Other", "6"));
     EXPECT_EQ(e.engine.LogFolder(), s.LogPath);
     // The settled deleted-record mode is written back, which creates the file.
     EXPECT_EQ(IniRead(e.iniPath, "SETUP", "InclRDel"), "Y");
@@ -106,7 +106,8 @@ TEST(FrameSettings, DeletedRecordModeSettlesOnExactlyOneAndIsWrittenBack) {
         for (int i = 0; i < 3; ++i) ini.key(keys[i], std::string(1, c.stored[i]));
         EngineWithSettings e(ini);
         e.load();
-        const bool got[] = {e.engine.S.InclRDel, e.engine.S.ExclDelRec, e.engine.S.RestDelRec};
+        const bool got[] = {e.engine.Settings().InclRDel, e.engine.Settings().ExclDelRec,
+                            e.engine.Settings().RestDelRec};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(got[i], c.settled[i] == 'Y') << c.stored << " " << keys[i];
             EXPECT_EQ(IniRead(e.iniPath, "SETUP", keys[i]), std::string(1, c.settled[i]))
@@ -172,8 +173,8 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
 
     EngineWithSettings longNo(IniBuilder().section("SETUP").key("Y", "J").key("N", "Nein"));
     longNo.load();
-    EXPECT_EQ(longNo.engine.S.YesWord, "J");
-    EXPECT_EQ(longNo.engine.S.NoWord, "Nein");
+    EXPECT_EQ(longNo.engine.Settings().YesWord, "J");
+    EXPECT_EQ(longNo.engine.Settings().NoWord, "Nein");
     // No colour code installed: the opening mark is kept as it is, without a letter.
     EXPECT_EQ(longNo.engine.Catalogue().YesNoMark(true), "<^>J^>");
     EXPECT_EQ(longNo.engine.Catalogue().YesNoMark(false), "<^>Nein^>");
@@ -206,7 +207,7 @@ TEST(FrameSettings, VersionChoiceFallsBackToEntryOneThenToPlain) {
         for (const auto& [key, value] : c.entries) ini.key(key, value);
         EngineWithSettings e(ini);
         e.load();
-        EXPECT_EQ(e.engine.S.ChosenVersionByte, c.versionByte) << c.cmbBoxNT.value_or("(missing)");
+        EXPECT_EQ(e.engine.Settings().ChosenVersionByte, c.versionByte) << c.cmbBoxNT.value_or("(missing)");
     }
 }
 
@@ -219,19 +220,19 @@ TEST(FrameSettings, CachedOtherTextsAndTheSplitOfKey39) {
                              .key("39", "RA" + longTail)
                              .key("55", "fifty-five"));
     e.load();
-    EXPECT_EQ(e.engine.T.O6, "six <#1#>");
-    EXPECT_EQ(e.engine.T.NN4, "last");
-    EXPECT_EQ(e.engine.T.O55, "fifty-five");
-    EXPECT_EQ(e.engine.T.O7, Fallback("Other", "7"));
-    EXPECT_EQ(e.engine.T.O39Colour1, 'R');
-    EXPECT_EQ(e.engine.T.O39Colour2, 'A');
-    EXPECT_EQ(e.engine.T.O39, std::string(255, 'x'));
+    EXPECT_EQ(e.engine.Texts().O6, "six <#1#>");
+    EXPECT_EQ(e.engine.Texts().NN4, "last");
+    EXPECT_EQ(e.engine.Texts().O55, "fifty-five");
+    EXPECT_EQ(e.engine.Texts().O7, Fallback("Other", "7"));
+    EXPECT_EQ(e.engine.Texts().O39Colour1, 'R');
+    EXPECT_EQ(e.engine.Texts().O39Colour2, 'A');
+    EXPECT_EQ(e.engine.Texts().O39, std::string(255, 'x'));
 
     EngineWithSettings shortText(IniBuilder().section("Other").key("39", "Mn<#1#>"));
     shortText.load();
-    EXPECT_EQ(shortText.engine.T.O39Colour1, 'M');
-    EXPECT_EQ(shortText.engine.T.O39Colour2, 'n');
-    EXPECT_EQ(shortText.engine.T.O39, "<#1#>");
+    EXPECT_EQ(shortText.engine.Texts().O39Colour1, 'M');
+    EXPECT_EQ(shortText.engine.Texts().O39Colour2, 'n');
+    EXPECT_EQ(shortText.engine.Texts().O39, "<#1#>");
 }
 
 TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
@@ -243,8 +244,8 @@ TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
     identity.key("16", IdentityLine(16).substr(0, 30));  // short by one pair
     EngineWithSettings e(identity);
     e.load();
-    for (int b = 0; b < 256; ++b) ASSERT_EQ(e.engine.S.Table1[static_cast<std::size_t>(b)], b) << b;
-    const CodeTable& t2 = e.engine.S.Table2;
+    for (int b = 0; b < 256; ++b) ASSERT_EQ(e.engine.Settings().Table1[static_cast<std::size_t>(b)], b) << b;
+    const CodeTable& t2 = e.engine.Settings().Table2;
     EXPECT_EQ(t2[0], 'A');
     EXPECT_EQ(t2[1], 'B');
     EXPECT_EQ(t2[2], '?');  // "G1" is no hexadecimal number
@@ -301,7 +302,7 @@ TEST(FrameSettings, RefusedWriteIsReportedNotThrown) {
     engine.IniFileName = dir.file("no such folder/Tabrelo.ini");
     EXPECT_FALSE(SettingsFileReader(engine.IniFileName).IniWrite("SETUP", "InclRDel", "Y"));
     EXPECT_NO_THROW(engine.LoadSettings(engine.IniFileName));
-    EXPECT_TRUE(engine.S.InclRDel);
+    EXPECT_TRUE(engine.Settings().InclRDel);
 }
 
 }  // namespace

@@ -191,15 +191,15 @@ TEST(HeaderArea, EngineReadsEachOpenAfresh) {
 
     ASSERT_TRUE(t.open(narrow));
     t.engine.CheckHeader(OpSilent);
-    EXPECT_EQ(t.engine.Fields.size(), 2u);
+    EXPECT_EQ(t.engine.FieldTable().size(), 2u);
     t.engine.CloseDbf();
 
     const int readsBefore = t.opener.reads;
     ASSERT_TRUE(t.open(wide));
     t.engine.CheckHeader(OpSilent);
     t.engine.CheckHeader(OpSilent);
-    ASSERT_EQ(t.engine.Fields.size(), 100u);
-    EXPECT_EQ(t.engine.Fields.back().Name, "F99");
+    ASSERT_EQ(t.engine.FieldTable().size(), 100u);
+    EXPECT_EQ(t.engine.FieldTable().back().Name, "F99");
     EXPECT_EQ(t.engine.DescriptorTerminator(), 0x0D);
     EXPECT_EQ(t.engine.FinalFileByte(), 0x1A);
     EXPECT_FALSE(t.engine.Header().HdrFatal);
@@ -208,7 +208,7 @@ TEST(HeaderArea, EngineReadsEachOpenAfresh) {
 
     ASSERT_TRUE(t.open(narrow));
     t.engine.CheckHeader(OpSilent);
-    EXPECT_EQ(t.engine.Fields.size(), 2u);
+    EXPECT_EQ(t.engine.FieldTable().size(), 2u);
     EXPECT_EQ(t.engine.Header().RecLen, 10);
 }
 

@@ -73,9 +73,9 @@ private:
 
 void ExpectConsistentWhenUsable(const TCmpDbfG& e) {
     if (e.Header().HdrFatal) return;
-    ASSERT_EQ(static_cast<std::int32_t>(e.Fields.size()), e.Header().FieldCount);
+    ASSERT_EQ(static_cast<std::int32_t>(e.FieldTable().size()), e.Header().FieldCount);
     std::int32_t position = 2;
-    for (const TFldEntry& f : e.Fields) {
+    for (const TFldEntry& f : e.FieldTable()) {
         ASSERT_EQ(f.Position, position);
         ASSERT_LE(f.Name.size(), 10u + e.NmFldSuplim.size());
         position += f.Length;

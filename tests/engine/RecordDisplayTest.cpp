@@ -120,7 +120,7 @@ TEST(RecordDisplay, ListsEveryFieldWithItsVerdict) {
         expected.insert(expected.end(), c.body.begin(), c.body.end());
         expected.push_back("END");
         EXPECT_EQ(r.run(ThreeRecords(), c.setup), expected) << c.what;
-        EXPECT_EQ(r.t.engine.S.NrShowRecord, c.shownSetting) << c.what;
+        EXPECT_EQ(r.t.engine.Settings().NrShowRecord, c.shownSetting) << c.what;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(RecordDisplay, ChecksGetTheirSettingsBackAfterTheListing) {
         ShowRun r;
         DbfBuilder table = emptyTable ? ShowTable() : ThreeRecords();
         const Lines lines = r.run(table, {{"NrShowRecord", "1"}, {"ChkDtErr", "Y"}, {"ChkDtMore", "Y"}});
-        const TSettingsSnapshot& s = r.t.engine.S;
+        const TSettingsSnapshot& s = r.t.engine.Settings();
         EXPECT_TRUE(s.ChkDtErr);
         EXPECT_TRUE(s.ChkDtMore);
         for (const bool flag : {s.ChkDtNull, s.ChkNmErr, s.ChkDcErr, s.ChkNmErr2, s.ChkChrEr, s.ChkChrEr2,

@@ -51,7 +51,7 @@ void UseLayout(THdrState& hdr, std::vector<TFldEntry>& table, std::int32_t heade
 
 void UseLayout(TCmpDbfG& e, std::int32_t headerLength, std::int32_t recLenUsed,
                const std::vector<FieldShape>& fields) {
-    UseLayout(EngineTestAccess::Hdr(e), e.Fields, headerLength, recLenUsed, fields);
+    UseLayout(EngineTestAccess::Hdr(e), EngineTestAccess::Fields(e), headerLength, recLenUsed, fields);
 }
 
 // A reader of its own over a table file in a temporary folder, read through a counting opener.

@@ -288,7 +288,7 @@ TEST(RepairHeader, SupplementaryFieldHoldsTheSurplusBytes) {
         ASSERT_TRUE(reader.OpenDbf(r.engine.RepairTarget()));
         reader.CheckHeader(OpSilent);
         EXPECT_FALSE(reader.Header().HdrFatal);
-        EXPECT_EQ(reader.Fields.size(), c.expectedRepaired.fieldCount());
+        EXPECT_EQ(reader.FieldTable().size(), c.expectedRepaired.fieldCount());
         EXPECT_EQ(reader.Header().CompRecLen, reader.Header().RecLen);
     }
 }

@@ -181,7 +181,7 @@ class ReferenceWalk {
 public:
     explicit ReferenceWalk(TCmpDbfG& engine)
         : e_(engine),
-          s_(engine.S),
+          s_(EngineTestAccess::Settings(engine)),
           reader_(EngineTestAccess::Reader(engine)),
           checks_(EngineTestAccess::Checks(engine)) {}
 
@@ -219,7 +219,7 @@ private:
         if (effective == '*' && s_.RestDelRec) effective = ' ';
         if (effective == '*' && s_.ExclDelRec) ++EngineTestAccess::WalkCounts(e_).deletedLeftOut;
 
-        for (int i = 1; i <= static_cast<int>(e_.Fields.size()); ++i) {
+        for (int i = 1; i <= static_cast<int>(e_.FieldTable().size()); ++i) {
             reader_.ReadField(i, k);
             if (EngineTestAccess::RecordFindings(e_).headLinePending && faulty &&
                 EngineTestAccess::ShowingErrors(e_)) {

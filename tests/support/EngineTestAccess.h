@@ -19,6 +19,11 @@ struct EngineTestAccess {
     static FieldChecks& Checks(TCmpDbfG& e) { return e.checks_; }
     // Header values a test lays out without a header check.
     static THdrState& Hdr(TCmpDbfG& e) { return e.Hdr; }
+    static std::vector<TFldEntry>& Fields(TCmpDbfG& e) { return e.Fields; }
+    // Settings a test switches without a settings file.
+    static TSettingsSnapshot& Settings(TCmpDbfG& e) { return e.S; }
+    // The open input file (null when none).
+    static ByteStream* Input(TCmpDbfG& e) { return e.Input(); }
     // The file names a step reports or works on, set up without opening or repairing a table.
     static std::string& CurFileName(TCmpDbfG& e) { return e.CurFileName; }
     static std::string& SourceName(TCmpDbfG& e) { return e.SourceName; }
