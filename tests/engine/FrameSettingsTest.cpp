@@ -7,6 +7,7 @@
 #include "FrameFixture.h"
 #include "engine/SettingsFileReader.h"
 #include "settings/IniFile.h"
+#include "support/EngineTestAccess.h"
 
 namespace tabrelo {
 namespace {
@@ -124,29 +125,29 @@ TEST(FrameSettings, EveryLoadGivesTheValuesOfTheFileAsItIsNow) {
     ini.section("Other").key("6", "six");
     EngineWithSettings e(ini);
     e.load();
-    ASSERT_TRUE(e.engine.S.ChkDtErr);
-    e.engine.S.ChkDtErr = false;
-    e.engine.S.NrToShowErr = 1;
-    e.engine.T.O6 = "changed";
+    ASSERT_TRUE(e.engine.Settings().ChkDtErr);
+    EngineTestAccess::Settings(e.engine).ChkDtErr = false;
+    EngineTestAccess::Settings(e.engine).NrToShowErr = 1;
+    EngineTestAccess::Texts(e.engine).O6 = "changed";
     e.load();
-    EXPECT_TRUE(e.engine.S.ChkDtErr);
-    EXPECT_EQ(e.engine.S.NrToShowErr, 7);
-    EXPECT_EQ(e.engine.T.O6, "six");
-    EXPECT_EQ(e.engine.LogFolder(), e.engine.S.LogPath);
+    EXPECT_TRUE(e.engine.Settings().ChkDtErr);
+    EXPECT_EQ(e.engine.Settings().NrToShowErr, 7);
+    EXPECT_EQ(e.engine.Texts().O6, "six");
+    EXPECT_EQ(e.engine.LogFolder(), e.engine.Settings().LogPath);
 
     IniWriteValue(e.iniPath, "SETUP", "NrToShowErr", "9");
     e.load();
-    EXPECT_EQ(e.engine.S.NrToShowErr, 9);
-    EXPECT_TRUE(e.engine.S.ChkDtErr);
+    EXPECT_EQ(e.engine.Settings().NrToShowErr, 9);
+    EXPECT_TRUE(e.engine.Settings().ChkDtErr);
 
     const std::string other =
         IniBuilder().section("SETUP").key("NrToShowErr", "3").writeTo(e.dir.file("b.ini"));
     e.engine.LoadSettings(other);
-    EXPECT_EQ(e.engine.S.NrToShowErr, 3);
-    EXPECT_FALSE(e.engine.S.ChkDtErr);
-    EXPECT_EQ(e.engine.T.O6, Fallback("Other", "6"));
+    EXPECT_EQ(e.engine.Settings().NrToShowErr, 3);
+    EXPECT_FALSE(e.engine.Settings().ChkDtErr);
+    EXPECT_EQ(e.engine.Texts().O6, Fallback("Other", "6"));
     e.load();
-    EXPECT_EQ(e.engine.S.NrToShowErr, 9);
+    EXPECT_EQ(e.engine.Settings().NrToShowErr, 9);
 }
 
 TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {

@@ -22,6 +22,7 @@ struct EngineTestAccess {
     static std::vector<TFldEntry>& Fields(TCmpDbfG& e) { return e.Fields; }
     // Settings a test switches without a settings file.
     static TSettingsSnapshot& Settings(TCmpDbfG& e) { return e.S; }
+    static TCachedTexts& Texts(TCmpDbfG& e) { return e.T; }
     // The open input file (null when none).
     static ByteStream* Input(TCmpDbfG& e) { return e.Input(); }
     // The file names a step reports or works on, set up without opening or repairing a table.
