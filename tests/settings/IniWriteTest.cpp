@@ -2,6 +2,7 @@
 // line ends, atomic replacement that keeps permissions, and errors that name the file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -77,18 +78,31 @@ TEST(IniWrite, WrittenValueReadsBackUnderAnySpelling) {
 // A value written as the file already holds it leaves the file itself in place (a replacement
 // would part it from its second name); any other value replaces it.
 TEST(IniWrite, SameValueLeavesTheFileInPlace) {
+    namespace fs = std::filesystem;
     TempDir dir;
     const std::string path = dir.write("Tabrelo.ini", "[A]\r\nk=1\r\n");
+    const fs::file_time_type anHourAgo = fs::last_write_time(path) - std::chrono::hours(1);
+    fs::last_write_time(path, anHourAgo);
+    // A second name of the same file shows a replacement where the system counts links (Windows'
+    // C runtime reports one link whatever the file has).
     std::error_code linked;
-    std::filesystem::create_hard_link(path, dir.file("second.ini"), linked);
-    if (linked) GTEST_SKIP() << "no hard links here";
+    fs::create_hard_link(path, dir.file("second.ini"), linked);
+    const bool countsLinks = !linked && fs::hard_link_count(path) == 2u;
+
     IniWriteValue(path, "a", "K", "1");
     IniWriteValues(path, {{"A", "k", "2"}, {"A", "k", "1"}});
-    EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
+    EXPECT_EQ(fs::last_write_time(path), anHourAgo);
+    if (countsLinks) {
+        EXPECT_EQ(fs::hard_link_count(path), 2u);
+    }
+
     IniWriteValue(path, "A", "k", "2");
-    EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+    EXPECT_NE(fs::last_write_time(path), anHourAgo);
+    if (countsLinks) {
+        EXPECT_EQ(fs::hard_link_count(path), 1u);
+        EXPECT_EQ(TempDir::read(dir.file("second.ini")), "[A]\r\nk=1\r\n");
+    }
     EXPECT_EQ(TempDir::read(path), "[A]\r\nk=2\r\n");
-    EXPECT_EQ(TempDir::read(dir.file("second.ini")), "[A]\r\nk=1\r\n");
 }
 
 TEST(IniWrite, KeepsPermissionsAndLeavesNoTemporaryFile) {
