@@ -90,10 +90,12 @@ std::vector<std::pair<std::string, int>> ValidTemplates(std::size_t maxWidth) {
     return templates;
 }
 
-TEST(NumericClassifyTest, SameAsTheByteByByteReadingForShortValues) {
-    const std::string alphabet = " -.05x\0\xb0"s;
-    int compared = 0;
-    for (std::size_t length = 0; length <= 5; ++length) {
+// Calls `visit` with every value of minLength..maxLength bytes drawn from `alphabet`; stops at the
+// first fatal failure.
+template <typename Visit>
+void ForEachValueOver(const std::string& alphabet, std::size_t minLength, std::size_t maxLength,
+                      Visit visit) {
+    for (std::size_t length = minLength; length <= maxLength; ++length) {
         std::string value(length, ' ');
         std::size_t combinations = 1;
         for (std::size_t i = 0; i < length; ++i) combinations *= alphabet.size();
@@ -101,13 +103,22 @@ TEST(NumericClassifyTest, SameAsTheByteByByteReadingForShortValues) {
             std::size_t rest = n;
             for (std::size_t i = 0; i < length; ++i, rest /= alphabet.size())
                 value[i] = alphabet[rest % alphabet.size()];
-            for (int decimals = -1; decimals <= static_cast<int>(length) + 1; ++decimals) {
-                ++compared;
-                ASSERT_EQ(ClassifyAlone(value, decimals), ReferenceClassify(value, decimals))
-                    << ::testing::PrintToString(value) << " D=" << decimals;
-            }
+            visit(value);
+            if (::testing::Test::HasFatalFailure()) return;
         }
     }
+}
+
+TEST(NumericClassifyTest, SameAsTheByteByByteReadingForShortValues) {
+    const std::string alphabet = " -.05x\0\xb0"s;
+    int compared = 0;
+    ForEachValueOver(alphabet, 0, 5, [&](const std::string& value) {
+        for (int decimals = -1; decimals <= static_cast<int>(value.size()) + 1; ++decimals) {
+            ++compared;
+            ASSERT_EQ(ClassifyAlone(value, decimals), ReferenceClassify(value, decimals))
+                << ::testing::PrintToString(value) << " D=" << decimals;
+        }
+    });
     EXPECT_GT(compared, 200000);
 }
 
@@ -265,22 +276,14 @@ TEST(NumericClassifyTest, ValidExactlyForRightAlignedShapes) {
                rest[rest.size() - static_cast<std::size_t>(decimals) - 1] == '.';
     };
     int valid = 0;
-    for (std::size_t length = 1; length <= 6; ++length) {
-        std::string value(length, ' ');
-        std::size_t combinations = 1;
-        for (std::size_t i = 0; i < length; ++i) combinations *= alphabet.size();
-        for (std::size_t n = 0; n < combinations; ++n) {
-            std::size_t rest = n;
-            for (std::size_t i = 0; i < length; ++i, rest /= alphabet.size())
-                value[i] = alphabet[rest % alphabet.size()];
-            for (int decimals = 0; decimals <= 3; ++decimals) {
-                const bool expected = validByDefinition(value, decimals);
-                valid += expected;
-                EXPECT_EQ(ClassifyNumber(value, decimals) == NumValid, expected)
-                    << "[" << value << "] " << decimals;
-            }
+    ForEachValueOver(alphabet, 1, 6, [&](const std::string& value) {
+        for (int decimals = 0; decimals <= 3; ++decimals) {
+            const bool expected = validByDefinition(value, decimals);
+            valid += expected;
+            EXPECT_EQ(ClassifyNumber(value, decimals) == NumValid, expected)
+                << "[" << value << "] " << decimals;
         }
-    }
+    });
     EXPECT_GT(valid, 50);
 }
 
