@@ -197,6 +197,7 @@ private:
     bool BackUpMemoFile();
     void CopyMemoBeside(const std::string& tableFile);
     void DropMemoCopyOf(const std::string& tableFile);
+    std::string CopyCodePage(const std::string& tableFile);
     void CopyCodePageBeside(const std::string& tableFile);
     std::string ReasonToKeepTable();
     bool OwnerKept(const FileFacts& table);
@@ -382,7 +383,9 @@ inline bool RepairPass::MakeBackup() {
         counter_ = backup.Counter;
         e_.SourceName = backup.Path;
         e_.RepairOutputs.outputName = FileNameOf(backup.Path);
-        CopyCodePageBeside(backup.Path);
+        // Said at the end, with the other lines from before the header check.
+        const std::string failure = CopyCodePage(backup.Path);
+        if (!failure.empty()) leftoverLines_.push_back(failure);
         return true;
     }
     e_.RepairOutputs.failed = true;
@@ -967,12 +970,18 @@ inline void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
     memoCopies_.erase(copy);
 }
 
-// The code page file beside a table file the pass wrote, as the memo file. A copy that fails is
-// said; the table file stays (the table's own code page file stays beside the table).
+// The code page file beside a table file the pass wrote, as the memo file; the line that says the
+// copy failed, empty when it did not. The table file stays all the same (the table's own code page
+// file stays beside the table).
+inline std::string RepairPass::CopyCodePage(const std::string& tableFile) {
+    if (codePage_.CopyBeside(e_.Opener(), tableFile)) return {};
+    return e_.Catalogue().OtherMsg2("CpgCopyErr", "Other", codePage_.Source(),
+                                    SidecarPathBeside(tableFile, codePage_.Source()));
+}
+
 inline void RepairPass::CopyCodePageBeside(const std::string& tableFile) {
-    if (codePage_.CopyBeside(e_.Opener(), tableFile)) return;
-    e_.AddLine(e_.Catalogue().OtherMsg2("CpgCopyErr", "Other", codePage_.Source(),
-                                        SidecarPathBeside(tableFile, codePage_.Source())));
+    const std::string failure = CopyCodePage(tableFile);
+    if (!failure.empty()) e_.AddLine(failure);
 }
 
 inline void RepairPass::Finish() {

@@ -16,9 +16,9 @@ namespace tabrelo {
 class FileOpener;
 
 struct TShapeTable {
-    bool Found = false;   // a .SHP and a .SHX beside the table
-    std::string Index;    // the .SHX
-    bool Counted = false; // the .SHX gives a shape count
+    bool Found = false;    // a .SHP and a .SHX beside the table
+    std::string Index;     // the .SHX
+    bool Counted = false;  // the .SHX gives a shape count
     std::int64_t Shapes = 0;
 };
 
