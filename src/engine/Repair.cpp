@@ -732,6 +732,8 @@ inline void RepairPass::OpenRejectFile() {
 // After the walk, also after a stop: fillers, end-of-file bytes, both headers; the repaired file
 // takes the table's place last, when everything else is on disk.
 inline void RepairPass::CompleteFiles() {
+    // Blank records for the last shapes would follow records of other shapes after an early end.
+    if (shapes_.Found && end_ != WalkEnd::Completed) fillers_ = 0;
     CompleteTarget();
     if (reject_.IsOpen()) CompleteReject();
     LandTarget();

@@ -206,6 +206,21 @@ TEST(ShapeTable, RepairKeepsOneRecordPerShape) {
     }
 }
 
+// A walk that ends early (a stop, the error limit) adds no blank records for the shapes it did not
+// reach: they would stand after records of other shapes.
+TEST(ShapeTable, EarlyEndAddsNoBlankRecords) {
+    RepairRun r;
+    RepairRun::WriteFile(r.dataDir + "/T.SHP", "shapes");
+    RepairRun::WriteFile(r.dataDir + "/T.SHX", ShapeIndex(5));
+    DbfBuilder b;
+    b.field("NAME", 'C', 10).field("OK", 'L', 1);
+    b.rawRecord(" A         X").rawRecord(" B         X").rawRecord(" C         T");
+    const Lines lines = r.repair(b.build(), {{"ChkLgcEr", "Y"}, {"NrToAllowErr", "0"}});
+    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TOO MANY"), 1);
+    EXPECT_EQ(FlagsAndNames(r.repaired()), (std::vector<std::string>{" A"}));
+}
+
 // A shapefile's names in lower case, as GIS programs often write them, are found like the memo file.
 TEST(ShapeTable, LowerCaseNamesAreFound) {
     RepairRun r;
