@@ -1,6 +1,8 @@
 #include "cli/CliApp.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -379,7 +381,21 @@ int CliRun::Run() {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+namespace {
+
+// The report reached standard output in full: every write and the final flush succeeded (a full
+// disk, a reader that closed the pipe). Otherwise one line says so on standard error.
+bool ReportWritten(std::FILE* out, std::FILE* err) {
+    errno = 0;
+    const bool flushed = std::fflush(out) == 0;
+    if (flushed && std::ferror(out) == 0) return true;
+    const std::string reason =
+        !flushed && errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+    std::fprintf(err, "tabrelo-cli: the report could not be written to standard output%s\n", reason.c_str());
+    return false;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.ok) {
         std::fprintf(err, "tabrelo-cli: %s\n%s", parsed.error.c_str(), UsageText().c_str());
@@ -402,6 +418,13 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         std::fprintf(err, "tabrelo-cli: %s\n", e.what());
         return ExitFailure;
     }
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    const int status = RunCommandLine(args, out, err);
+    return ReportWritten(out, err) ? status : ExitFailure;
 }
 
 }  // namespace tabrelo
