@@ -241,7 +241,7 @@ int CliRun::SingleExitStatus(CommandResult result) {
         return ExitFailure;
     }
     const PassOutcome& o = commands_->LastOutcome();
-    if (!o.opened) return ExitFailure;
+    if (!o.opened || o.logFailed) return ExitFailure;
     switch (options_.command) {
         case CliCommand::Structure:
             return o.headerFatal || o.headerErrors > 0 || o.headerWarnings > 0 || o.nameErrors > 0 ||
@@ -328,7 +328,7 @@ int CliRun::RunSingle() {
 
 int GroupExitStatus(const GroupRunResult& result, bool folderThere) {
     if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
-    if (result.repairsNotDone > 0) return ExitFailure;
+    if (result.repairsNotDone > 0 || result.logFailures > 0) return ExitFailure;
     return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
 }
 

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,47 @@ TEST_F(CliExitStatus, AReportThatCannotBeWrittenIsOneLineOnStandardErrorAndStatu
                 << ended.err;
             EXPECT_EQ(std::count(ended.err.begin(), ended.err.end(), '\n'), 1) << ended.err;
         }
+    }
+}
+
+// "_YYMMDD_hhmmss" of a moment `ahead` seconds from now, as the program stamps its log files.
+std::string StampIn(int ahead) {
+    const std::time_t moment = std::time(nullptr) + ahead;
+    std::tm local{};
+    localtime_r(&moment, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "_%y%m%d_%H%M%S", &local);
+    return text;
+}
+
+// A log file that cannot be written fails the job: a folder already holds the name of every log the
+// run could make in the next half minute, so no log can take its name.
+TEST_F(CliExitStatus, ALogFileThatCannotBeWrittenIsStatusTwoAndLeavesNothing) {
+    IniWriteValues(ini_, {{"SETUP", "IndToCrLogD", "Y"},
+                          {"SETUP", "IndToCrLogS", "Y"},
+                          {"SETUP", "indGLogLst", "Y"},
+                          {"SETUP", "indGLogChk", "Y"}});
+    const std::string logs = dir_.file("logs");
+    std::set<std::string> taken;
+    for (int ahead = -1; ahead < 30; ++ahead) {
+        for (const char* name : {"T", "SOUND", "BAD_NUMBERS"})
+            for (const char kind : {'S', 'D'}) taken.insert(name + StampIn(ahead) + kind + ".Log");
+        taken.insert("ListDBF" + StampIn(ahead) + "L.Log");
+    }
+    for (const std::string& name : taken) fs::create_directories(logs + "/" + name + "/x");
+    const std::string table = dir_.file("T.DBF");
+    fs::copy_file(Sample("SOUND.DBF"), table);
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--format", "plain", "structure", table},
+                                               {"--format", "plain", "check", table},
+                                               {"--format", "json", "check", table},
+                                               {"--format", "plain", "group", dir_.file("group")}}) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        const Ended ended = Run(args, "/dev/null");
+        EXPECT_EQ(ended.status, 2) << ended.err;
+        std::set<std::string> left;
+        for (const auto& entry : fs::directory_iterator(logs)) left.insert(entry.path().filename().string());
+        EXPECT_EQ(left, taken);
     }
 }
 
