@@ -138,10 +138,13 @@ TEST(InteropGdal, ShapefileRepairedInPlaceKeepsEveryFeatureOnItsShape) {
     EXPECT_TRUE(SameIgnoringAsciiCase(after[0], before[0])) << after[0];
     for (std::size_t i = 1; i < after.size(); ++i) {
         SCOPED_TRACE(before[i]);
-        // Geometry, id and name of each feature as before; the damaged values repaired.
+        // Geometry, id and name of each feature as before; the damaged values (Bert's, Dora's)
+        // repaired, every other value as it was.
         const std::size_t nameEnd = before[i].find(',', before[i].find(',', before[i].find("\",") + 2) + 1);
         EXPECT_EQ(after[i].substr(0, nameEnd), before[i].substr(0, nameEnd)) << after[i];
-        EXPECT_EQ(after[i].find("2021/13/45"), std::string::npos) << after[i];
+        const bool damaged =
+            before[i].find("Bert") != std::string::npos || before[i].find("Dora") != std::string::npos;
+        EXPECT_EQ(after[i] == before[i], !damaged) << after[i];
     }
 
     // dbfread, which reads the table alone, finds the same five records: four live, one deleted.
