@@ -101,7 +101,7 @@ int RemoveStaleTemporaries(FileOpener& opener, const std::string& folder) {
     for (const std::string& name : opener.fileNames(folder)) {
         if (!IsTemporaryName(name)) continue;
         const std::string path = folder + name;
-        if (!opener.inUse(path) && opener.remove(path)) ++removed;
+        if (opener.removeIfUnused(path)) ++removed;
     }
     return removed;
 }

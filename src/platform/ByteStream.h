@@ -76,6 +76,9 @@ public:
     virtual std::vector<std::string> fileNames(const std::string& folder);
     // A CreatePrivate stream of a live process (this one included) still holds the file.
     virtual bool inUse(const std::string& path);
+    // Removes the file unless a CreatePrivate stream holds it, in one step that a run creating
+    // the file at that moment cannot fall between; true when it was removed.
+    virtual bool removeIfUnused(const std::string& path);
     // The running user's id, to tell whether an owner differs.
     virtual std::uint32_t userId();
 };

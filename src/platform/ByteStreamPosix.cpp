@@ -94,10 +94,35 @@ int OpenFlags(OpenMode mode) {
 // the open. It means nothing for reading a regular file, so a reader keeps it (a group run opens
 // every table twice); a writer has it cleared, to write as any other program does. `size` gets
 // the file's size.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// A private file is locked until its stream closes: that tells a later run that this file's run is
+// alive. A run clearing leftovers (FileOpener::removeIfUnused) may take the name between the
+// create and the lock; the file is then made anew, so a stream never writes a file without a name.
+int CreateLockedPrivateFile(const std::string& path) {
+    constexpr int Attempts = 3;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const int fd =
+            ::open(path.c_str(), OpenFlags(OpenMode::CreatePrivate) | O_CLOEXEC | O_NONBLOCK, 0600);
+        if (fd < 0) return -1;
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (StillNamed(fd, path)) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
 int OpenRegularFile(const std::string& path, OpenMode mode, std::int64_t& size) {
     if (path.empty()) return -1;
-    const bool isPrivate = mode == OpenMode::CreatePrivate;
-    const int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, isPrivate ? 0600 : 0666);
+    const int fd = mode == OpenMode::CreatePrivate
+                       ? CreateLockedPrivateFile(path)
+                       : ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -105,8 +130,6 @@ int OpenRegularFile(const std::string& path, OpenMode mode, std::int64_t& size) 
         return -1;
     }
     size = static_cast<std::int64_t>(info.st_size);
-    // Held until the stream closes: tells a later run that this file's run is alive.
-    if (isPrivate) ::flock(fd, LOCK_EX | LOCK_NB);
     if (mode != OpenMode::ReadShared) {
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

@@ -135,6 +135,21 @@ bool FileOpener::inUse(const std::string& path) {
     return held;
 }
 
+// The test and the removal under one lock: a run that has just created the file and not yet
+// locked it blocks on the lock until the name is gone, and then makes its file anew.
+bool FileOpener::removeIfUnused(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat held {
+    }, named{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
 std::uint32_t FileOpener::userId() { return static_cast<std::uint32_t>(::geteuid()); }
 
 }  // namespace tabrelo

@@ -172,6 +172,10 @@ bool FileOpener::inUse(const std::string& path) {
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// A CreatePrivate stream holds its file from the moment it is made, and a held file cannot be
+// removed, so the test and the removal need no lock of their own here.
+bool FileOpener::removeIfUnused(const std::string& path) { return !inUse(path) && remove(path); }
+
 std::uint32_t FileOpener::userId() { return 0; }
 
 }  // namespace tabrelo

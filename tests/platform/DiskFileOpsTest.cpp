@@ -58,6 +58,20 @@ TEST(DiskFileOps, PrivateFileIsOwnerOnlyAndInUseWhileItsStreamLives) {
     EXPECT_FALSE(fs.inUse(dir.write("plain", "x")));
 }
 
+TEST(DiskFileOps, RemoveIfUnusedLeavesAHeldFileAndTakesAnUnheldOne) {
+    TempDir dir;
+    FileOpener& fs = DefaultFileOpener();
+    const std::string path = dir.file("private");
+    auto stream = fs.open(path, OpenMode::CreatePrivate);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_FALSE(fs.removeIfUnused(path));
+    EXPECT_TRUE(fs.exists(path));
+    stream.reset();
+    EXPECT_TRUE(fs.removeIfUnused(path));
+    EXPECT_FALSE(fs.exists(path));
+    EXPECT_FALSE(fs.removeIfUnused(path)) << "nothing left to remove";
+}
+
 TEST(DiskFileOps, FactsCountNamesAndKeepTheLastWrite) {
     TempDir dir;
     FileOpener& fs = DefaultFileOpener();

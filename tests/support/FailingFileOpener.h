@@ -46,6 +46,7 @@ public:
         return inner_.fileNames(folder);
     }
     bool inUse(const std::string& path) override { return inner_.inUse(path); }
+    bool removeIfUnused(const std::string& path) override { return inner_.removeIfUnused(path); }
     std::uint32_t userId() override { return inner_.userId(); }
 
     // Runs after each successful write with the bytes written so far (over all streams).

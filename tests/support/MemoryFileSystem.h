@@ -162,6 +162,7 @@ public:
         File* f = find(path);
         return f != nullptr && f->holders > 0;
     }
+    bool removeIfUnused(const std::string& path) override { return !inUse(path) && remove(path); }
     std::uint32_t userId() override { return user; }
 
 private:
