@@ -252,12 +252,14 @@ int CliRun::SingleExitStatus(CommandResult result) {
                        ? ExitFaults
                        : ExitClean;
         case CliCommand::Check:
-            return o.headerFatal || o.dataErrors > 0 ? ExitFaults : ExitClean;
+            if (o.readFailed) return ExitFailure;
+            return o.headerFatal || o.dataErrors > 0 || o.missingRecords > 0 ? ExitFaults : ExitClean;
         case CliCommand::Repair:
             if (o.headerFatal) return ExitFaults;
             if (!o.repairOutput) return ExitFailure;
             return o.dataErrors > 0 || o.rejectedRecords > 0 ? ExitFaults : ExitClean;
         case CliCommand::Show:
+            if (o.readFailed) return ExitFailure;
             return o.headerFatal || o.shownRecordFaulty ? ExitFaults : ExitClean;
         default:
             return ExitFailure;
