@@ -192,6 +192,54 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
     }
 }
 
+// A header that counts too many or too few records, and a file that ends inside its last record:
+// repaired with the real quantity, each copy reads as the records the source holds, the cut one
+// with the bytes that survived (the fields past the cut empty).
+TEST(InteropDbfread, WrongRecordCountsAndACutLastRecordReadAsTheSourceHoldsThem) {
+    if (ReaderPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread; "
+                        "scripts/test installs it)";
+    }
+    const auto fiveRecords = [] {
+        DbfBuilder b = People();
+        for (const char* name : {"Ann", "Bob", "Cid", "Dan", "Eve Adams"})
+            b.record({name, "20240115", "1.50", "T"});
+        return b;
+    };
+    const std::vector<std::string> whole = {"2024-01-15", "1.5", "True"};
+    Rows five;
+    for (const char* name : {"Ann", "Bob", "Cid", "Dan", "Eve Adams"}) {
+        five.push_back({name});
+        five.back().insert(five.back().end(), whole.begin(), whole.end());
+    }
+    Rows cut(five.begin(), five.begin() + 4);
+    cut.push_back({"Eve Ad", "None", "None", "None"});
+    DbfBuilder tooHigh = fiveRecords();
+    tooHigh.recordCount(7);
+    DbfBuilder tooLow = fiveRecords();
+    tooLow.recordCount(4);
+    DbfBuilder cutShort = fiveRecords();
+    cutShort.noEndOfFile().truncateTo(cutShort.computedHeaderLength() + 4 * 26 + 7);
+    const std::vector<std::pair<const char*, DbfBuilder>> sources = {
+        {"count too high", tooHigh}, {"count too low", tooLow}, {"cut last record", cutShort}};
+    const std::vector<Rows> expected = {five, five, cut};
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        SCOPED_TRACE(sources[i].first);
+        RepairRun real;
+        real.repair(sources[i].second.build(), {{"ChkCQntRec", "1"}});
+        ASSERT_FALSE(real.engine.PassResult().repair.failed);
+        EXPECT_EQ(ReadWithDbfread(real.engine.RepairTarget(), false), Json(5, PeopleFields, expected[i]));
+
+        RepairRun onePlus;  // one blank record more, as asked
+        onePlus.repair(sources[i].second.build(), {{"ChkCQntRec", "2"}});
+        ASSERT_FALSE(onePlus.engine.PassResult().repair.failed);
+        std::vector<std::string> rows;
+        for (const std::vector<std::string>& row : expected[i]) rows.push_back(List(row));
+        rows.push_back(List({"", "None", "0.0", "False"}));  // the blank-record template
+        EXPECT_EQ(RowsWithDbfread(onePlus.engine.RepairTarget()), rows);
+    }
+}
+
 // Tables another writer made with memo files (dBASE III with .DBT, FoxPro 2 with .FPT, Visual FoxPro
 // with nullable fields and .FPT) pass the checks, memo pointers included, and read the same after a repair in
 // place: every memo text as before.
