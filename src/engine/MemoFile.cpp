@@ -17,6 +17,7 @@ constexpr std::uint64_t DbtBlockSize = 512;
 constexpr int DbaseIIIWithMemo = 0x83;
 constexpr std::size_t DbtBlockSizeOffset = 20;
 constexpr std::size_t FptBlockSizeOffset = 6;
+constexpr std::int32_t BinaryPointerLength = 4;
 // One read of the memo file brings this many bytes; a page-sized read costs the system little more
 // than 8 bytes, and with small memos in record order it serves dozens of pointers.
 constexpr std::size_t ReadWindowSize = 4096;
@@ -71,6 +72,10 @@ std::string AsSpelledInItsFolder(FileOpener& opener, const std::string& path) {
 }  // namespace
 
 bool IsMemoType(char type) { return type == 'M' || type == 'G' || type == 'P'; }
+
+bool HoldsBinaryPointer(char type, std::int32_t length) {
+    return IsMemoType(type) && length == BinaryPointerLength;
+}
 
 std::string FindMemoPath(FileOpener& opener, const std::string& tablePath) {
     for (const std::string& path : Candidates(tablePath))

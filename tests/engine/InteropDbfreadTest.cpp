@@ -267,6 +267,47 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
     }
 }
 
+// A Visual FoxPro version byte over a plain-size header (read as plain): the 4-byte memo pointers
+// are block numbers all the same, so every memo text survives the repair.
+TEST(InteropDbfread, FourBytePointersUnderAPlainSizeHeaderKeepTheirMemos) {
+    if (ReaderPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread; "
+                        "scripts/test installs it)";
+    }
+    const auto bigEndian = [](std::uint32_t v) {
+        std::string out;
+        for (int i = 3; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const auto binary = [](std::uint32_t v) {
+        std::string out;
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string fpt(512, '\0');  // block size 64: the memos in blocks 8 and 9
+    fpt[7] = 64;
+    for (const std::string memo : {"first memo", "second"}) {
+        std::string block = bigEndian(1) + bigEndian(static_cast<std::uint32_t>(memo.size())) + memo;
+        block.resize(64, '\0');
+        fpt += block;
+    }
+    fpt.replace(0, 4, bigEndian(10));
+    DbfBuilder table;
+    table.version(0x30).backlink(false).field("NAME", 'C', 3).field("NOTES", 'M', 4);
+    table.rawRecord(" Ann" + binary(8)).rawRecord(" Bob" + binary(0)).rawRecord(" Cid" + binary(9));
+
+    RepairRun r;
+    RepairRun::WriteFile(r.dataDir + "/T.FPT", fpt);
+    r.writeTable(table.build());
+    const std::string before = ReadWithDbfread(r.table(), false);
+    ASSERT_NE(before.find("second"), std::string::npos) << before;
+    r.writeSettings({{"ChkMemoEr", "Y"}, {"ErInMemo", "3"}});
+    r.repair();
+    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    EXPECT_EQ(r.engine.PassResult().records.faults, 0);
+    EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), before);
+}
+
 // Every table file a repair writes opens in the peer reader with its memo file, each memo text as
 // the source's: the repaired table or copy, the rejected-records file and the backup. The third
 // record gets a control byte in its name and goes to the rejected-records file with its long memo.

@@ -100,6 +100,7 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("76", "LEFT OUT <#1#>")
         .key("77", "WRITTEN <#1#> FROM <#2#> TO <#3#>")
         .key("MemoMissing", "MEMO MISSING")
+        .key("MemoUnchecked", "MEMO UNCHECKED")
         .key("MemoCopyErr", "MEMO COPY FAILED <#1#> AS <#2#>")
         .key("MemoPtr", "\" MEMO <#1#> NEW[<#2#>]\"")
         .key("MemoNoFile", "\" NOFILE <#1#>\"")
