@@ -350,6 +350,8 @@ private:
     void ReportHeaderBrief(const std::string& operation);
     void ReportFatalHeader(const std::string& operation);
     void NewTypeByte();
+    // The version byte a repaired file starts from, before any conversion option.
+    int VersionByteToKeep() const;
 
     // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
     std::string ReadFailureLine(std::int32_t k) const;

@@ -19,6 +19,7 @@ namespace {
 
 using repair_test::RepairRun;
 using repair_test::SetupKeys;
+using repair_test::TableView;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::string Script = std::string(TABRELO_SOURCE_DIR) + "/tests/engine/interop_read_dbf.py";
@@ -257,6 +258,7 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         ASSERT_EQ(WriteMemoTables(r.dataDir), "");
         const std::string before = ReadWithDbfread(r.table(), false);
         ASSERT_NE(before.find("line 039 of a long memo"), std::string::npos) << before;
+        const std::string sourceBytes = TempDir::read(r.table());
         r.writeSettings(checks);
         r.repair();
         ASSERT_FALSE(r.engine.PassResult().repair.failed);
@@ -264,6 +266,13 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         EXPECT_EQ(r.engine.PassResult().header.nameErrors + r.engine.PassResult().header.typeErrors, 0);
         EXPECT_EQ(r.engine.PassResult().records.faults, 0);
         EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
+        // The version byte (0x83, FoxPro 2's 0xF5 over the extra header area, 0x30) and every header
+        // byte after the record length stay as the writer made them.
+        const std::string repaired = TempDir::read(r.table());
+        const TableView source{sourceBytes};
+        ASSERT_GE(repaired.size(), source.hdrLen());
+        EXPECT_EQ(repaired[0], sourceBytes[0]);
+        EXPECT_EQ(repaired.substr(8, source.hdrLen() - 8), sourceBytes.substr(8, source.hdrLen() - 8));
     }
 }
 

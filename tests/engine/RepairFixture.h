@@ -69,7 +69,11 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("ReadAsPlain", "READ AS PLAIN")
         .key("27", "FOUND")
         .key("49", "WRITES");
-    ini.section("Control DBF File").key("0x03", "plain").key("0x30", "vfp").key("0x83", "memo");
+    ini.section("Control DBF File")
+        .key("0x03", "plain")
+        .key("0x30", "vfp")
+        .key("0x83", "memo")
+        .key("0xF5", "foxpro 2");
     ini.section("Other")
         .key("6", "DELETED")
         .key("7", "\"REC <#1#> \"")
