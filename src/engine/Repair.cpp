@@ -479,11 +479,8 @@ inline void RepairPass::PlanShapeRecords() {
     fillers_ = 0;
     const MessageCatalogue& texts = e_.Catalogue();
     shapeKeptText_ = texts.IniText("Other", "ShapeKeptRec");
-    if (!shapes_.Counted) {
-        e_.AddLine(texts.OtherMsg("ShapeNoCount", "Other", shapes_.Index));
-        return;
-    }
-    e_.AddLine(texts.OtherMsg2("ShapeTable", "Other", shapes_.Index, Decimal(shapes_.Shapes)));
+    e_.AddLine(ShapeTableLine(texts, shapes_));
+    if (!shapes_.Counted) return;
     lastShapeRecord_ = shapes_.Shapes;
     const std::int64_t held = std::max<std::int64_t>(range_.Last, 0);
     if (held > shapes_.Shapes && range_.Last >= range_.First) {
@@ -734,6 +731,8 @@ inline void RepairPass::OpenRejectFile() {
 // After the walk, also after a stop: fillers, end-of-file bytes, both headers; the repaired file
 // takes the table's place last, when everything else is on disk.
 inline void RepairPass::CompleteFiles() {
+    // Blank records for the last shapes would follow records of other shapes after an early end.
+    if (shapes_.Found && end_ != WalkEnd::Completed) fillers_ = 0;
     CompleteTarget();
     if (reject_.IsOpen()) CompleteReject();
     LandTarget();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/MessageCatalogue.h"
 #include "engine/Sidecars.h"
 #include "platform/ByteStream.h"
 
@@ -50,6 +51,11 @@ TShapeTable FindShapeTable(FileOpener& opener, const std::string& tablePath) {
     table.Counted = count >= 0;
     table.Shapes = table.Counted ? count : 0;
     return table;
+}
+
+std::string ShapeTableLine(const MessageCatalogue& texts, const TShapeTable& table) {
+    if (!table.Counted) return texts.OtherMsg("ShapeNoCount", "Other", table.Index);
+    return texts.OtherMsg2("ShapeTable", "Other", table.Index, std::to_string(table.Shapes));
 }
 
 }  // namespace tabrelo

@@ -14,6 +14,7 @@
 namespace tabrelo {
 
 class FileOpener;
+class MessageCatalogue;
 
 struct TShapeTable {
     bool Found = false;    // a .SHP and a .SHX beside the table
@@ -23,6 +24,10 @@ struct TShapeTable {
 };
 
 TShapeTable FindShapeTable(FileOpener& opener, const std::string& tablePath);
+
+// The report line that says the table is kept whole for its shapes: with the shape count, or that
+// the index gives none.
+std::string ShapeTableLine(const MessageCatalogue& texts, const TShapeTable& table);
 
 // The shape count of an index file of `length` bytes whose first bytes are `header` (at least the
 // 100 of its header when the file has them; fewer make no count); -1 when it gives none.

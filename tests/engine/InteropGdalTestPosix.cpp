@@ -1,6 +1,7 @@
 // A GIS reader (GDAL's ogr2ogr) reads what the repair wrote as the source meant it: the text of a
 // cp1252 table through the code page file copied beside the repaired copy, and a shapefile whose
-// attribute table was repaired in place with every feature on its own shape. Skipped where
+// attribute table was repaired in place with every feature on its own shape (dbfread too reads
+// every record of it). Skipped where
 // ogr2ogr is not installed (Debian package gdal-bin; scripts/test installs it).
 #include <gtest/gtest.h>
 
@@ -22,12 +23,14 @@ using repair_test::RepairRun;
 using repair_test::SetupKeys;
 using repair_test::TableView;
 
+const std::string DbfreadScript = std::string(TABRELO_SOURCE_DIR) + "/tests/engine/interop_read_dbf.py";
+
 bool HaveOgr2ogr() {
     static const bool found = RunCommandLine("ogr2ogr --version >/dev/null 2>&1") == 0;
     return found;
 }
 
-std::string Run(const std::string& command) {
+std::string Output(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return out;
@@ -40,7 +43,7 @@ std::string Run(const std::string& command) {
 // The rows GDAL reads from a table or shapefile, as CSV lines (a header line first; geometry as WKT).
 std::vector<std::string> GdalRows(const std::string& path) {
     const std::string csv =
-        Run("ogr2ogr -f CSV /vsistdout/ " + ShellQuoted(path) + " -lco GEOMETRY=AS_WKT 2>/dev/null");
+        Output("ogr2ogr -f CSV /vsistdout/ " + ShellQuoted(path) + " -lco GEOMETRY=AS_WKT 2>/dev/null");
     std::vector<std::string> rows;
     std::istringstream lines(csv);
     for (std::string line; std::getline(lines, line);) {
@@ -135,11 +138,25 @@ TEST(InteropGdal, ShapefileRepairedInPlaceKeepsEveryFeatureOnItsShape) {
     EXPECT_TRUE(SameIgnoringAsciiCase(after[0], before[0])) << after[0];
     for (std::size_t i = 1; i < after.size(); ++i) {
         SCOPED_TRACE(before[i]);
-        // Geometry, id and name of each feature as before; the damaged values repaired.
+        // Geometry, id and name of each feature as before; the damaged values (Bert's, Dora's)
+        // repaired, every other value as it was.
         const std::size_t nameEnd = before[i].find(',', before[i].find(',', before[i].find("\",") + 2) + 1);
         EXPECT_EQ(after[i].substr(0, nameEnd), before[i].substr(0, nameEnd)) << after[i];
-        EXPECT_EQ(after[i].find("2021/13/45"), std::string::npos) << after[i];
+        const bool damaged =
+            before[i].find("Bert") != std::string::npos || before[i].find("Dora") != std::string::npos;
+        EXPECT_EQ(after[i] == before[i], !damaged) << after[i];
     }
+
+    // dbfread, which reads the table alone, finds the same five records: four live, one deleted.
+    if (RunCommandLine("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread)";
+    const std::string json =
+        Output("/usr/bin/python3 " + ShellQuoted(DbfreadScript) + " " + ShellQuoted(r.table()));
+    EXPECT_EQ(json.rfind("{\"count\":5,", 0), 0u) << json;
+    const std::size_t deleted = json.find("\"deleted\":");
+    ASSERT_NE(deleted, std::string::npos) << json;
+    for (const char* name : {"Anna", "Bert", "Cleo", "Dora"}) EXPECT_LT(json.find(name), deleted) << name;
+    EXPECT_GT(json.find("Emil"), deleted) << json;
 }
 
 }  // namespace

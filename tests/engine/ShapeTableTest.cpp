@@ -206,6 +206,52 @@ TEST(ShapeTable, RepairKeepsOneRecordPerShape) {
     }
 }
 
+// A walk that ends early (a stop, the error limit) adds no blank records for the shapes it did not
+// reach: they would stand after records of other shapes.
+TEST(ShapeTable, EarlyEndAddsNoBlankRecords) {
+    RepairRun r;
+    RepairRun::WriteFile(r.dataDir + "/T.SHP", "shapes");
+    RepairRun::WriteFile(r.dataDir + "/T.SHX", ShapeIndex(5));
+    DbfBuilder b;
+    b.field("NAME", 'C', 10).field("OK", 'L', 1);
+    b.rawRecord(" A         X").rawRecord(" B         X").rawRecord(" C         T");
+    const Lines lines = r.repair(b.build(), {{"ChkLgcEr", "Y"}, {"NrToAllowErr", "0"}});
+    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TOO MANY"), 1);
+    EXPECT_EQ(FlagsAndNames(r.repaired()), (std::vector<std::string>{" A"}));
+}
+
+// The data check foresees what the repair does with the table: no record left out for its errors,
+// no deleted record left out, the table named as a shapefile's.
+TEST(ShapeTable, DataCheckForeseesThatTheRepairKeepsEveryRecord) {
+    for (const bool shapesFile : {true, false}) {
+        SCOPED_TRACE(shapesFile ? "shapefile" : "a .shx without its .shp");
+        RepairRun r;
+        if (shapesFile) RepairRun::WriteFile(r.dataDir + "/T.SHP", "shapes");
+        RepairRun::WriteFile(r.dataDir + "/T.SHX", ShapeIndex(3));
+        r.writeSettings({{"ChkLgcEr", "Y"}, {"InclRDel", "N"}, {"ExclDelRec", "Y"}});
+        DbfBuilder b;
+        b.field("NAME", 'C', 10).field("OK", 'L', 1);
+        b.rawRecord(" A         T").rawRecord("*B         T").rawRecord(" C         X");
+        r.writeTable(b.build());
+        TCmpDbfG& e = r.engine;
+        e.IniFileName = r.dir.file("Tabrelo.ini");
+        e.LoadSettings(e.IniFileName);
+        ASSERT_TRUE(e.OpenDbf(r.table()));
+        ChangeOutputs(e, [&](TEngineOutputs& o) { o.ParsCmpG = &r.sink; });
+        const TPassResult result = e.CheckData();
+        EXPECT_EQ(result.records.overAcceptedCode, shapesFile ? 0 : 1);
+        EXPECT_EQ(result.records.deletedLeftOut, shapesFile ? 0 : 1);
+        const Lines& lines = r.sink.lines;
+        const auto says = [&](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(says("SHAPES " + r.dataDir + PathSeparator() + "T.SHX 3"), shapesFile);
+        EXPECT_EQ(says("KEPT FOR SHAPE 5"), shapesFile);
+    }
+}
+
 // A shapefile's names in lower case, as GIS programs often write them, are found like the memo file.
 TEST(ShapeTable, LowerCaseNamesAreFound) {
     RepairRun r;
