@@ -474,7 +474,7 @@ inline void RepairPass::StartRange() {
 // said to go to the rejected-records file. Without a shape count every record stays as it is.
 inline void RepairPass::PlanShapeRecords() {
     constexpr int RealQuantityInFile = 1;
-    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
                                 RealQuantityInFile);
     fillers_ = 0;
     const MessageCatalogue& texts = e_.Catalogue();
