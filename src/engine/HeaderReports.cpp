@@ -102,6 +102,10 @@ void TCmpDbfG::ReportStructure() {
     AddLine("<^G>" + RuleLine + "^>");
     ReportTerminator();
     ReportDataArea();
+    if (Hdr.Shift.Found()) {
+        AddLine(RecordShiftLine());
+        ++HeaderFaults.errors;
+    }
     ReportRecordLengthCheck();
     AddLine("<^A>" + RuleLine + "^>");
     for (int k = 1; k <= static_cast<int>(Fields.size()); ++k) AddLine(FieldListingLineFor(k));
@@ -207,6 +211,19 @@ void TCmpDbfG::ReportDataArea() {
     }
 }
 
+// Said only when the header check found the records away from where the header length puts them.
+std::string TCmpDbfG::RecordShiftLine() const {
+    const TRecordShift& shift = Hdr.Shift;
+    if (shift.FromRecord == 1) {
+        const long long start = static_cast<long long>(Hdr.HdrLen) + shift.Bytes;
+        return catalogue_.OtherMsg2("RecStart", Other, Decimal(start), Decimal(Hdr.HdrLen));
+    }
+    const std::string bytes = (shift.Bytes > 0 ? "+" : "") + Decimal(shift.Bytes);
+    return MessageCatalogue::ReplFirst(
+        catalogue_.OtherMsg2("RecShift", Other, Decimal(shift.FromRecord), bytes), "<#3#>",
+        Decimal(shift.AcrossDamage()));
+}
+
 // Measured again here, so that a supplementary field added for longer records counts.
 void TCmpDbfG::ReportRecordLengthCheck() {
     Hdr.CompRecLen = PosAfterLast - 1;
@@ -239,6 +256,7 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
                                     : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
     }
     AddLine(lengthLine);
+    if (Hdr.Shift.Found()) AddLine(RecordShiftLine());
 }
 
 void TCmpDbfG::ReportBriefVersion(const std::string& operation) {

@@ -20,6 +20,7 @@
 #include "engine/PassLog.h"
 #include "engine/PassResult.h"
 #include "engine/RecordReader.h"
+#include "engine/RecordShift.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
 #include "platform/DateTime.h"
@@ -69,6 +70,8 @@ struct THdrState {
     std::string PadBeforeLast;
     std::string PadAfterRec;
     std::string BlankRecord;
+    // Records found away from where the header length puts them (none on a sound table).
+    TRecordShift Shift;
 };
 
 struct TFldEntry {
@@ -292,6 +295,7 @@ private:
     void ReadDescriptors();
     void DeriveLengthsAndSizes();
     bool HeaderUnusable() const;
+    void LocateRecords();
     bool LooksLikeVfpWithWrongVersion() const;
     void PreparePane();
     void ReportNotOpen();
@@ -317,6 +321,7 @@ private:
     void ReportTerminator();
     void ReportDataArea();
     void ReportRecordLengthCheck();
+    std::string RecordShiftLine() const;
     void ReportBriefVersion(const std::string& operation);
     char nextNameLetter_ = 'A';  // the generated letter, shared by the fields of one pass
     std::int32_t runningPos_ = 2;
