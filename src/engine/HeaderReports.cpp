@@ -189,8 +189,9 @@ void TCmpDbfG::ReportTerminator() {
     AddLine(catalogue_.OtherMsg("3", Other, Decimal(TerminatorByte)));
 }
 
+// From where the records really start, when the whole data area lies away from the header length.
 void TCmpDbfG::ReportDataArea() {
-    const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen;
+    const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen - Hdr.Shift.StartOffset();
     const long long needed = static_cast<long long>(Hdr.RecCount) * Hdr.RecLen;
     if (dataSize < needed) {
         AddLine(catalogue_.OtherMsg("22"));

@@ -114,6 +114,12 @@ TEST(RecordShift, TheDataCheckReadsTheRecordsWhereTheyAre) {
         const TPassResult result = c.t.engine.PassResult();
         EXPECT_EQ(result.records.faults, 0);
         EXPECT_EQ(result.records.faultyRecords, 0);
+        // The structure report says it too, as a header error.
+        c.t.sink.lines.clear();
+        const TPassResult structure = c.t.engine.CheckHeader(OpStructure);
+        EXPECT_TRUE(Has(c.t.sink.lines,
+                        "SHIFTSTART " + std::to_string(header) + " NOT " + std::to_string(header + 1)));
+        EXPECT_EQ(structure.header.errors, 1);
     }
     {
         SCOPED_TRACE("40 bytes inserted after record 3");
@@ -125,6 +131,9 @@ TEST(RecordShift, TheDataCheckReadsTheRecordsWhereTheyAre) {
         EXPECT_EQ(result.records.faults, 1);  // the record across the inserted bytes, nothing else
         EXPECT_EQ(result.records.faultyRecords, 1);
         EXPECT_EQ(result.records.overAcceptedCode, 1);
+        c.t.sink.lines.clear();
+        EXPECT_EQ(c.t.engine.CheckHeader(OpStructure).header.errors, 1);
+        EXPECT_TRUE(Has(c.t.sink.lines, "SHIFTFROM 4 BY +40 ACROSS 3"));
     }
 }
 
