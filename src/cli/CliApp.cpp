@@ -26,6 +26,7 @@
 #include "platform/Text.h"
 #include "platform/Utf8Path.h"
 #include "platform/Version.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsUsable.h"
 #include "settings/UserSettingsFile.h"
@@ -191,6 +192,8 @@ void CliRun::CreateDataFolders() {
 
 bool CliRun::LoadState() {
     location_ = LocateSettings(options_);
+    // A file the user named is written wherever its link leads (see AllowWritesThroughLink).
+    if (location_.mode == SettingsMode::Option) AllowWritesThroughLink(location_.iniPath);
     PrepareSettingsFile();
     // The colour file and the help page are installed content, beside the program or in share/.
     state_.ExeDir = location_.contentFolder;

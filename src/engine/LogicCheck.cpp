@@ -1,5 +1,8 @@
 // The logical field check. Valid values are never converted between the T/F and Y/N forms;
-// TransfLogFld only chooses the form of a replacement.
+// TransfLogFld only chooses the form of a replacement. A lower-case letter is reported like any
+// other faulty byte, but it says true or false as its upper-case letter does, and every reader of
+// the format reads it so: it becomes that letter. The default replacement is for values that say
+// nothing.
 #include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
@@ -14,9 +17,13 @@ TCheckResult FieldChecks::CheckLogicField(int i, bool hex) {
     if (s_.ChkLgcEr && !IsValidLogicValue(value)) {
         r.Finding = true;
         r.Code = s_.ErInLgc;
-        // A field longer than one byte keeps its length: the replacement, then blanks.
-        r.NewValue.assign(value.size(), ' ');
-        r.NewValue[0] = LogicReplacement(s_.DefLogicFld, s_.TransfLogFld);
+        r.NewValue = LogicLettersUpperCase(value);
+        if (!IsValidLogicValue(r.NewValue)) {
+            // A byte that means nothing: the value is unreadable as a whole. A field longer than
+            // one byte keeps its length: the replacement, then blanks.
+            r.NewValue.assign(value.size(), ' ');
+            r.NewValue[0] = LogicReplacement(s_.DefLogicFld, s_.TransfLogFld);
+        }
     }
     if (!ReportLineWanted(r)) return r;
     const std::string* message = r.Finding ? &t_.O33 : (hex ? &t_.O38 : nullptr);

@@ -168,14 +168,13 @@ void LoadSnapshotValues(TSettingsSnapshot& S, const SettingsFileReader& ini, con
 
 void LoadDeletedRecordMode(TSettingsSnapshot& S, const SettingsFileReader& ini) {
     SettleDeletedRecordMode(S);
-    // Only a value that differs is written: the file ends up the same, and a command run against a
-    // read-only or unchanged settings file does not rewrite it three times.
+    // Only a mode whose value the settling changed is written (a key that is missing reads as off,
+    // as "N" does): a command run against a read-only or unchanged settings file does not rewrite
+    // it, and a file without these keys is given no more than the one mode that is on.
     const std::pair<const char*, bool> modes[] = {
         {"InclRDel", S.InclRDel}, {"ExclDelRec", S.ExclDelRec}, {"RestDelRec", S.RestDelRec}};
-    for (const auto& [key, on] : modes) {
-        const std::string text = MessageCatalogue::YesNoText(on);
-        if (ini.RawValue(Setup, key) != text) ini.IniWrite(Setup, key, text);
-    }
+    for (const auto& [key, on] : modes)
+        if (ini.IniFlag(key) != on) ini.IniWrite(Setup, key, MessageCatalogue::YesNoText(on));
 }
 
 void PadNoWord(TSettingsSnapshot& S) {

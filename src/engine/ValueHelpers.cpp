@@ -174,6 +174,14 @@ bool IsValidLogicValue(std::string_view value) {
     return true;
 }
 
+std::string LogicLettersUpperCase(std::string_view value) {
+    std::string upper(value);
+    for (char& c : upper) {
+        if (c == 'y' || c == 'n' || c == 't' || c == 'f') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
 char LogicReplacement(int defLogicFld, int transfLogFld) {
     const bool yesNoForm = transfLogFld == 1;
     switch (defLogicFld) {

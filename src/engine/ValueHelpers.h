@@ -42,6 +42,9 @@ bool IsValidYmdText(std::string_view ymd);
 // The six bytes a logical field may hold: blank, "?", "F", "N", "T", "Y" (upper case only).
 bool IsValidLogicByte(char c);
 bool IsValidLogicValue(std::string_view value);
+// The value with each lower-case y, n, t, f in upper case: the same truth value in the form every
+// reader of the format accepts. Every other byte stays as it is.
+std::string LogicLettersUpperCase(std::string_view value);
 // The replacement of a faulty logical value (also the blank-record template's value):
 // DefLogicFld 0 "T", 1 "F", 2 "?", anything else " "; TransfLogFld 1 writes T/F as Y/N.
 char LogicReplacement(int defLogicFld, int transfLogFld);

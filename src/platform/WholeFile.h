@@ -46,6 +46,10 @@ private:
 // The file a replacement must land on: a symbolic link is followed, so that the link stays in place
 // and its target gets the new text.
 std::string ReplacementTarget(const std::string& path);
+// Whether `path` is a symbolic link that leads out of its own folder (to a file that is neither in
+// that folder nor below it, through however many links), or to a place that cannot be worked out.
+// Always false where a replacement replaces the link itself (see ReplacementTarget).
+bool LinkLeavesItsFolder(const std::string& path);
 
 enum class ReplaceableState { Missing, Writable, Refused };
 // Refused: not a regular file, read-only (a file without any write permission is read-only even for

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/FileSystem.h"
@@ -134,6 +135,39 @@ std::string ReplacementTarget(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
     return ec ? path : resolved.string();
+}
+
+namespace {
+
+constexpr int MaxLinkHops = 40;  // as many as the system itself follows
+
+// Where a chain of links ends, followed by hand so that a link to nothing still names its end.
+std::optional<std::filesystem::path> EndOfLinks(std::filesystem::path path) {
+    std::error_code ec;
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        if (!std::filesystem::is_symlink(path, ec)) return ec ? std::nullopt : std::optional(path);
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool LinkLeavesItsFolder(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return true;
+    const std::filesystem::path folder = std::filesystem::canonical(absolute.parent_path(), ec);
+    const std::optional<std::filesystem::path> end = EndOfLinks(absolute);
+    if (ec || !end) return true;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(*end, ec);
+    if (ec) return true;
+    const std::filesystem::path inside = target.lexically_relative(folder);
+    return inside.empty() || *inside.begin() == "..";
 }
 
 ReplaceableState StateForReplacement(const std::string& target) {

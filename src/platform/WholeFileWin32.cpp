@@ -113,6 +113,8 @@ bool WholeFileReader::readAll(std::string& out, std::int64_t maxSize) const {
 // Symbolic links are rare on Windows desktops; the name is replaced as it stands.
 std::string ReplacementTarget(const std::string& path) { return path; }
 
+bool LinkLeavesItsFolder(const std::string&) { return false; }
+
 ReplaceableState StateForReplacement(const std::string& target) {
     const std::wstring wide = WideFromUtf8(target);
     if (wide.empty()) return ReplaceableState::Refused;

@@ -3,6 +3,9 @@
 // folder, flushed, given the original's permissions, then renamed over the original.
 #include "settings/IniFile.h"
 
+#include <mutex>
+#include <set>
+
 #include "platform/WholeFile.h"
 #include "settings/IniPassSnapshot.h"
 #include "settings/IniStore.h"
@@ -20,6 +23,25 @@ void ReplaceAtomically(const std::string& path, const std::string& target,
         throw IniWriteError(path);
     }
     RememberWrittenIniDocument(path, written, document);
+}
+
+std::mutex& NamedFilesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::set<std::string>& NamedFiles() {
+    static std::set<std::string> named;
+    return named;
+}
+
+// A link planted where the settings file is looked for could otherwise turn every run's write-back
+// into a write to any file of the user's that happens to hold a settings section.
+bool LinkMayBeWrittenThrough(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(NamedFilesMutex());
+        if (NamedFiles().count(path) != 0) return true;
+    }
+    return !LinkLeavesItsFolder(path);
 }
 
 }  // namespace
@@ -55,6 +77,7 @@ void IniWriteValues(const std::string& path, const std::vector<IniEntry>& entrie
     for (const IniEntry& entry : entries)
         standIn = WriteIniStandIn(path, entry.section, entry.key, entry.value) && standIn;
     if (standIn) return;
+    if (!LinkMayBeWrittenThrough(path)) throw IniWriteError(path);
     const std::string target = ReplacementTarget(path);
     const ReplaceableState state = StateForReplacement(target);
     if (state == ReplaceableState::Refused) throw IniWriteError(path);
@@ -74,6 +97,11 @@ void IniWriteValues(const std::string& path, const std::vector<IniEntry>& entrie
     if (exists && load.document != nullptr && updated->text() == load.document->text()) return;
     if (target != path) ForgetIniDocument(target);
     ReplaceAtomically(path, target, updated);
+}
+
+void AllowWritesThroughLink(const std::string& path) {
+    std::lock_guard<std::mutex> lock(NamedFilesMutex());
+    NamedFiles().insert(path);
 }
 
 void IniWriteText(const std::string& path, const std::string& text) {

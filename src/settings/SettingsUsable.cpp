@@ -8,6 +8,8 @@ namespace tabrelo {
 namespace {
 
 constexpr const char* SetupSection = "SETUP";
+// The sections of report texts every settings file of this program has had from the start.
+constexpr const char* ReportTextSections[] = {"File Header", "Other", "Parametri"};
 
 const char* FaultReason(SettingsFault fault) {
     switch (fault) {
@@ -17,6 +19,8 @@ const char* FaultReason(SettingsFault fault) {
             return "it cannot be read (no permission, not a file, or larger than 64 MB)";
         case SettingsFault::NoSetupSection:
             return "it holds no [SETUP] section with settings";
+        case SettingsFault::NoReportTexts:
+            return "it lacks the report texts of a settings file ([File Header], [Other], [Parametri])";
         case SettingsFault::None:
             break;
     }
@@ -26,7 +30,10 @@ const char* FaultReason(SettingsFault fault) {
 }  // namespace
 
 SettingsFault JudgeSettingsText(const IniDocument& document) {
-    return document.keys(SetupSection).empty() ? SettingsFault::NoSetupSection : SettingsFault::None;
+    if (document.keys(SetupSection).empty()) return SettingsFault::NoSetupSection;
+    for (const char* section : ReportTextSections)
+        if (document.keys(section).empty()) return SettingsFault::NoReportTexts;
+    return SettingsFault::None;
 }
 
 SettingsFault JudgeSettingsFile(const std::string& path) {

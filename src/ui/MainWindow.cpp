@@ -22,6 +22,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "platform/Version.h"
+#include "settings/IniFile.h"
 #include "settings/IniStore.h"
 #include "settings/InstalledDefaults.h"
 #include "settings/SettingsUsable.h"
@@ -114,7 +115,9 @@ MainWindow::MainWindow(const SettingsLocation& location, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 // A per-user settings file is made on first start and given the keys a newer installation brings.
+// A file the user named is written wherever its link leads (see AllowWritesThroughLink).
 void MainWindow::prepareSettingsFile() {
+    if (location_.mode == SettingsMode::Option) AllowWritesThroughLink(location_.iniPath);
     const UserSettingsOutcome outcome = PrepareUserSettings(location_);
     startupNotes_.insert(startupNotes_.end(), outcome.problems.begin(), outcome.problems.end());
 }

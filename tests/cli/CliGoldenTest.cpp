@@ -233,6 +233,36 @@ TEST_F(CliGolden, UnusableSettingsFileIsAFailureNamedOnOneLine) {
     }
 }
 
+// Another program's file that happens to hold a [SETUP] section would give reports made of
+// "Error in INI-file" texts, and the run would write its keys into it: every command refuses it
+// with one line, exit 2, and leaves it byte for byte and with its time.
+TEST_F(CliGolden, AFileThatIsNoSettingsFileIsRefusedAndLeftAsItWas) {
+    const std::string damaged = dir_.write("tree/damaged.dbf", DamagedTable());
+    const std::string foreign = dir_.write(
+        "foreign.ini", "; another program's settings\n[SETUP]\nListen=8080\n[Database]\nName=db\n");
+    const std::string sectionsOnly = dir_.write(
+        "sections_only.ini", "[SETUP]\nInclRDel=N\nExclDelRec=N\nRestDelRec=N\n[Other]\n[File Header]\n");
+    const std::string commands[] = {"check " + Quoted(damaged), "structure " + Quoted(damaged),
+                                    "repair " + Quoted(damaged), "show " + Quoted(damaged) + " 1",
+                                    "group " + Quoted(dir_.file("tree"))};
+    for (const std::string& settings : {foreign, sectionsOnly}) {
+        const std::string before = TempDir::read(settings);
+        const fs::file_time_type stamp = fs::last_write_time(settings);
+        for (const std::string& command : commands) {
+            const CliResult run = Cli("--settings " + Quoted(settings) + " " + command);
+            EXPECT_EQ(run.status, 2) << settings << " " << command << "\n" << run.out;
+            EXPECT_EQ(run.out, "") << command;
+            EXPECT_EQ(run.err, "tabrelo-cli: the settings file " + settings +
+                                   " cannot be used: it lacks the report texts of a settings file ([File "
+                                   "Header], [Other], [Parametri])\n")
+                << command;
+            EXPECT_EQ(TempDir::read(settings), before) << command;
+            EXPECT_EQ(fs::last_write_time(settings), stamp) << command;
+        }
+    }
+    EXPECT_EQ(TempDir::read(damaged), DamagedTable());
+}
+
 // "show" judges the record it lists with the listing's own checks: a fault it shows is a fault,
 // whatever the user switched off for the data check.
 TEST_F(CliGolden, ShowExitsOneForAFaultInTheShownRecord) {

@@ -112,6 +112,22 @@ TEST_F(CliInstalled, OptionAndVariableOverrideThePerUserFile) {
     EXPECT_FALSE(FileExists(userIni())) << "an override makes no per-user file";
 }
 
+// A later version's installed values reach a user's file only for keys it lacks: what the user
+// chose (or an earlier version installed) stays.
+TEST_F(CliInstalled, AnEarlierUserFileKeepsItsValues) {
+    fs::create_directories(home() + "/.config/tabrelo");
+    fs::copy_file(installedIni_, userIni());
+    fs::permissions(userIni(), fs::perms::owner_write, fs::perm_options::add);
+    IniWriteValues(userIni(), {{"SETUP", "ChkCQntRec", "0"}, {"SETUP", "DefLogicFld", "0"}});
+    ASSERT_NE(IniRead(installedIni_, "SETUP", "ChkCQntRec"), "0");
+    ASSERT_NE(IniRead(installedIni_, "SETUP", "DefLogicFld"), "0");
+
+    const CliRun check = Cli("", "check " + Quoted(table_));
+    EXPECT_EQ(check.status, 1) << check.err;
+    EXPECT_EQ(IniRead(userIni(), "SETUP", "ChkCQntRec"), "0");
+    EXPECT_EQ(IniRead(userIni(), "SETUP", "DefLogicFld"), "0");
+}
+
 TEST_F(CliInstalled, VersionIsPrinted) {
     const CliRun run = Cli("", "--version");
     EXPECT_EQ(run.status, 0);

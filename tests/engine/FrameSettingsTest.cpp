@@ -39,9 +39,10 @@ TEST(FrameSettings, MissingSettingsFileGivesDefaultsAndFallbacks) {
     EXPECT_EQ(s.ChosenVersionByte, 0x03);
     EXPECT_EQ(e.engine.Texts().O6, Fallback("Other", "6"));
     EXPECT_EQ(e.engine.LogFolder(), s.LogPath);
-    // The settled deleted-record mode is written back, which creates the file.
+    // The settled deleted-record mode is written back, which creates the file; the modes that are
+    // off read as off without a key, and get none.
     EXPECT_EQ(IniRead(e.iniPath, "SETUP", "InclRDel"), "Y");
-    EXPECT_EQ(IniRead(e.iniPath, "SETUP", "ExclDelRec"), "N");
+    EXPECT_EQ(TempDir::read(e.iniPath), "[SETUP]\nInclRDel=Y\n");
 }
 
 TEST(FrameSettings, FlagsIntegersAndDatesReadStrictly) {
@@ -114,6 +115,29 @@ TEST(FrameSettings, DeletedRecordModeSettlesOnExactlyOneAndIsWrittenBack) {
             EXPECT_EQ(IniRead(e.iniPath, "SETUP", keys[i]), std::string(1, c.settled[i]))
                 << c.stored << " " << keys[i];
         }
+    }
+}
+
+// Only a mode whose value the settling changed is written back: a missing key and any text but
+// "Y" read as off, so a file that holds the modes that way is left byte for byte, and a file
+// without any mode gets the one that is on and nothing else.
+TEST(FrameSettings, DeletedRecordModeIsWrittenOnlyWhenItsValueChanges) {
+    struct Case {
+        const char* stored;
+        const char* written;  // the file after the load; null: as stored
+    } cases[] = {
+        {"[SETUP]\nInclRDel=Y\n", nullptr},
+        {"[SETUP]\nExclDelRec=Y\nRestDelRec=n\n", nullptr},
+        {"[SETUP]\nInclRDel=\nRestDelRec=Y\nExclDelRec=no\n", nullptr},
+        {"[SETUP]\nInclRDel=\"Y\"\nExclDelRec=N\n", nullptr},
+        {"[SETUP]\nChkDtErr=Y\n", "[SETUP]\nChkDtErr=Y\nInclRDel=Y\n"},
+        {"[SETUP]\nInclRDel=Y\nExclDelRec=Y\n", "[SETUP]\nInclRDel=Y\nExclDelRec=N\n"},
+    };
+    for (const Case& c : cases) {
+        EngineWithSettings e;
+        e.dir.write("Tabrelo.ini", c.stored);
+        e.load();
+        EXPECT_EQ(TempDir::read(e.iniPath), c.written != nullptr ? c.written : c.stored) << c.stored;
     }
 }
 

@@ -96,13 +96,26 @@ TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
     for (const Case& c : cases) {
         settings.DefLogicFld = c.defLogicFld;
         settings.TransfLogFld = c.transfLogFld;
-        for (const std::string& value : {"t"s, "y"s, "\0"s, "1"s}) {
+        // Bytes that say neither true nor false.
+        for (const std::string& value : {"x"s, "\0"s, "1"s, "*"s}) {
             SCOPED_TRACE(std::to_string(c.defLogicFld) + "/" + std::to_string(c.transfLogFld) + " " + value);
             const TCheckResult r = Check(value);
             EXPECT_TRUE(r.Finding);
             EXPECT_EQ(r.Code, 9);
             EXPECT_EQ(r.NewValue, c.newValue);
             EXPECT_NE(r.ReportLine.find("V:<^R>"), std::string::npos);
+        }
+        // A lower-case letter is reported as faulty, but keeps its truth value whatever the default
+        // and the form: a false never turns true.
+        for (const auto& [lower, upper] : {std::pair{"y", "Y"}, {"n", "N"}, {"t", "T"}, {"f", "F"}}) {
+            SCOPED_TRACE(std::to_string(c.defLogicFld) + "/" + std::to_string(c.transfLogFld) + " " + lower);
+            const TCheckResult r = Check(lower);
+            EXPECT_TRUE(r.Finding);
+            EXPECT_EQ(r.Code, 9);
+            EXPECT_EQ(r.NewValue, upper);
+            EXPECT_EQ(MessageKey(r.ReportLine), "33");
+            EXPECT_NE(r.ReportLine.find(std::string("n=<^R>") + upper + "^>"), std::string::npos)
+                << r.ReportLine;
         }
     }
     settings.ChkLgcEr = false;
@@ -116,6 +129,11 @@ TEST_F(ValueCheckTest, LongerLogicalFieldKeepsItsLength) {
     settings.DefLogicFld = 0;
     EXPECT_EQ(Check("TxY").NewValue, "T  ");
     EXPECT_EQ(Check("T Y").Code, 0);
+    // Lower-case letters alone are upper-cased in place; beside a byte that means nothing the
+    // value is unreadable and gets the default.
+    EXPECT_EQ(Check("n Y").NewValue, "N Y");
+    EXPECT_EQ(Check("tf?").NewValue, "TF?");
+    EXPECT_EQ(Check("nx ").NewValue, "T  ");
 }
 
 TEST(DeletionFlagTest, FaultyFlagIsRepairedAndRestoredByTheSettings) {

@@ -14,6 +14,9 @@
 namespace tabrelo {
 namespace {
 
+// The report text sections every settings file of the program holds.
+const std::string ReportTexts = "[File Header]\n1=Header of <#1#>\n[Other]\n6=Yes\n[Parametri]\n1=<#1#>\n";
+
 TEST(SettingsUsable, FilesWithoutSettingsAreUnusable) {
     TempDir dir;
     struct Case {
@@ -32,9 +35,19 @@ TEST(SettingsUsable, FilesWithoutSettingsAreUnusable) {
         {"setup_without_keys", "[SETUP]\n; nothing here\nno equals sign\n[Path]\nA=1\n",
          SettingsFault::NoSetupSection},
         {"setup_key_before_any_section", "ChkDtErr=Y\n[SETUP]\n", SettingsFault::NoSetupSection},
-        {"usable", "[SETUP]\nChkDtErr=Y\n", SettingsFault::None},
-        {"usable_crlf_lower_case", "\xEF\xBB\xBF[setup]\r\nChkDtErr = N\r\n", SettingsFault::None},
-        {"usable_empty_value", "[Path]\n[SETUP]\nMask_DBF=\n", SettingsFault::None},
+        // Another program's file with a section of that name: its keys, none of the report texts.
+        {"setup_only", "[SETUP]\nChkDtErr=Y\n", SettingsFault::NoReportTexts},
+        {"other_program", "[SETUP]\nListen=8080\n[Other]\nuser=x\n[Database]\nName=db\n",
+         SettingsFault::NoReportTexts},
+        {"a_report_section_without_texts",
+         "[SETUP]\nChkDtErr=Y\n[File Header]\n1=a\n[Other]\n6=b\n[Parametri]\n",
+         SettingsFault::NoReportTexts},
+        {"usable", "[SETUP]\nChkDtErr=Y\n" + ReportTexts, SettingsFault::None},
+        {"usable_crlf_lower_case",
+         "\xEF\xBB\xBF[setup]\r\nChkDtErr = N\r\n[file "
+         "header]\r\n1=a\r\n[OTHER]\r\n6=b\r\n[parametri]\r\n1=c\r\n",
+         SettingsFault::None},
+        {"usable_empty_value", "[Path]\n[SETUP]\nMask_DBF=\n" + ReportTexts, SettingsFault::None},
     };
     for (const Case& c : cases) {
         const std::string path = dir.write(c.name, c.text);
@@ -62,6 +75,9 @@ TEST(SettingsUsable, TheLineNamesTheFileAndTheReason) {
     const std::string line = SettingsFaultLine("/a/b.ini", SettingsFault::NoSetupSection);
     EXPECT_EQ(line, "the settings file /a/b.ini cannot be used: it holds no [SETUP] section with settings");
     EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_EQ(SettingsFaultLine("/a/b.ini", SettingsFault::NoReportTexts),
+              "the settings file /a/b.ini cannot be used: it lacks the report texts of a settings file "
+              "([File Header], [Other], [Parametri])");
 }
 
 TEST(SettingsUsable, InstalledDefaultsAreUsableAndSwitchChecksOn) {
@@ -76,7 +92,7 @@ TEST(SettingsUsable, AStandInIsReadAndWrittenWithoutTouchingTheFile) {
     TempDir dir;
     const std::string junk = "garbage\r\r\r";
     const std::string path = dir.write("Tabrelo.ini", junk);
-    StandInForIniFile(path, "[SETUP]\nChkDtErr=Y\n");
+    StandInForIniFile(path, "[SETUP]\nChkDtErr=Y\n" + ReportTexts);
     EXPECT_EQ(JudgeSettingsFile(path), SettingsFault::None);
     EXPECT_EQ(IniRead(path, "SETUP", "ChkDtErr"), "Y");
     IniWriteValue(path, "SETUP", "ChkDtErr", "N");
