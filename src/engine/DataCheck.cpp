@@ -18,6 +18,7 @@
 #include "engine/MessageCatalogue.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
+#include "engine/ShapeTable.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/ReportSink.h"
@@ -85,6 +86,9 @@ private:
     std::int32_t acrossDamage_ = 0;  // the record that lies across a shift of the records (0: none)
     // The fields the clean path judges: character fields only in a record with a byte below 0x20.
     std::vector<FieldChecks::TFieldGate> charGates_, otherGates_;
+    // The attribute table of a shapefile: a repair leaves none of its records out (ShapeTable.h).
+    TShapeTable shapes_;
+    std::string shapeKeptText_;
 };
 
 inline void DataCheckPass::Run() {
@@ -113,6 +117,11 @@ inline void DataCheckPass::StartWalk() {
     w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
                                   s_.ChkCQntRec);
     ShowWalkStart(e_, w_.range.ProgressTotal);
+    shapes_ = FindShapeTable(e_.Opener(), e_.CurFileName);
+    if (shapes_.Found) {
+        e_.AddLine(ShapeTableLine(e_.Catalogue(), shapes_));
+        shapeKeptText_ = e_.Catalogue().IniText("Other", "ShapeKeptRec");
+    }
     e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = w_.range.RecsNotDone;
@@ -209,7 +218,7 @@ inline void DataCheckPass::CheckRecord(std::int32_t k) {
 inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
     const char first = reader_.CurRecord().empty() ? ' ' : reader_.CurRecord().front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
-    if (flag.Effective == '*' && s_.ExclDelRec) ++e_.WalkCounts.deletedLeftOut;
+    if (flag.Effective == '*' && s_.ExclDelRec && !shapes_.Found) ++e_.WalkCounts.deletedLeftOut;
     ReportFaultyDeletionFlag(e_, k, flag, first);
 }
 
@@ -224,11 +233,13 @@ inline void DataCheckPass::SummariseRecord() {
     if (e_.RecordFindings.worstCode <= 0) return;
     ++e_.WalkCounts.faultyRecords;
     const bool overMax = e_.RecordFindings.worstCode > s_.NrMaxAcEr;
-    if (overMax) ++e_.WalkCounts.overAcceptedCode;
+    if (overMax && !shapes_.Found) ++e_.WalkCounts.overAcceptedCode;
     if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
         std::string line = MessageCatalogue::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
         line += MessageCatalogue::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
-        if (overMax) line += MessageCatalogue::ReplFirst(e_.T.O53, "<#1#>", Decimal(s_.NrMaxAcEr));
+        if (overMax)
+            line += MessageCatalogue::ReplFirst(shapes_.Found ? shapeKeptText_ : e_.T.O53, "<#1#>",
+                                                Decimal(s_.NrMaxAcEr));
         e_.AddLine(line);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/Sidecars.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -28,59 +29,18 @@ std::uint32_t BigEndian32(const std::uint8_t* b) {
 
 bool IsBlank(char c) { return c == ' '; }
 
-// The memo extension spelled like the table's: the same case letter by letter where the table's
-// extension has one, so T.Dbf looks for T.Fpt first.
-std::string InCaseOf(const std::string& extension, const std::string& model) {
-    std::string out = extension;
-    for (std::size_t i = 1; i < out.size() && i < model.size(); ++i) {
-        const auto m = static_cast<unsigned char>(model[i]);
-        if (std::islower(m)) out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
-    }
-    return out;
-}
-
-std::vector<std::string> Candidates(const std::string& tablePath) {
-    const std::string extension = ExtensionOf(tablePath);
-    const std::string stem = tablePath.substr(0, tablePath.size() - extension.size());
-    std::vector<std::string> paths;
-    for (const char* memo : {".FPT", ".DBT"}) {
-        const std::string upper = memo;
-        std::string lower = upper;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const std::string& spelled : {InCaseOf(upper, extension), upper, lower}) {
-            const std::string path = stem + spelled;
-            bool seen = false;
-            for (const std::string& p : paths) seen = seen || p == path;
-            if (!seen) paths.push_back(path);
-        }
-    }
-    return paths;
-}
-
-// Where names ignore letter case, the first spelling tried finds the memo whatever its case; the
-// folder's listing gives the spelling the file really has, which the copies beside the table keep.
-std::string AsSpelledInItsFolder(FileOpener& opener, const std::string& path) {
-    if (!NamesIgnoreCase()) return path;
-    const std::string folder = FolderOf(path);
-    const std::string name = FileNameOf(path);
-    for (const std::string& entry : opener.fileNames(folder))
-        if (SameIgnoringAsciiCase(entry, name)) return folder + entry;
-    return path;
-}
+constexpr std::initializer_list<const char*> MemoExtensions = {".FPT", ".DBT"};
 
 }  // namespace
 
 bool IsMemoType(char type) { return type == 'M' || type == 'G' || type == 'P'; }
 
 std::string FindMemoPath(FileOpener& opener, const std::string& tablePath) {
-    for (const std::string& path : Candidates(tablePath))
-        if (opener.isFile(path)) return AsSpelledInItsFolder(opener, path);
-    return {};
+    return FindBesideTable(opener, tablePath, MemoExtensions);
 }
 
 std::string MemoPathBeside(const std::string& tablePath, const std::string& memoPath) {
-    const std::string extension = ExtensionOf(tablePath);
-    return tablePath.substr(0, tablePath.size() - extension.size()) + ExtensionOf(memoPath);
+    return SidecarPathBeside(tablePath, memoPath);
 }
 
 MemoPointer ParseMemoPointer(std::string_view value, bool binary) {
@@ -112,7 +72,7 @@ MemoPointer ParseMemoPointer(std::string_view value, bool binary) {
 
 std::unique_ptr<MemoFile> MemoFile::Find(FileOpener& opener, const std::string& tablePath, int versionByte) {
     std::unique_ptr<MemoFile> memo(new MemoFile());
-    for (const std::string& path : Candidates(tablePath)) {
+    for (const std::string& path : SidecarCandidates(tablePath, MemoExtensions)) {
         if (!opener.isFile(path)) continue;
         std::unique_ptr<ByteStream> stream = opener.open(path, OpenMode::ReadShared);
         if (stream != nullptr && memo->Load(std::move(stream), path, versionByte)) break;

@@ -25,6 +25,7 @@
 //   (a deleted record may be left out here) -> each field checked and written -> rejected or kept
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -41,6 +42,8 @@
 #include "engine/RepairNames.h"
 #include "engine/RepairedHeader.h"
 #include "engine/SettingsFileReader.h"
+#include "engine/ShapeTable.h"
+#include "engine/Sidecars.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/Dialogs.h"
@@ -169,6 +172,7 @@ private:
     void Walk();
     void OpenTarget();
     void StartRange();
+    void PlanShapeRecords();
     bool RecordMayStart(std::int32_t k);
     void ShowProgress(std::int32_t k);
     void RepairRecord(std::int32_t k);
@@ -194,6 +198,8 @@ private:
     bool BackUpMemoFile();
     void CopyMemoBeside(const std::string& tableFile);
     void DropMemoCopyOf(const std::string& tableFile);
+    std::string CopyCodePage(const std::string& tableFile);
+    void CopyCodePageBeside(const std::string& tableFile);
     std::string ReasonToKeepTable();
     bool OwnerKept(const FileFacts& table);
     void KeepResult(const std::string& reasonKey);
@@ -225,6 +231,17 @@ private:
     // The table's memo file, copied beside every table file the pass writes under that file's name.
     std::string memoSource_;
     std::vector<std::string> memoCopies_;  // in the order written: backup, rejected, repaired
+    // The code page file GIS programs read (NAME.CPG), copied the same way: without it they read
+    // the text of the copies in another code page.
+    SidecarCopies codePage_;
+    // The attribute table of a shapefile keeps one record per shape (ShapeTable.h): no record is
+    // left out or rejected for its faults, records past the last shape go to the rejected-records
+    // file, shapes without a record get blank ones.
+    TShapeTable shapes_;
+    std::int64_t lastShapeRecord_ = INT64_MAX;  // the records after it describe no shape
+    std::int32_t record_ = 0;                   // the record being repaired
+    long long keptForShapes_ = 0;               // records above the accepted code kept in place
+    std::string shapeKeptText_;                 // said of each of them
 
     RepairHeaders headers_;
     OutputFile target_;
@@ -315,6 +332,8 @@ inline void RepairPass::LearnTable() {
     // Looked for before the names are chosen, so the stamped names leave room for its copies; it
     // is dropped again after the header check when the table has no memo field.
     memoSource_ = FindMemoPath(e_.Opener(), e_.CurFileName);
+    codePage_ = SidecarCopies(FindCodePagePath(e_.Opener(), e_.CurFileName), permissions_);
+    shapes_ = FindShapeTable(e_.Opener(), e_.CurFileName);
 }
 
 // Temporary files of runs that ended early (killed, power lost) beside the table and in the
@@ -339,7 +358,7 @@ inline bool RepairPass::ChooseNames() {
     folder_ = MessageCatalogue::DirSlash(e_.BackupDir);
     fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
     stamp_ = PassLog::FileTimeStamp(e_.StartTime);
-    counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, memoSource_);
+    counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, {memoSource_, codePage_.Source()});
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
     e_.RepairOutputs.outputName = FileNameOf(names.Stamped);
     rejectPath_ = names.Rejected;
@@ -366,6 +385,9 @@ inline bool RepairPass::MakeBackup() {
         counter_ = backup.Counter;
         e_.SourceName = backup.Path;
         e_.RepairOutputs.outputName = FileNameOf(backup.Path);
+        // Said at the end, with the other lines from before the header check.
+        const std::string failure = CopyCodePage(backup.Path);
+        if (!failure.empty()) leftoverLines_.push_back(failure);
         return true;
     }
     e_.RepairOutputs.failed = true;
@@ -439,6 +461,7 @@ inline void RepairPass::StartRange() {
     } else if (all && s_.ChkCQntRec == 2) {
         fillers_ = 1;
     }
+    if (shapes_.Found) PlanShapeRecords();
     e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = range_.RecsNotDone;
@@ -446,6 +469,31 @@ inline void RepairPass::StartRange() {
     recoding_ = s_.Recoding;
     if (recoding_) table3_ = SettingsFileReader(e_.IniFileName).LoadCodeTable("Table3");
     ChooseGatedFields();
+}
+
+// Every record the file holds is walked, whatever the header counts; when the whole table is
+// repaired, shapes without a record get blank ones (said), and records past the last shape are
+// said to go to the rejected-records file. Without a shape count every record stays as it is.
+inline void RepairPass::PlanShapeRecords() {
+    constexpr int RealQuantityInFile = 1;
+    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+                                RealQuantityInFile);
+    fillers_ = 0;
+    const MessageCatalogue& texts = e_.Catalogue();
+    shapeKeptText_ = texts.IniText("Other", "ShapeKeptRec");
+    e_.AddLine(ShapeTableLine(texts, shapes_));
+    if (!shapes_.Counted) return;
+    lastShapeRecord_ = shapes_.Shapes;
+    const std::int64_t held = std::max<std::int64_t>(range_.Last, 0);
+    if (held > shapes_.Shapes && range_.Last >= range_.First) {
+        const std::int64_t first = std::max<std::int64_t>(shapes_.Shapes + 1, range_.First);
+        e_.AddLine(texts.OtherMsg2("ShapeExtra", "Other", Decimal(first), Decimal(held)));
+    }
+    const bool wholeTable = range_.LoadText == "All" && range_.First <= 1;
+    if (wholeTable && held < shapes_.Shapes) {
+        fillers_ = shapes_.Shapes - held;
+        e_.AddLine(texts.OtherMsg("ShapeFill", "Other", Decimal(fillers_)));
+    }
 }
 
 inline bool RepairPass::RecordMayStart(std::int32_t k) {
@@ -476,6 +524,7 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
     }
     // The record's bytes in the reader's block, or (padding, a record the file cuts short) its
     // record text in CurRecord. The fields a check or a rewrite needs are read into CurValue below.
+    record_ = k;
     std::string_view record = reader_.RecordView(k);
     if (record.empty()) {
         reader_.ReadField(1, k);
@@ -486,7 +535,8 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
     }
     const char first = record.front();
     const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
-    if (flag.Effective == '*' && s_.ExclDelRec) {
+    // A shapefile's deleted record still stands for its shape.
+    if (flag.Effective == '*' && s_.ExclDelRec && !shapes_.Found) {
         ++e_.WalkCounts.deletedLeftOut;  // left out: neither checked nor written
         return;
     }
@@ -635,7 +685,7 @@ inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordSta
 // out of the repaired file's buffer; every other record stays written.
 inline void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
     // Most records have no fault: no code counted means no fault, no rejection and no line.
-    if (e_.RecordFindings.worstCode <= 0 && e_.RecordFindings.faults <= 0) {
+    if (e_.RecordFindings.worstCode <= 0 && e_.RecordFindings.faults <= 0 && record_ <= lastShapeRecord_) {
         ++e_.RepairOutputs.written;
         return;
     }
@@ -648,7 +698,17 @@ inline void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_
     const bool overMax = e_.RecordFindings.worstCode > 0 && e_.RecordFindings.worstCode > s_.NrMaxAcEr;
     std::string overText;
     if (e_.RecordFindings.worstCode > 0) ++e_.WalkCounts.faultyRecords;
-    if (overMax) {
+    if (record_ > lastShapeRecord_) {
+        // Past the last shape: no shape to describe, kept as read beside the shapefile.
+        RejectRecord(record);
+        ++e_.RepairOutputs.rejected;
+        target_.TakeBackTo(recordStart);
+    } else if (overMax && shapes_.Found) {
+        // Its shape needs it: kept in place with the values the checks gave it.
+        ++keptForShapes_;
+        ++e_.RepairOutputs.written;
+        overText = MessageCatalogue::ReplFirst(shapeKeptText_, "<#1#>", Decimal(s_.NrMaxAcEr));
+    } else if (overMax) {
         RejectRecord(record);
         ++e_.WalkCounts.overAcceptedCode;
         ++e_.RepairOutputs.rejected;
@@ -701,6 +761,8 @@ inline void RepairPass::OpenRejectFile() {
 // After the walk, also after a stop: fillers, end-of-file bytes, both headers; the repaired file
 // takes the table's place last, when everything else is on disk.
 inline void RepairPass::CompleteFiles() {
+    // Blank records for the last shapes would follow records of other shapes after an early end.
+    if (shapes_.Found && end_ != WalkEnd::Completed) fillers_ = 0;
     CompleteTarget();
     if (reject_.IsOpen()) CompleteReject();
     LandTarget();
@@ -751,6 +813,7 @@ inline void RepairPass::CompleteReject() {
     rejectCompleted_ = true;
     e_.RepairOutputs.rejectPath = rejectPath_;
     CopyMemoBeside(rejectPath_);
+    CopyCodePageBeside(rejectPath_);
 }
 
 inline void RepairPass::LandTarget() {
@@ -777,6 +840,7 @@ inline void RepairPass::PlaceRepairedCopy() {
     e_.TargetName = placed.Path;
     e_.RepairOutputs.outputName = FileNameOf(placed.Path);
     CopyMemoBeside(placed.Path);
+    CopyCodePageBeside(placed.Path);
 }
 
 // Why the repaired file may not take the table's place; empty when it may. The catalogue key of
@@ -829,6 +893,7 @@ inline void RepairPass::KeepResult(const std::string& reasonKey) {
         e_.Catalogue().OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairOutputs.notDoneReason), "<#3#>",
         kept.Path);
     CopyMemoBeside(kept.Path);
+    CopyCodePageBeside(kept.Path);
 }
 
 // Whatever was written is taken away again: the temporary file of a repair in place, or the
@@ -841,6 +906,7 @@ inline void RepairPass::Discard() {
     if (rejectCompleted_) {
         e_.Opener().remove(rejectPath_);
         DropMemoCopyOf(rejectPath_);
+        codePage_.DropCopyOf(e_.Opener(), rejectPath_);
     } else if (!reject_.Path().empty()) {
         e_.Opener().remove(reject_.Path());
     }
@@ -872,7 +938,8 @@ inline void RepairPass::CloseLines() {
                                             "Other"));
     e_.AddLine(e_.Catalogue().ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip),
                                         range_.LoadText, "Other"));
-    e_.AddLine(e_.Catalogue().OtherMsgInt("75", "Other", e_.WalkCounts.overAcceptedCode));
+    e_.AddLine(e_.Catalogue().OtherMsgInt("75", "Other", e_.RepairOutputs.rejected));
+    if (shapes_.Found) e_.AddLine(e_.Catalogue().OtherMsgInt("ShapeKept", "Other", keptForShapes_));
     e_.AddLine(e_.Catalogue().OtherMsgInt("76", "Other", e_.WalkCounts.deletedLeftOut));
 }
 
@@ -908,6 +975,7 @@ inline bool RepairPass::BackUpMemoFile() {
     e_.AddLine(e_.Catalogue().OtherMsg2("CopyErr", "Other", memoSource_, memo));
     e_.CloseDbf();
     e_.Opener().remove(e_.SourceName);
+    codePage_.DropCopyOf(e_.Opener(), e_.SourceName);
     return false;
 }
 
@@ -933,9 +1001,23 @@ inline void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
     memoCopies_.erase(copy);
 }
 
+// The code page file beside a table file the pass wrote, as the memo file; the line that says the
+// copy failed, empty when it did not. The table file stays all the same (the table's own code page
+// file stays beside the table).
+inline std::string RepairPass::CopyCodePage(const std::string& tableFile) {
+    if (codePage_.CopyBeside(e_.Opener(), tableFile)) return {};
+    return e_.Catalogue().OtherMsg2("CpgCopyErr", "Other", codePage_.Source(),
+                                    SidecarPathBeside(tableFile, codePage_.Source()));
+}
+
+inline void RepairPass::CopyCodePageBeside(const std::string& tableFile) {
+    const std::string failure = CopyCodePage(tableFile);
+    if (!failure.empty()) e_.AddLine(failure);
+}
+
 inline void RepairPass::Finish() {
     e_.CloseDbf();
-    if (e_.WalkCounts.overAcceptedCode > 0 && rejectCompleted_)
+    if (e_.RepairOutputs.rejected > 0 && rejectCompleted_)
         e_.AddLine(e_.Catalogue().TitleLine("25", e_.RepairOutputs.rejectPath));
     for (const std::string& memo : memoCopies_) e_.AddLine(e_.Catalogue().TitleLine("MemoWritten", memo));
     for (const std::string& line : leftoverLines_) e_.AddLine(line);

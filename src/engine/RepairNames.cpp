@@ -1,9 +1,10 @@
 #include "engine/RepairNames.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/Backup.h"
-#include "engine/MemoFile.h"
+#include "engine/Sidecars.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -33,10 +34,12 @@ TStampedNames StampedNames(const std::string& folderWithSeparator, const std::st
 }
 
 int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator, const std::string& fileName,
-                     const std::string& stamp, const std::string& memoPath) {
+                     const std::string& stamp, const std::vector<std::string>& sidecarPaths) {
     const auto free = [&](const std::string& tableFile) {
         return !opener.exists(tableFile) &&
-               (memoPath.empty() || !opener.exists(MemoPathBeside(tableFile, memoPath)));
+               std::none_of(sidecarPaths.begin(), sidecarPaths.end(), [&](const std::string& sidecar) {
+                   return !sidecar.empty() && opener.exists(SidecarPathBeside(tableFile, sidecar));
+               });
     };
     for (int counter = 0; counter < CounterLimit; ++counter) {
         const TStampedNames names = StampedNames(folderWithSeparator, fileName, stamp, counter);

@@ -10,10 +10,11 @@
 // from that "." (at most 50 characters), T the time stamp of the pass, C the counter: empty, then
 // "_1", "_2", ... The stamp carries only the second, so two repairs within one second (or two
 // tables of one name in a group run) would meet on one name; the counter keeps every earlier
-// output as it is. A table with a memo file has it copied beside each of these files under the
-// same stem (ORDERS_261212_053734.FPT), so those names count as taken too.
+// output as it is. A table with a memo file or a code page file has it copied beside each of these
+// files under the same stem (ORDERS_261212_053734.FPT), so those names count as taken too.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tabrelo {
 
@@ -29,13 +30,14 @@ struct TStampedNames {
 TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
                            const std::string& stamp, int counter);
 
-// The smallest counter whose stamped and rejected names are both free, and with a memo file
-// (`memoPath`) also the names their memo copies would take; -1 when none of the first ten
+// The smallest counter whose stamped and rejected names are both free, and with files beside the
+// table (`sidecarPaths`: the memo file, the code page file; empty entries count for nothing) also
+// the names their copies would take; -1 when none of the first ten
 // thousand is (the folder is then no place to write into anyway). Only a first guess: the
 // files themselves are created (or renamed into place) so that a name taken meanwhile by another
 // run moves on to the next counter.
 int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator, const std::string& fileName,
-                     const std::string& stamp, const std::string& memoPath = {});
+                     const std::string& stamp, const std::vector<std::string>& sidecarPaths = {});
 
 // A hidden private file beside `target`, created empty and new (never an existing one) and held as
 // in use while its stream lives, for output that gets its final name by rename when it is

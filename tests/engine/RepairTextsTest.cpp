@@ -34,6 +34,13 @@ TEST(RepairTexts, FailureTextsAreInstalledWithTheirPlaceholders) {
         {"Other", "MemoCopyErr", {"1", "2"}},        // the memo file, its copy
         {"Other", "MemoMissing", {}},                // said once, names nothing
         {"File Header", "MemoWritten", {"1", "2"}},  // folder and name of the memo copy
+        {"Other", "CpgCopyErr", {"1", "2"}},         // the code page file, its copy
+        {"Other", "ShapeTable", {"1", "2"}},         // the shape index, the shape count
+        {"Other", "ShapeNoCount", {"1"}},            // the shape index
+        {"Other", "ShapeExtra", {"1", "2"}},         // first and last record past the shapes
+        {"Other", "ShapeFill", {"1"}},               // how many blank records were added
+        {"Other", "ShapeKeptRec", {"1"}},            // the accepted code
+        {"Other", "ShapeKept", {"1"}},               // how many records were kept for their shapes
     };
     const std::string ini = std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini";
     for (const Case& c : cases) {
