@@ -1,6 +1,8 @@
 #include "cli/CliApp.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -242,7 +244,7 @@ int CliRun::SingleExitStatus(CommandResult result) {
         return ExitFailure;
     }
     const PassOutcome& o = commands_->LastOutcome();
-    if (!o.opened) return ExitFailure;
+    if (!o.opened || o.logFailed) return ExitFailure;
     switch (options_.command) {
         case CliCommand::Structure:
             return o.headerFatal || o.headerErrors > 0 || o.headerWarnings > 0 || o.nameErrors > 0 ||
@@ -329,7 +331,7 @@ int CliRun::RunSingle() {
 
 int GroupExitStatus(const GroupRunResult& result, bool folderThere) {
     if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
-    if (result.repairsNotDone > 0) return ExitFailure;
+    if (result.repairsNotDone > 0 || result.logFailures > 0) return ExitFailure;
     return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
 }
 
@@ -382,7 +384,21 @@ int CliRun::Run() {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+namespace {
+
+// The report reached standard output in full: every write and the final flush succeeded (a full
+// disk, a reader that closed the pipe). Otherwise one line says so on standard error.
+bool ReportWritten(std::FILE* out, std::FILE* err) {
+    errno = 0;
+    const bool flushed = std::fflush(out) == 0;
+    if (flushed && std::ferror(out) == 0) return true;
+    const std::string reason =
+        !flushed && errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
+    std::fprintf(err, "tabrelo-cli: the report could not be written to standard output%s\n", reason.c_str());
+    return false;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (!parsed.ok) {
         std::fprintf(err, "tabrelo-cli: %s\n%s", parsed.error.c_str(), UsageText().c_str());
@@ -405,6 +421,13 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
         std::fprintf(err, "tabrelo-cli: %s\n", e.what());
         return ExitFailure;
     }
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    const int status = RunCommandLine(args, out, err);
+    return ReportWritten(out, err) ? status : ExitFailure;
 }
 
 }  // namespace tabrelo

@@ -8,7 +8,8 @@
 namespace tabrelo {
 
 // Readies the console before anything is printed: on Windows UTF-8 output, byte-exact streams
-// (no LF to CRLF translation) and the console's virtual-terminal mode where it has one.
+// (no LF to CRLF translation) and the console's virtual-terminal mode where it has one; on POSIX
+// systems a closed pipe fails the writes rather than ending the program.
 void PrepareConsole();
 // A terminal that shows colour sequences (on Windows: a console in virtual-terminal mode).
 bool IsColourTerminal(std::FILE* stream);

@@ -1,11 +1,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "cli/Console.h"
 
 namespace tabrelo {
 
-void PrepareConsole() {}
+// A reader that leaves early (a closed pipe) makes the writes fail instead of ending the program by
+// SIGPIPE in the middle of a pass: the run goes on to its end and says the report was lost.
+void PrepareConsole() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 

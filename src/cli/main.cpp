@@ -6,8 +6,11 @@
 
 #include "cli/CliApp.h"
 #include "cli/Console.h"
+#include "platform/StandardStreams.h"
 
 int main(int argc, char** argv) {
+    // Before any file is opened: a stream the program was started without must not become a file.
+    if (!tabrelo::GuardStandardStreams()) return tabrelo::ExitFailure;
     // Dates are shown in the user's own format, which the C library takes from the locale.
     std::setlocale(LC_ALL, "");
     tabrelo::PrepareConsole();

@@ -179,6 +179,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
     const bool listed = Listed(file);
     if (listed) {
         ++c.listed;
+        run_.NoteListedTable(path);
         run_.AddGroupLine(ListingLine(folder, name, file));
         run_.SetPanel(PanelElapsed, FrmTmS(run_.groupStart_, run_.out_.now()));
         run_.Pump();
@@ -217,8 +218,10 @@ void GroupRun::Walk::TellFileDone(const std::string& path, const FileOutcome& fi
 // A file's own reports are not shown in a group run, so a log of them that could not be written
 // is said in the listing.
 void GroupRun::Walk::ReportLogFailures() {
-    for (const std::string& path : run_.Checks().TakeLogFailures())
+    for (const std::string& path : run_.Checks().TakeLogFailures()) {
+        ++run_.result_.logFailures;
         run_.AddGroupLine(LogWriteFailureLine(run_.Text("Other", LogWriteFailureKey), path));
+    }
 }
 
 void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& file) {
@@ -475,6 +478,7 @@ void GroupRun::RestoreLogToggles(bool logD, bool logR) {
 GroupRunResult GroupRun::RunGroup() {
     result_ = GroupRunResult{};
     failure_.clear();
+    listedTableBits_.reset();
     if (passes_.EngineHasFileOpen() || !state_.CommandsIdle) return result_;
     result_.ran = true;
     // However the run ends, the window gets back its current file, its log toggles and its
@@ -531,10 +535,21 @@ GroupRunResult GroupRun::RunGroup() {
     SetPanel(PanelRecCount, "");
     if (out_.groupPane != nullptr) out_.groupPane->ScrollToTop();
 
-    if (state_.Group.indGLogLst && out_.groupPane != nullptr)
-        WriteMemoL(*out_.groupPane, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.now(),
-                   out_.files != nullptr ? *out_.files : DefaultFileOpener());
+    if (state_.Group.indGLogLst && out_.groupPane != nullptr) WriteListLog();
     return result_;
+}
+
+void GroupRun::NoteListedTable(const std::string& path) {
+    const std::uint32_t bits = LogPermissionsOf(Files(), path);
+    listedTableBits_ = listedTableBits_ ? *listedTableBits_ & bits : bits;
+}
+
+// The list log holds what the listing says of every table it names: no more readable than the most
+// private of them, and only by its owner when it names none.
+void GroupRun::WriteListLog() {
+    if (!WriteMemoL(*out_.groupPane, state_.LogFilesDir, state_.IniPath, "ListDBF", 'L', out_.now(), Files(),
+                    listedTableBits_.value_or(PrivateLogPermissions)))
+        ++result_.logFailures;
 }
 
 }  // namespace tabrelo

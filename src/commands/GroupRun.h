@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "commands/WindowState.h"
@@ -41,6 +42,7 @@ struct GroupRunResult {
     long long notExamined = 0;     // files the engine could not open
     long long repairsNotDone = 0;  // files that needed a repair the repair did not produce
     long long unreadableFolders = 0;
+    long long logFailures = 0;  // log files (of a table or the list log) that could not be written
 };
 
 // One processed table, for front ends that print the run as data. Marks are the listing's texts
@@ -103,6 +105,9 @@ private:
     void WalkTree(Walk& walk);
     void WalkTreeWithJobs(Walk& walk, int jobs);
     GroupFilePasses& Checks() { return ahead_ != nullptr ? *ahead_ : passes_; }
+    FileOpener& Files() { return out_.files != nullptr ? *out_.files : DefaultFileOpener(); }
+    void NoteListedTable(const std::string& path);
+    void WriteListLog();
 
     WindowState& state_;
     GroupFilePasses& passes_;
@@ -110,6 +115,9 @@ private:
     GroupRunResult result_;
     DateTime groupStart_;
     std::string failure_;
+    // The bits of the most private table listed so far (all bits the listed tables share): the
+    // list log names them. Empty before the first.
+    std::optional<std::uint32_t> listedTableBits_;
     GroupFilePasses* ahead_ = nullptr;  // the checks run ahead by workers, during a run with jobs
 };
 

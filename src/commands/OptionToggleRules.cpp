@@ -18,6 +18,7 @@ constexpr OptionToggle Toggles[] = {
     {"SetLastUpd", "SetLastUpd", Flag, ""},
     {"SetLastUpdW", "SetLastUpdW", Flag, ""},
     {"InfFmtNum", "InfFmtNum", Flag, ""},
+    {"KeepEmptyVal", "KeepEmptyVal", Flag, ""},
     {"IndDelinSp", "IndDelinSp", Flag, ""},
     {"CorLnHdr", "LngIsCorInHdr", Flag, ""},
     {"CrNewFld", "CreateNewFld", Flag, ""},

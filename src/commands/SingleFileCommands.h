@@ -52,6 +52,7 @@ struct PassOutcome {
     long long rejectedRecords = 0;
     bool repairOutput = false;       // the repair wrote its file into the backup folder
     bool shownRecordFaulty = false;  // the record display showed a fault in its record
+    bool logFailed = false;          // the pass's log file could not be written (none was left)
 };
 
 enum class CommandResult {

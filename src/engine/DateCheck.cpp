@@ -137,7 +137,9 @@ void JudgeDateContent(std::string_view value, const TDateReading& reading, const
     const TDateRepair r = reading.Scan == 0 ? RepairDigitDate(value) : RepairMixedDate(value);
     v.Finding = s.ChkDtErr;
     v.Code = s.ErInDate;
-    v.NewValue = r.Ymd();
+    // A date of zeros is how other writers mark a missing one; kept empty, it becomes blanks, the
+    // format's empty date, and not the first day of year 1.
+    v.NewValue = s.KeepEmptyVal && IsEmptyDateMark(value) ? std::string(8, ' ') : r.Ymd();
     v.Start = r.Start;
     v.Length = r.Length;
 }

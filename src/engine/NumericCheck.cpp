@@ -103,7 +103,9 @@ TCheckResult FieldChecks::CheckNumberField(int i, int numberClass, bool hex) {
             r.Finding = true;
             r.Code = s_.ErInNum2;
         }
-        r.NewValue = BlankNumberReplacement(value, d);
+        // Kept empty (KeepEmptyVal), the blanks stay: a 0 would read as a number every reader
+        // believes.
+        if (!s_.KeepEmptyVal) r.NewValue = BlankNumberReplacement(value, d);
         line.Message = &t_.O83;
         line.Start = d > 0 ? width - d - 1 : width;
         line.Length = d > 0 ? d + 2 : 1;
@@ -111,7 +113,9 @@ TCheckResult FieldChecks::CheckNumberField(int i, int numberClass, bool hex) {
     } else if (numberClass == NumManyPoints || numberClass > 0) {
         r.Finding = true;
         r.Code = s_.ErInNum;
-        r.NewValue = CleanNumber(value, d, s_.InfFmtNum);
+        // A number of "*" is how other writers mark a missing one; kept empty, it becomes blanks.
+        r.NewValue = s_.KeepEmptyVal && IsEmptyNumberMark(value) ? std::string(value.size(), ' ')
+                                                                 : CleanNumber(value, d, s_.InfFmtNum);
         line.Message = &t_.O83;
         line.Start = numberClass > 0 ? numberClass : static_cast<int>(value.find('.')) + 1;
         line.Length = -1;  // the new value is not highlighted

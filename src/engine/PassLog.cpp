@@ -3,8 +3,10 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "engine/MessageCatalogue.h"
+#include "engine/RepairNames.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
@@ -56,7 +58,7 @@ void PassLog::SaveLog(ReportSink* pane, const std::string& logFolder, const std:
     const LogPane* lines = pane != nullptr ? pane->Pane() : nullptr;
     if (lines == nullptr) return;
     const std::string path = LogFilePath(logFolder, table, kind, LocalNow());
-    if (WriteLogFile(opener_, path, PaneText(*lines))) return;
+    if (WriteLogFile(opener_, path, PaneText(*lines), LogPermissionsOf(opener_, table))) return;
     // The operation's result stands; the report says the log is missing or cut short.
     failures_.push_back(path);
     pane->AddLine(LogWriteFailureLine(catalogue_.IniText("Other", LogWriteFailureKey), path));
@@ -73,15 +75,39 @@ std::string LogWriteFailureLine(const std::string& text, const std::string& path
     return MessageCatalogue::SubstParam(known ? text : LogWriteFailureFallback, path, 1);
 }
 
-bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text) {
+namespace {
+
+bool WriteComplete(FileOpener& opener, TCreatedFile& temporary, const std::string& path,
+                   const std::string& text, std::uint32_t permissions) {
+    if (!text.empty() && !temporary.Stream->writeAt(0, text.data(), text.size())) return false;
+    if (!temporary.Stream->flush()) return false;
+    // Before the log has its name, so it is never more readable than the table under that name. A
+    // file system without permission bits keeps the private bits it was created with.
+    opener.setPermissions(temporary.Path, permissions);
+    return opener.rename(temporary.Path, path);
+}
+
+}  // namespace
+
+bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text,
+                  std::uint32_t permissions) {
+    TCreatedFile temporary = CreateTemporaryBeside(opener, path);
+    if (temporary.Stream == nullptr) return false;
+    bool written = false;
     try {
-        std::unique_ptr<ByteStream> file = opener.open(path, OpenMode::CreateTruncate);
-        if (file == nullptr) return false;
-        if (!text.empty() && !file->writeAt(0, text.data(), text.size())) return false;
-        return file->flush();
+        written = WriteComplete(opener, temporary, path, text, permissions);
     } catch (const std::exception&) {
-        return false;
+        written = false;
     }
+    // The stream marks the temporary file as in use until it has its name, or is removed.
+    temporary.Stream.reset();
+    if (!written) opener.remove(temporary.Path);
+    return written;
+}
+
+std::uint32_t LogPermissionsOf(FileOpener& opener, const std::string& table) {
+    const std::optional<FileFacts> facts = opener.facts(table);
+    return facts ? facts->Permissions : PrivateLogPermissions;
 }
 
 }  // namespace tabrelo

@@ -668,7 +668,8 @@ inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordSta
         CountCheckResult(e_, result_, k, i);
         value = &result_.NewValue;
     }
-    if (field.Type == 'N' && s_.InfFmtNum && NumberChecksOn(s_)) {
+    // A number kept empty stays blank: formatting would make it 0.
+    if (field.Type == 'N' && s_.InfFmtNum && NumberChecksOn(s_) && !(s_.KeepEmptyVal && IsAllBlank(*value))) {
         formatted_ = FormatNumber(*value, field.Decimals, numberClass).Value;
         value = &formatted_;
     }

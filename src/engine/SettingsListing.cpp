@@ -1,5 +1,7 @@
 // The settings listing printed at the end of an operation when "AfisParMemo" is on.
+#include <algorithm>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/MessageCatalogue.h"
@@ -52,9 +54,10 @@ std::function<std::string(const TCmpDbfG&)> Text(std::string TSettingsSnapshot::
     return [text](const TCmpDbfG& e) { return e.Settings().*text; };
 }
 
-std::vector<OptionLine> OptionLines(bool copyMade) {
+std::vector<OptionLine> OptionLines(const TSettingsSnapshot& settings) {
     using S = TSettingsSnapshot;
-    return {
+    const bool copyMade = settings.IndCreCopy;
+    std::vector<OptionLine> lines = {
         {"NameReadFileDbf", [](const TCmpDbfG& e) { return NameAsShown(e.CurrentFileName()); }},
         {"LogDir", [](const TCmpDbfG& e) { return NameAsShown(e.LogFolder()); }},
         {"IndCreCopy0", [](const TCmpDbfG&) { return std::string(); }},
@@ -91,6 +94,14 @@ std::vector<OptionLine> OptionLines(bool copyMade) {
         {"IndToCrLogV", Mark(&S::IndToCrLogV)},
         {"IndRezInHex", Mark(&S::IndRezInHex)},
     };
+    // Listed only when on, so that a settings file from before the option lists as it did.
+    if (settings.KeepEmptyVal) {
+        const auto afterFormatting = std::find_if(lines.begin(), lines.end(), [](const OptionLine& line) {
+            return std::string_view(line.key) == "InfFmtNum";
+        });
+        lines.insert(afterFormatting + 1, {"KeepEmptyVal", Mark(&S::KeepEmptyVal)});
+    }
+    return lines;
 }
 
 }  // namespace
@@ -109,8 +120,7 @@ void TCmpDbfG::ShowParams() {
     // Listed only when on, so that a settings file from before the memo check lists as it did.
     if (S.ChkMemoEr) checkLine({"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr, &TSettingsSnapshot::ErInMemo});
     AddLine(catalogue_.IniText(Listing, "SETUP"));
-    for (const OptionLine& line : OptionLines(S.IndCreCopy))
-        AddLine(catalogue_.ParamMsg(line.key, line.value(*this)));
+    for (const OptionLine& line : OptionLines(S)) AddLine(catalogue_.ParamMsg(line.key, line.value(*this)));
     AddLine(catalogue_.IniText(Listing, "LINEND"));
 }
 

@@ -48,6 +48,7 @@ constexpr FlagKey FlagKeys[] = {
     {"IndToCrLogV", &TSettingsSnapshot::IndToCrLogV},   {"IndCreCopy", &TSettingsSnapshot::IndCreCopy},
     {"IndRezInHex", &TSettingsSnapshot::IndRezInHex},   {"Recoding", &TSettingsSnapshot::Recoding},
     {"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr},       {"ShowInCodePg", &TSettingsSnapshot::ShowInCodePg},
+    {"KeepEmptyVal", &TSettingsSnapshot::KeepEmptyVal},
 };
 
 struct IntKey {

@@ -25,6 +25,9 @@ struct TSettingsSnapshot {
     bool ChkMemoEr = false;  // memo pointers; off when the settings file lacks the key
     // Table values shown in the table's code page (UTF-8 report lines); off: their own bytes.
     bool ShowInCodePg = false;
+    // The repair writes a missing value (a blank or *-filled number, a date of zeros) as blanks, the
+    // format's empty value, instead of a real-looking 0 or 0001-01-01; off when the key is missing.
+    bool KeepEmptyVal = false;
 
     // Integers (0 when missing or not a number).
     int ErCdDtNull = 0, ErInDate = 0, DtIsLess = 0, DtIsMore = 0, ErInNum = 0, ErInDecP = 0;

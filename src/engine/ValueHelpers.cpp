@@ -106,6 +106,27 @@ bool IsAllDigits(std::string_view value) {
     return !value.empty() && std::all_of(value.begin(), value.end(), IsAsciiDigit);
 }
 
+namespace {
+
+// Every byte blank or `mark`, and at least one `mark`.
+bool IsMarkAmongBlanks(std::string_view value, char mark) {
+    bool marked = false;
+    for (const char c : value) {
+        if (c == mark) {
+            marked = true;
+        } else if (c != ' ') {
+            return false;
+        }
+    }
+    return marked;
+}
+
+}  // namespace
+
+bool IsEmptyNumberMark(std::string_view value) { return IsMarkAmongBlanks(value, '*'); }
+
+bool IsEmptyDateMark(std::string_view value) { return IsMarkAmongBlanks(value, '0'); }
+
 int ScanDateDigits(std::string_view value) {
     const std::size_t firstNonBlank = value.find_first_not_of(' ');
     if (firstNonBlank == std::string_view::npos) return -1;

@@ -24,7 +24,12 @@ void TranslateInPlace(std::string& value, const CodeTable& table);
 int FirstNulPos(std::string_view value);
 int FirstCtrlPos(std::string_view value);
 
-bool IsAllBlank(std::string_view value);   // true for an empty value too
+bool IsAllBlank(std::string_view value);  // true for an empty value too
+// The marks other writers leave for a missing value, which readers of the format read as empty:
+// a number of "*" (and blanks), a date of "0" (and blanks), "00000000" or "       0". Blanks
+// alone are no mark (they are the empty value itself).
+bool IsEmptyNumberMark(std::string_view value);
+bool IsEmptyDateMark(std::string_view value);
 bool IsAllDigits(std::string_view value);  // false for an empty value
 
 // -1: all blanks; 0: no leading blank and all digits; otherwise the 1-based position of the first

@@ -122,6 +122,11 @@ constexpr HintBinding Hints[] = {
      "the right.\nRepair if it is established, \"Formatting and alignment \nof digital fields to the "
      "right\" ",
      true},
+    {"KeepEmptyVal",
+     "A blank number, a number of \"*\" and a date of zeros\n(\"00000000\") are how other programs write\na "
+     "missing value, and how they read it back.\nThey are still reported with their error codes,\nbut the "
+     "repair writes them as blanks instead of\n0 or 01.01.0001",
+     true},
     {"ChkNmErr2", "Repair if it is established, \"Formatting and alignment of digital fields to the right\" ",
      true},
     {"ChkFrstEr", "Error in an attribute of removal of record ", true},

@@ -185,6 +185,8 @@ QWidget* OptionsPage::buildRestorationSection() {
     AddRow(grid, caption("Number of errors to show:", "ErrToShow"), makeBox("ErrToShow"));
     AddRow(grid, caption("Formatting and alignment of digital fields to the right:", "InfFmtNum"),
            makeToggle("InfFmtNum"));
+    AddRow(grid, caption("Keep empty numbers and dates empty (blanks) in a repaired file:", "KeepEmptyVal"),
+           makeToggle("KeepEmptyVal"));
     AddRow(grid, caption("In case of an error, set first byte of record to \"not Deleted\":", "IndDelinSp"),
            makeToggle("IndDelinSp"));
     AddRow(grid, caption("Number of logical records to skip:", "NrLogRecSkip"), makeBox("NrLogRecSkip"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/StandardStreams.h"
 #include "platform/Version.h"
 #include "settings/SettingsLocation.h"
 #include "ui/MainWindow.h"
@@ -40,6 +41,9 @@ int RefuseCommandLine(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the toolkit or anything else opens a file: a stream the program was started without
+    // must not become one of its files.
+    if (!tabrelo::GuardStandardStreams()) return 2;
     // Answered before the toolkit starts, so they need no display.
     const std::vector<std::string> given(argv + 1, argv + argc);
     if (tabrelo::AsksForTextOnly(given)) return AnswerTextRequest(tabrelo::ParseWindowArguments(given));

@@ -113,19 +113,25 @@ TEST_F(CliInstalled, OptionAndVariableOverrideThePerUserFile) {
 }
 
 // A later version's installed values reach a user's file only for keys it lacks: what the user
-// chose (or an earlier version installed) stays.
-TEST_F(CliInstalled, AnEarlierUserFileKeepsItsValues) {
+// chose (or an earlier version installed) stays, and an option the file does not know yet comes
+// with its installed value, as every new option of a later version does.
+TEST_F(CliInstalled, AnEarlierUserFileKeepsItsValuesAndGainsTheNewOptions) {
     fs::create_directories(home() + "/.config/tabrelo");
-    fs::copy_file(installedIni_, userIni());
-    fs::permissions(userIni(), fs::perms::owner_write, fs::perm_options::add);
+    std::string earlier = installedBytes_;
+    const std::size_t newOption = earlier.find("\nKeepEmptyVal=");
+    ASSERT_NE(newOption, std::string::npos);
+    earlier.erase(newOption + 1, earlier.find('\n', newOption + 1) - newOption);
+    dir_.write("home/.config/tabrelo/Tabrelo.ini", earlier);
     IniWriteValues(userIni(), {{"SETUP", "ChkCQntRec", "0"}, {"SETUP", "DefLogicFld", "0"}});
     ASSERT_NE(IniRead(installedIni_, "SETUP", "ChkCQntRec"), "0");
     ASSERT_NE(IniRead(installedIni_, "SETUP", "DefLogicFld"), "0");
+    ASSERT_EQ(IniRead(userIni(), "SETUP", "KeepEmptyVal"), "");
 
     const CliRun check = Cli("", "check " + Quoted(table_));
     EXPECT_EQ(check.status, 1) << check.err;
     EXPECT_EQ(IniRead(userIni(), "SETUP", "ChkCQntRec"), "0");
     EXPECT_EQ(IniRead(userIni(), "SETUP", "DefLogicFld"), "0");
+    EXPECT_EQ(IniRead(userIni(), "SETUP", "KeepEmptyVal"), "Y");
 }
 
 TEST_F(CliInstalled, VersionIsPrinted) {

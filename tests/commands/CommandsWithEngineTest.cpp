@@ -463,17 +463,19 @@ TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
     state_.Group.indGLogChk = true;
     state_.Group.indGLogLst = true;
     FailingFileOpener opener;
-    opener.failOpenWhen([](const std::string& path, OpenMode) { return path.ends_with(".Log"); });
+    // A log is first written under a temporary name that holds its own.
+    opener.failOpenWhen(
+        [](const std::string& path, OpenMode) { return path.find(".Log") != std::string::npos; });
     TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
     SingleFileCommands commands(state_, engine, Outputs());
     GroupOutputs out;
     out.groupPane = &parsG_;
     out.files = &opener;
     GroupRun run(state_, commands, out);
-    run.RunGroup();
+    EXPECT_EQ(run.RunGroup().logFailures, 2);
     std::vector<std::string> failures;
     for (const auto& line : Lines(paneG_))
-        if (line.find("could not be written in full") != std::string::npos) failures.push_back(line);
+        if (line.find("could not be written; none was left") != std::string::npos) failures.push_back(line);
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_NE(failures[0].find(dir_.file("logs") + PathSeparator() + "damaged_"), std::string::npos)
         << failures[0];
@@ -481,6 +483,51 @@ TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
     EXPECT_NE(failures[1].find(dir_.file("logs") + PathSeparator() + "ListDBF_"), std::string::npos)
         << failures[1];
     EXPECT_TRUE(fs::is_empty(dir_.file("logs")));
+}
+
+// The list log names the tables it lists: it is no more readable than the most private of them,
+// and only its owner's when it names none; a table's own log takes that table's bits.
+TEST_F(CommandsWithEngine, ListLogIsAsPrivateAsTheMostPrivateTableItNames) {
+    if (!HasPermissionBits()) GTEST_SKIP() << "no permission bits on this system";
+    const ScopedCreationMask noMask(0);
+    struct Case {
+        std::vector<std::uint32_t> tables;
+        bool onlyFaulty;  // the sound tables are not listed
+        std::uint32_t listLog;
+    };
+    for (const Case& c :
+         {Case{{0644, 0600}, false, 0600}, Case{{0644, 0640}, false, 0640}, Case{{0640, 0604}, false, 0600},
+          Case{{0644, 0644}, false, 0644}, Case{{0644, 0600}, true, 0644}, Case{{}, false, 0600}}) {
+        SCOPED_TRACE(testing::PrintToString(c.tables) + (c.onlyFaulty ? " only faulty listed" : ""));
+        const std::string root = dir_.path() + "/tree/";
+        fs::remove_all(root);
+        fs::remove_all(dir_.file("logs"));
+        fs::create_directories(root);
+        fs::create_directories(dir_.file("logs"));
+        for (std::size_t i = 0; i < c.tables.size(); ++i) {
+            // The first table is damaged, the others sound.
+            const std::string table =
+                dir_.write("tree/t" + std::to_string(i) + ".dbf", i == 0 ? DamagedTable() : SoundTable());
+            ASSERT_TRUE(SetPermissionBits(table, c.tables[i]));
+        }
+        state_.Group.indGLogLst = true;
+        state_.Group.indGLogChk = true;
+        state_.Group.indGOnlyEr = c.onlyFaulty;
+        EXPECT_EQ(RunGroupOver(root).logFailures, 0);
+        std::size_t listLogs = 0;
+        for (const auto& entry : fs::directory_iterator(dir_.file("logs"))) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("ListDBF_", 0) == 0) {
+                ++listLogs;
+                EXPECT_EQ(PermissionBitsOf(entry.path().string()), c.listLog) << name;
+            } else {
+                const std::size_t table = static_cast<std::size_t>(name[1] - '0');
+                ASSERT_LT(table, c.tables.size()) << name;
+                EXPECT_EQ(PermissionBitsOf(entry.path().string()), c.tables[table]) << name;
+            }
+        }
+        EXPECT_EQ(listLogs, 1u);
+    }
 }
 
 // A repair in place that may not replace the table (here: no write bit) is not done: the command

@@ -1,6 +1,8 @@
 // Text helpers of the group run: placeholders, elapsed times, folder paths, the list log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "colouring/TCmpParsG.h"
 #include "commands/ListLog.h"
 #include "commands/ReportTexts.h"
@@ -145,9 +147,11 @@ TEST(WriteMemoL, ALogThatCannotBeWrittenInFullIsOneLineInThePane) {
         IniBuilder().section("Other").key("LogWriteErr", "log cut <#1#>").writeTo(dir.file("t.ini"));
     FailingFileOpener opener;
     opener.failWritesAfter(5);
-    WriteMemoL(pars, dir.path(), ini, "ListDBF", 'L', At(2026, 1, 2, 3, 4, 5), opener);
+    EXPECT_FALSE(WriteMemoL(pars, dir.path(), ini, "ListDBF", 'L', At(2026, 1, 2, 3, 4, 5), opener));
     ASSERT_EQ(pane.lineCount(), 3u);
     EXPECT_EQ(pane.lineText(2), "log cut " + dir.file("ListDBF_260102_030405L.Log"));
+    // Nothing cut short is left, under its name or a temporary one.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only t.ini";
 }
 
 }  // namespace

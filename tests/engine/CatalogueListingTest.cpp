@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,27 @@ TEST(CatalogueListing, EveryLineInOrderWithKeysLookedUpAsWritten) {
             const bool mayBeEmpty = keys[i] == "FrmDatIncl" || keys[i] == "NrLogRecLoad";
             const std::string lead = mayBeEmpty ? " " : Fallback("Parametri", keys[i]);
             EXPECT_TRUE(e.sink.lines[i].starts_with(lead)) << i << ": " << e.sink.lines[i];
+        }
+    }
+}
+
+// The empty-values option is listed only when on (right after the number formatting), so a
+// settings file without it lists exactly as before.
+TEST(CatalogueListing, KeptEmptyValuesAreListedOnlyWhenOn) {
+    for (const char* stored : {"Y", "N"}) {
+        EngineWithSettings e(IniBuilder().section("SETUP").key("KeepEmptyVal", stored));
+        e.load();
+        EngineTestAccess::ShowParams(e.engine);
+        std::vector<std::string> expected = ListingKeys(false);
+        if (std::string(stored) == "Y") {
+            const auto formatting = std::find(expected.begin(), expected.end(), "InfFmtNum");
+            expected.insert(formatting + 1, "KeepEmptyVal");
+        }
+        ASSERT_EQ(e.sink.lines.size(), expected.size()) << stored;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i] == "FrmDatIncl" || expected[i] == "NrLogRecLoad") continue;
+            EXPECT_TRUE(e.sink.lines[i].starts_with(Fallback("Parametri", expected[i])))
+                << i << ": " << e.sink.lines[i];
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "support/FailingFileOpener.h"
 #include "support/IniBuilder.h"
 #include "support/LineSink.h"
+#include "support/SystemFiles.h"
 #include "support/TempDir.h"
 
 namespace tabrelo {
@@ -109,10 +110,39 @@ TEST(CatalogueLog, UnwritableLogIsOneLineInTheReport) {
         ASSERT_EQ(failures.size(), 1u) << c.what;
         const std::string& path = failures[0];
         EXPECT_EQ(path.rfind(setup.logs + PathSeparator() + "T_", 0), 0u) << path;
-        EXPECT_EQ(setup.sink.lines.back(),
-                  (c.textInSettings ? "Log cut " : "The log file could not be written in full: ") + path)
+        EXPECT_EQ(
+            setup.sink.lines.back(),
+            (c.textInSettings ? "Log cut " : "The log file could not be written; none was left: ") + path)
             << c.what;
         EXPECT_TRUE(log.TakeFailures().empty()) << "taken once";
+        // Complete or not there: neither a cut log under its name nor its temporary file.
+        EXPECT_EQ(FilesIn(setup.logs), std::vector<std::string>{}) << c.what;
+    }
+}
+
+// A log holds the table's values: it is exactly as readable as the table, and never more so on the
+// way there, whatever the process's file-creation mask.
+TEST(CatalogueLog, LogTakesTheTablesPermissionBitsFromTheStart) {
+    if (!HasPermissionBits()) GTEST_SKIP() << "no permission bits on this system";
+    const ScopedCreationMask noMask(0);
+    for (const std::uint32_t bits : {0600u, 0640u, 0604u, 0644u, 0400u}) {
+        SCOPED_TRACE(std::to_string(bits));
+        LogSetup setup;
+        const std::string table = setup.dir.write("T.DBF", "table");
+        ASSERT_TRUE(SetPermissionBits(table, bits));
+        FailingFileOpener opener;
+        bool widerOnTheWay = false;
+        opener.afterWrite([&](std::int64_t) {
+            for (const std::string& name : FilesIn(setup.logs))
+                widerOnTheWay = widerOnTheWay || (PermissionBitsOf(setup.logs + "/" + name) & 077) != 0;
+        });
+        PassLog log(opener, setup.catalogue);
+        log.SaveLog(&setup.sink, setup.logs, table, 'D');
+        const std::vector<std::string> names = FilesIn(setup.logs);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(PermissionBitsOf(setup.logs + "/" + names[0]), bits);
+        EXPECT_FALSE(widerOnTheWay);
+        EXPECT_TRUE(log.TakeFailures().empty());
     }
 }
 

@@ -109,12 +109,12 @@ std::vector<MessageKey> MessageKeys() {
     add(pa, {"ChkDtLess", "ChkDtMore"}, P123);
     // Looked up exactly as written, trailing blanks included.
     add(pa,
-        {"NameReadFileDbf", "LogDir",        "IndCreCopy",   "OldDir",       "NewDir",        "InclRDel",
-         "ExclDelRec",      "RestDelRec",    "NrMaxAcEr",    "FrmDatIncl",   "TransfLogFld",  "DefLogicFld",
-         "ChkCQntRec",      "SetLastUpd",    "SetLastUpdW",  "InfFmtNum",    "IndDelInSp   ", "LngIsCorInHdr",
-         "CreateNewFld ",   "AfSuplMsg    ", "ExclIndex",    "ExclBit1 ",    "ExclBit2 ",     "ExclBit3 ",
-         "TCmbBoxNT ",      "ExclBit4 ",     "NrToAllowErr", "NrToShowErr ", "NrLogRecSkip",  "NrLogRecLoad",
-         "IndToCrLogS",     "IndToCrLogD",   "IndToCrLogR",  "IndToCrLogV",  "IndRezInHex"},
+        {"NameReadFileDbf", "LogDir",        "IndCreCopy",    "OldDir",       "NewDir",       "InclRDel",
+         "ExclDelRec",      "RestDelRec",    "NrMaxAcEr",     "FrmDatIncl",   "TransfLogFld", "DefLogicFld",
+         "ChkCQntRec",      "SetLastUpd",    "SetLastUpdW",   "InfFmtNum",    "KeepEmptyVal", "IndDelInSp   ",
+         "LngIsCorInHdr",   "CreateNewFld ", "AfSuplMsg    ", "ExclIndex",    "ExclBit1 ",    "ExclBit2 ",
+         "ExclBit3 ",       "TCmbBoxNT ",    "ExclBit4 ",     "NrToAllowErr", "NrToShowErr ", "NrLogRecSkip",
+         "NrLogRecLoad",    "IndToCrLogS",   "IndToCrLogD",   "IndToCrLogR",  "IndToCrLogV",  "IndRezInHex"},
         P1);
     return keys;
 }

@@ -14,6 +14,7 @@
 
 #include "RepairFixture.h"
 #include "ShiftFixture.h"
+#include "settings/IniFile.h"
 
 namespace tabrelo {
 namespace {
@@ -333,6 +334,99 @@ TEST(InteropDbfread, EveryTableFileWrittenReadsWithItsMemoFile) {
         }
         EXPECT_EQ(TempDir::read(memo), memoBytes);
     }
+}
+
+// GDAL's ogr2ogr, another independent reader; false when it is not installed.
+bool HaveOgr2ogr() {
+    static const bool found = std::system("ogr2ogr --version >/dev/null 2>&1") == 0;
+    return found;
+}
+
+// The table as GDAL reads it: its CSV lines (the header line first). GDAL gives a logical field's
+// byte as it stands and a date of zeros as "0000/00/00" (no calendar date): both are read here as
+// the values they stand for, so that a source and its repaired copy compare value by value.
+std::vector<std::string> ValuesWithGdal(const std::string& path, std::size_t logicalColumn,
+                                        std::size_t dateColumn) {
+    std::vector<std::string> lines;
+    const std::string out = Run("ogr2ogr -f CSV /vsistdout/ '" + path + "' 2>&1");
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = std::min(out.find('\n', start), out.size());
+        std::string line = out.substr(start, end - start);
+        start = end + 1;
+        if (lines.empty()) {
+            lines.push_back(line);
+            continue;
+        }
+        std::vector<std::string> cells;
+        for (std::size_t at = 0;;) {
+            const std::size_t comma = line.find(',', at);
+            cells.push_back(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        if (cells.size() > std::max(logicalColumn, dateColumn)) {
+            const std::string truth = cells[logicalColumn];
+            cells[logicalColumn] = truth == "T" || truth == "t" || truth == "Y" || truth == "y"   ? "True"
+                                   : truth == "F" || truth == "f" || truth == "N" || truth == "n" ? "False"
+                                                                                                  : "None";
+            if (cells[dateColumn] == "0000/00/00") cells[dateColumn].clear();
+        }
+        std::string joined;
+        for (std::size_t i = 0; i < cells.size(); ++i) joined += (i ? "," : "") + cells[i];
+        lines.push_back(joined);
+    }
+    return lines;
+}
+
+// A table as other programs write it: lower-case logical letters, missing numbers as blanks or
+// "*", missing dates as zeros. Repaired with the installed settings, every value reads as before
+// in both peers (true stays true, false false, empty empty, numbers the same), though each of
+// those values is reported as a fault.
+TEST(InteropDbfread, RepairWithTheInstalledSettingsKeepsWhatTheValuesMean) {
+    if (ReaderPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread; "
+                        "scripts/test installs it)";
+    }
+    RepairRun r;
+    const std::string settings = r.dir.file("Tabrelo.ini");
+    std::filesystem::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", settings);
+    IniWriteValues(settings, {{"Path", "OldDBF Path", r.backupDir}, {"Path", "Log Path", r.backupDir}});
+    DbfBuilder source;
+    source.field("NAME", 'C', 10)
+        .field("OK", 'L', 1)
+        .field("QTY", 'N', 8, 2)
+        .field("CNT", 'N', 5)
+        .field("BORN", 'D', 8);
+    source.record({"Ann", "t", "12.50", "3", "20240115"})
+        .record({"Bob", "f", "", "*****", "00000000"})
+        .record({"Cid", "y", "********", "", "       0"})
+        .record({"Dan", "n", "0.25", "-7", "19991231"})
+        .record({"Eve", "T", "-1.00", "10", "20000229"})
+        .record({"Fay", "F", "3.10", "0", ""})
+        .record({"Gus", "?", "0.00", "1", "20230101"})
+        .record({"Hal", " ", "99.99", "123", "20230102"});
+    r.writeTable(source.build());
+    r.repair();
+    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    // Every lower-case letter, missing number, date of zeros and the blank date: reported.
+    EXPECT_EQ(r.engine.PassResult().records.faults, 11);
+    EXPECT_EQ(r.engine.PassResult().repair.written, 8);
+    EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+
+    const std::vector<std::string> before = RowsWithDbfread(r.table());
+    ASSERT_EQ(before.size(), 8u);
+    EXPECT_EQ(before[1], R"(["Bob","False","None","None","None"])");
+    EXPECT_EQ(before[2], R"(["Cid","True","None","None","None"])");
+    EXPECT_EQ(before[3], R"(["Dan","False","0.25","-7","1999-12-31"])");
+    EXPECT_EQ(RowsWithDbfread(r.engine.RepairTarget()), before);
+
+    if (!HaveOgr2ogr()) GTEST_SKIP() << "GDAL's ogr2ogr is not installed (Debian package gdal-bin)";
+    const std::vector<std::string> gdalBefore = ValuesWithGdal(r.table(), 1, 4);
+    ASSERT_EQ(gdalBefore.size(), 9u) << gdalBefore.front();
+    EXPECT_EQ(gdalBefore[2], "Bob,False,,,");
+    EXPECT_EQ(gdalBefore[3], "Cid,True,,,");
+    EXPECT_EQ(ValuesWithGdal(r.engine.RepairTarget(), 1, 4), gdalBefore);
 }
 
 }  // namespace

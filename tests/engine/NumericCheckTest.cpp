@@ -71,6 +71,51 @@ TEST_F(NumberCheckTest, FindingCodeNewValueAndMessagePerClass) {
     }
 }
 
+// A missing number (blanks, or the "*" other writers fill it with) is reported with its code either
+// way; kept empty, it is written back as blanks and the line shows them as the new value. Any other
+// faulty number is cleaned as before.
+TEST_F(NumberCheckTest, MissingNumbersStayEmptyWhenKeptEmpty) {
+    struct Case {
+        const char* value;
+        int decimals;
+        bool keepEmpty, infFmtNum, chkNmErr2;
+        bool finding;
+        int code;
+        const char* newValue;
+        const char* message;  // nullptr: no line is built
+    } cases[] = {
+        {"      ", 2, true, false, true, true, 8, "      ", "{83 c=8 n=  <^R>    ^> h=2020<^M>20202020^>}"},
+        {"      ", 0, true, true, true, true, 8, "      ", "{83 c=8 n=     <^R> ^> h=2020202020<^M>20^>}"},
+        {"      ", 2, true, true, false, false, 0, "      ", nullptr},
+        {"      ", 2, false, false, true, true, 8, "  0.00", "{83 c=8 n=  <^R>0.00^> h=2020<^M>20202020^>}"},
+        {"******", 2, true, false, true, true, 7, "      ", "{83 c=7 n=       h=<^M>2A^>2A2A2A2A2A}"},
+        {"******", 0, true, true, false, true, 7, "      ", "{83 c=7 n=       h=<^M>2A^>2A2A2A2A2A}"},
+        {"  ** ", 0, true, false, false, true, 7, "     ", "{83 c=7 n=      h=2020<^M>2A^>2A20}"},
+        {"******", 2, false, false, true, true, 7, "     0", "{83 c=7 n=     0 h=<^M>2A^>2A2A2A2A2A}"},
+        {"******", 2, false, true, true, true, 7, "  0.00", "{83 c=7 n=  0.00 h=<^M>2A^>2A2A2A2A2A}"},
+        // Not a mark of a missing number: a "*" beside a digit or a point.
+        {"**.*5", 2, true, false, false, true, 7, " 0.05", "{83 c=7 n= 0.05 h=<^M>2A^>2A2E2A35}"},
+        {"  1*", 0, true, false, false, true, 7, "  10", "{83 c=7 n=  10 h=202031<^M>2A^>}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.value + "] D=" + std::to_string(c.decimals) +
+                     (c.keepEmpty ? " kept" : ""));
+        SetField('N', static_cast<int>(std::string(c.value).size()), c.decimals);
+        settings.KeepEmptyVal = c.keepEmpty;
+        settings.InfFmtNum = c.infFmtNum;
+        settings.ChkNmErr2 = c.chkNmErr2;
+        const TCheckResult r = Check(c.value, false, ClassifyNumber(c.value, c.decimals));
+        EXPECT_EQ(r.Finding, c.finding);
+        EXPECT_EQ(r.Code, c.code);
+        EXPECT_EQ(r.NewValue, c.newValue);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(r.ReportLine.empty()) << r.ReportLine;
+        } else {
+            EXPECT_EQ(MessagePart(r.ReportLine), c.message);
+        }
+    }
+}
+
 TEST_F(NumberCheckTest, LayoutLineInTheRecordDisplay) {
     operation = OpShowRecord;
     SetField('N', 4, 0);

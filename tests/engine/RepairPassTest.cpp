@@ -269,6 +269,8 @@ TEST(RepairPass, ValuesAreWrittenAsTheChecksReplaceThem) {
         std::string value, written;
     };
     const SetupKeys fmt = {{"ChkNmErr", "Y"}, {"InfFmtNum", "Y"}};
+    const SetupKeys kept = {{"ChkNmErr", "Y"}, {"ChkNmErr2", "Y"}, {"InfFmtNum", "Y"}, {"KeepEmptyVal", "Y"}};
+    const SetupKeys keptUnreported = {{"ChkNmErr", "Y"}, {"InfFmtNum", "Y"}, {"KeepEmptyVal", "Y"}};
     const std::vector<Case> cases = {
         {"date clamped", 'D', 8, 0, {{"ChkDtErr", "Y"}}, "20230229", "20230228"},
         {"invalid date counted though not shown", 'D', 8, 0, {{"ChkDtNull", "Y"}}, "20241345", "20241231"},
@@ -289,6 +291,21 @@ TEST(RepairPass, ValuesAreWrittenAsTheChecksReplaceThem) {
         {"number untouched without checks", 'N', 6, 2, {}, "1.5   ", "1.5   "},
         {"float never checked", 'F', 6, 2, fmt, "1.5   ", "1.5   "},
         {"control byte replaced", 'C', 4, 0, {{"ChkChrEr2", "Y"}}, std::string("a\tb "), "a b "},
+        {"lower-case false stays false", 'L', 1, 0, {{"ChkLgcEr", "Y"}, {"DefLogicFld", "0"}}, "f", "F"},
+        {"blank number becomes 0", 'N', 6, 2, {{"ChkNmErr", "Y"}, {"ChkNmErr2", "Y"}}, "      ", "  0.00"},
+        {"blank number kept empty, formatting on too", 'N', 6, 2, kept, "      ", "      "},
+        {"blank number kept empty with no finding", 'N', 6, 2, keptUnreported, "      ", "      "},
+        {"number of * kept empty", 'N', 6, 2, kept, "******", "      "},
+        {"number of * becomes 0", 'N', 6, 2, fmt, "******", "  0.00"},
+        {"sound number still formatted", 'N', 6, 2, kept, "001.50", "  1.50"},
+        {"date of zeros kept empty",
+         'D',
+         8,
+         0,
+         {{"ChkDtErr", "Y"}, {"KeepEmptyVal", "Y"}},
+         "00000000",
+         "        "},
+        {"date of zeros corrected", 'D', 8, 0, {{"ChkDtErr", "Y"}}, "       0", "00010101"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

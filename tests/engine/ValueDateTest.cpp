@@ -21,6 +21,15 @@ protected:
     }
 };
 
+// A report line without its colour marks ("<^R>", "^>" ...).
+std::string WithoutColours(std::string line) {
+    for (std::size_t at = line.find("<^"); at != std::string::npos; at = line.find("<^", at))
+        line.erase(at, line.find('>', at) - at + 1);
+    for (std::size_t at = line.find("^>"); at != std::string::npos; at = line.find("^>", at))
+        line.erase(at, 2);
+    return line;
+}
+
 struct DateCase {
     const char* value;
     const char* newValue;    // nullptr: the value passes unchanged
@@ -62,6 +71,35 @@ TEST_F(DateCheckTest, CorrectsInvalidDatesPartByPartAndHighlightsTheLastCorrecte
         EXPECT_EQ(r.NewValue, c.newValue);
         EXPECT_EQ(MessageKey(r.ReportLine), "33");
         EXPECT_NE(r.ReportLine.find(c.shownValue), std::string::npos) << r.ReportLine;
+    }
+}
+
+// A date of zeros is how other writers mark a missing date. Kept empty, it is still reported as a
+// faulty date with its code, and written back as blanks (the line shows them as the new value);
+// a date with any other digit is corrected as before, and without the option so is a date of zeros.
+TEST_F(DateCheckTest, ZeroDatesStayEmptyWhenKeptEmpty) {
+    struct Case {
+        const char* value;
+        bool keepEmpty;
+        const char* newValue;
+    } cases[] = {
+        {"00000000", true, "        "}, {"       0", true, "        "},  {"0       ", true, "        "},
+        {"0000 000", true, "        "}, {"00000000", false, "00010101"}, {"       0", false, "00010101"},
+        {"00000001", true, "00010101"}, {"00001301", true, "00011201"},  {"20230230", true, "20230228"},
+        {"0000000*", true, "00010101"},
+    };
+    settings.FrmDatIncl = "19000101";  // the value of a blank date has no say over a date of zeros
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.value + (c.keepEmpty ? "] kept" : "]"));
+        settings.KeepEmptyVal = c.keepEmpty;
+        const TCheckResult r = Check(c.value);
+        EXPECT_TRUE(r.Finding);
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_EQ(r.NewValue, c.newValue);
+        EXPECT_EQ(MessageKey(r.ReportLine), "33");
+        EXPECT_NE(WithoutColours(r.ReportLine).find(std::string(" n=") + c.newValue + " h="),
+                  std::string::npos)
+            << r.ReportLine;
     }
 }
 

@@ -18,6 +18,18 @@ bool HasPermissionBits();
 bool SetPermissionBits(const std::string& path, unsigned bits);
 // The rwx bits (07777), or ~0u when they cannot be read.
 unsigned PermissionBitsOf(const std::string& path);
+// The process's file-creation mask (umask) set to `mask` for the object's lifetime, so a test sees
+// the bits the program gives its files rather than what the mask leaves of them. Nothing on Windows.
+class ScopedCreationMask {
+public:
+    explicit ScopedCreationMask(unsigned mask);
+    ~ScopedCreationMask();
+    ScopedCreationMask(const ScopedCreationMask&) = delete;
+    ScopedCreationMask& operator=(const ScopedCreationMask&) = delete;
+
+private:
+    unsigned previous_ = 0;
+};
 // Steps of the file system's last-written times in nanoseconds (1 here, 100 on Windows).
 std::int64_t FileTimeStepNs();
 // The name of a program file as the system spells it ("tabrelo-cli", "tabrelo-cli.exe").

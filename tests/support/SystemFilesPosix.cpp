@@ -18,6 +18,10 @@ bool MakeFolderLink(const std::string& target, const std::string& link) {
 
 bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
 
+ScopedCreationMask::ScopedCreationMask(unsigned mask) : previous_(::umask(static_cast<mode_t>(mask))) {}
+
+ScopedCreationMask::~ScopedCreationMask() { ::umask(static_cast<mode_t>(previous_)); }
+
 bool PermissionBitsBind() { return ::geteuid() != 0; }
 
 bool HasPermissionBits() { return true; }

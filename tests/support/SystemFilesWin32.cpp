@@ -14,6 +14,10 @@ bool MakeFolderLink(const std::string&, const std::string&) { return false; }
 
 bool MakeFifo(const std::string&) { return false; }
 
+ScopedCreationMask::ScopedCreationMask(unsigned) {}
+
+ScopedCreationMask::~ScopedCreationMask() = default;
+
 bool PermissionBitsBind() { return false; }
 
 bool HasPermissionBits() { return false; }

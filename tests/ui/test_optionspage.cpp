@@ -98,6 +98,9 @@ private slots:
         QTest::newRow("a plain flag under another key") << "CreateNewFld=N"
                                                         << "CrNewFld"
                                                         << "CreateNewFld=Y";
+        QTest::newRow("empty values kept") << "KeepEmptyVal=N"
+                                           << "KeepEmptyVal"
+                                           << "KeepEmptyVal=Y";
         QTest::newRow("log toggle twice") << "IndToCrLogV=N"
                                           << "InToCrLogV,InToCrLogV"
                                           << "IndToCrLogV=N";
