@@ -109,12 +109,14 @@ inline void DataCheckPass::Begin() {
     e_.StopFlag = false;
     e_.ShowingErrors = true;
     e_.StartTime = LocalNow();
+    e_.WalkCounts.missing = 0;
+    e_.WalkCounts.readFailed = false;
     if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
         e_.outputs_.ParsCmpG->ClearPane();
 }
 
 inline void DataCheckPass::StartWalk() {
-    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
                                   s_.ChkCQntRec);
     ShowWalkStart(e_, w_.range.ProgressTotal);
     shapes_ = FindShapeTable(e_.Opener(), e_.CurFileName);
@@ -126,6 +128,10 @@ inline void DataCheckPass::StartWalk() {
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = w_.range.RecsNotDone;
     acrossDamage_ = e_.Hdr.Shift.AcrossDamage();
+    // Records the header counts beyond the end of the file: a fault of the structure, whichever of
+    // the two counts the walk follows.
+    e_.WalkCounts.missing =
+        std::max<long long>(static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecCountBySize, 0), 0);
     for (const TFldEntry& field : e_.Fields) {
         if (IsCheckedType(field.Type, s_.ChkMemoEr))
             (field.Type == 'C' ? charGates_ : otherGates_).push_back(checks_.GateOf(field));
@@ -149,12 +155,14 @@ inline void DataCheckPass::Walk() {
             continue;
         }
         reader_.ReadField(1, record);
-        if (reader_.ReadStatus() != RecordReader::TReadStatus::Whole) {
-            // Every record of the range lies inside the data area the header check measured; one
-            // that cannot be read whole means the file failed or changed under the pass.
+        if (!RecordWalkable(reader_.ReadStatus())) {
+            // Every record of the range lies inside the data area the header check measured (the
+            // one it ends inside of comes completed); one that cannot be read so means the file
+            // failed or changed under the pass.
             e_.AddLine(e_.ReadFailureLine(record));
             Panel(PassPanel::State, Decimal(k - 1) + StopStateText);
             w_.end = WalkEnd::InputFailed;
+            e_.WalkCounts.readFailed = true;
             return;
         }
         CheckRecord(record);
@@ -251,6 +259,9 @@ inline void DataCheckPass::Close() {
         Panel(PassPanel::State, EndStateText);
     }
     Panel(PassPanel::Current, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
+    // Records of the requested range that the file does not hold were not checked either.
+    const long long inFile = std::max<long long>(static_cast<long long>(range.Last) - range.First + 1, 0);
+    e_.WalkCounts.notDone = range.RecsNotDone + std::max<long long>(range.ProgressTotal - inFile, 0);
     e_.AddLine(e_.Catalogue().IniText("File Header", "18"));
     const bool empty = range.Last < range.First;
     const std::string first = empty ? "0" : Decimal(range.First);

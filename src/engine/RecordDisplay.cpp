@@ -95,6 +95,7 @@ inline void RecordListing::Run(std::int32_t r) {
         reader_.ReadField(i, shown);
         if (reader_.ReadStatus() == RecordReader::TReadStatus::Failed) {
             e_.AddLine(e_.ReadFailureLine(shown));
+            e_.WalkCounts.readFailed = true;
             return;
         }
         if (i == 1) e_.AddLine(RecordLine(shown, note));
@@ -115,7 +116,7 @@ inline std::string RecordListing::RecordLine(std::int32_t shown, const std::stri
         }
     }
     return e_.Catalogue().OtherMsg2("26", "Other", std::to_string(shown),
-                                    std::to_string(reader_.CurRecord().size())) +
+                                    std::to_string(reader_.LengthInFile())) +
            state + note;
 }
 
@@ -185,6 +186,7 @@ inline std::string RecordListing::UncheckedLine(int i) const {
 TPassResult TCmpDbfG::ShowRecord() {
     TipOperS = OpShowRecord;
     ShownRecordFaulty = false;
+    WalkCounts.readFailed = false;
     CheckHeader(OpShowRecord);
     if (!Hdr.HdrFatal && FileOpen) {
         AddLine(catalogue_.TitleLine("17", CurFileName));
