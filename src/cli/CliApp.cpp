@@ -319,7 +319,7 @@ int CliRun::RunSingle() {
 
 int GroupExitStatus(const GroupRunResult& result, bool folderThere) {
     if (!result.ran || result.maskRejected || result.endedEarly || !folderThere) return ExitFailure;
-    if (result.repairsNotDone > 0 || result.logFailures > 0) return ExitFailure;
+    if (result.repairsNotDone > 0 || result.logFailures > 0 || result.readFailures > 0) return ExitFailure;
     return result.counters.withErrors > 0 ? ExitFaults : ExitClean;
 }
 

@@ -165,6 +165,7 @@ void GroupCheckAhead::CheckOne(GroupFilePasses& passes, WindowState& state, cons
             passes.ChkDataDBF(path);
             out.dataOpened = !state.GrpNotOpened;
             out.dataErrors = state.GrpDataErr;
+            out.dataReadFailed = state.GrpReadFailed;
         } catch (...) {
             out.dataFailure = std::current_exception();
         }
@@ -247,6 +248,7 @@ void GroupCheckAhead::ChkDataDBF(const std::string& path) {
     run_.CurDbfPath = path;
     run_.GrpNotOpened = !r.dataOpened;
     if (r.dataOpened) run_.GrpDataErr = r.dataErrors;
+    run_.GrpReadFailed = r.dataReadFailed;
 }
 
 void GroupCheckAhead::StartRDBF(const std::string& /*path*/) {

@@ -70,6 +70,7 @@ private:
         bool dataRan = false;
         bool dataOpened = false;
         long long dataErrors = 0;
+        bool dataReadFailed = false;
         std::vector<std::string> logFailures;
         // What a pass threw, thrown again on the run's thread where the pass would have thrown it.
         std::exception_ptr structureFailure, dataFailure;

@@ -144,6 +144,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
     ++c.processed;
     s.GrpHdrErr = s.GrpHdrWarn = 0;
     s.GrpDataErr = 0;
+    s.GrpReadFailed = false;
     file.start = run_.out_.now();
 
     run_.SetPanel(PanelFile, "Check: " + path);
@@ -171,6 +172,7 @@ void GroupRun::Walk::ProcessFile(const std::string& folder, const std::string& n
             ++c.fatal;
         }
     } else {
+        if (s.GrpReadFailed) ++run_.result_.readFailures;
         RunRepairIfNeeded(path, file);
         CountErrors();
     }

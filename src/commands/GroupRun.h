@@ -42,7 +42,8 @@ struct GroupRunResult {
     long long notExamined = 0;     // files the engine could not open
     long long repairsNotDone = 0;  // files that needed a repair the repair did not produce
     long long unreadableFolders = 0;
-    long long logFailures = 0;  // log files (of a table or the list log) that could not be written
+    long long logFailures = 0;   // log files (of a table or the list log) that could not be written
+    long long readFailures = 0;  // tables whose data check ended at a record it could not read
 };
 
 // One processed table, for front ends that print the run as data. Marks are the listing's texts

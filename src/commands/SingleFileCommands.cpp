@@ -240,6 +240,7 @@ void SingleFileCommands::ChkDataDBF(const std::string& path) {
     const TRecordCounts records = engine_.CheckData().records;
     state_.GrpNotOpened = !lastOpened_;
     if (lastOpened_) state_.GrpDataErr = records.faults;
+    state_.GrpReadFailed = lastOpened_ && records.readFailed;
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     engine_.CloseDbf();
     state_.CurDbfPath = path;

@@ -48,6 +48,9 @@ struct WindowState {
     std::string GrpIssue;
     long long GrpRecCnt = 0;
     long long GrpDataErr = 0;
+    // Ours: the last group data check ended at a record it could not read (a failure of the job,
+    // not a fault of the table).
+    bool GrpReadFailed = false;
     std::string LastRepName;
     // Ours: the engine could not open the file for the last structure or data pass, so its counters
     // still belong to the previous file and must not be read as this file's results.

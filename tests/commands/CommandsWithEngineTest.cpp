@@ -485,6 +485,36 @@ TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
     EXPECT_TRUE(fs::is_empty(dir_.file("logs")));
 }
 
+// A table whose data check ends at a record it cannot read is a failure of the job, not a fault
+// of the table: the run counts it so the command line can say the job was not done.
+TEST_F(CommandsWithEngine, GroupRunCountsADataCheckThatCouldNotReadItsRecords) {
+    const std::string root = dir_.path() + "/tree/";
+    fs::create_directories(root);
+    DbfBuilder large;
+    large.field("NAME", 'C', 60);
+    for (int k = 0; k < 3000; ++k) large.record({"row " + std::to_string(k)});
+    dir_.write("tree/large.dbf", large.build());
+    state_.GroupDir = root;
+    auto run = [&](std::int64_t readBudget) {
+        FailingFileOpener opener;
+        opener.failReadsAfter(readBudget);
+        TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
+        SingleFileCommands commands(state_, engine, Outputs());
+        GroupOutputs out;
+        out.groupPane = &parsG_;
+        out.files = &opener;
+        GroupRun group(state_, commands, out);
+        const GroupRunResult result = group.RunGroup();
+        return std::make_pair(result, opener.bytesRead());
+    };
+    const auto [sound, bytesRead] = run(-1);
+    ASSERT_EQ(sound.readFailures, 0);
+    // The data check reads last; its last block is refused.
+    const auto [failed, _] = run(bytesRead - 1);
+    EXPECT_EQ(failed.readFailures, 1);
+    EXPECT_EQ(failed.counters.processed, 1);
+}
+
 // The list log names the tables it lists: it is no more readable than the most private of them,
 // and only its owner's when it names none; a table's own log takes that table's bits.
 TEST_F(CommandsWithEngine, ListLogIsAsPrivateAsTheMostPrivateTableItNames) {
