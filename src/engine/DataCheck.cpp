@@ -112,7 +112,7 @@ inline void DataCheckPass::Begin() {
 }
 
 inline void DataCheckPass::StartWalk() {
-    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
                                   s_.ChkCQntRec);
     ShowWalkStart(e_, w_.range.ProgressTotal);
     shapes_ = FindShapeTable(e_.Opener(), e_.CurFileName);
@@ -142,9 +142,10 @@ inline void DataCheckPass::Walk() {
             continue;
         }
         reader_.ReadField(1, record);
-        if (reader_.ReadStatus() != RecordReader::TReadStatus::Whole) {
-            // Every record of the range lies inside the data area the header check measured; one
-            // that cannot be read whole means the file failed or changed under the pass.
+        if (!RecordWalkable(reader_.ReadStatus())) {
+            // Every record of the range lies inside the data area the header check measured (the
+            // one it ends inside of comes completed); one that cannot be read so means the file
+            // failed or changed under the pass.
             e_.AddLine(e_.ReadFailureLine(record));
             Panel(PassPanel::State, Decimal(k - 1) + StopStateText);
             w_.end = WalkEnd::InputFailed;

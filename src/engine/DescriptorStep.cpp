@@ -7,6 +7,7 @@
 
 #include "engine/DbfLayout.h"
 #include "engine/FieldDescriptors.h"
+#include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/TCmpDbfG.h"
 
@@ -39,11 +40,13 @@ std::string ShownSystemName(const std::string& name) {
     return shown;
 }
 
-// Visual FoxPro keeps memo pointers and the null flags as binary numbers: zero is their empty value.
+// Binary memo pointers (4 bytes wide, in any layout) and Visual FoxPro's blob pointers and null
+// flags are binary numbers: zero is their empty value.
 bool HasBinaryBlank(char type, std::int32_t length, bool vfp) {
+    if (HoldsBinaryPointer(type, length)) return true;
     if (!vfp) return false;
     if (type == '0') return true;
-    return length == 4 && (type == 'M' || type == 'G' || type == 'P' || type == 'W');
+    return length == 4 && type == 'W';
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/DbfLayout.h"
 #include "engine/MessageCatalogue.h"
@@ -189,9 +190,25 @@ void TCmpDbfG::DeriveLengthsAndSizes() {
     if (Hdr.CompRecLen != Hdr.RecLen) Hdr.RecLenUsed = LngIsCorInHdr ? Hdr.RecLen : Hdr.CompRecLen;
     Hdr.DataSize = Hdr.FileSize - Hdr.HdrLen;
     if (Hdr.RecLenUsed != 0) Hdr.RecCountBySize = Hdr.DataSize / Hdr.RecLenUsed;
+    Hdr.LastRecordCut = DataAreaEndsInsideARecord();
     if (Hdr.CompRecLen != Hdr.RecLenUsed && HeaderFaults.nameErrors < MismatchNameFaultLimit && n >= 1) {
         RecordLengthMismatchStep();
     }
+}
+
+// The bytes after the whole records are a record the file cuts short, unless they are the
+// end-of-file mark (with whatever follows it) or zero bytes only, which hold no record.
+bool TCmpDbfG::DataAreaEndsInsideARecord() {
+    if (Hdr.RecLenUsed < 2 || Hdr.RecCountBySize < 0 || Hdr.DataSize <= 0) return false;
+    const std::int64_t wholeEnd = static_cast<std::int64_t>(Hdr.HdrLen) +
+                                  static_cast<std::int64_t>(Hdr.RecCountBySize) * Hdr.RecLenUsed;
+    const std::int64_t tail = static_cast<std::int64_t>(Hdr.FileSize) - wholeEnd;
+    if (tail <= 0) return false;
+    if (tail == 1 && LastFileByte == EndOfFileMarker) return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(tail));
+    ReadBlock(wholeEnd, bytes.data(), bytes.size());
+    if (bytes.front() == EndOfFileMarker) return false;
+    return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
 }
 
 bool TCmpDbfG::HeaderUnusable() const {

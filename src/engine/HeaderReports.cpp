@@ -64,10 +64,20 @@ std::string TCmpDbfG::VersionFoundLine() const {
            catalogue_.CodeText(Hdr.FileVersionByte, ControlSection);
 }
 
+// The header's byte; for a header read in the Visual FoxPro layout under another byte, the file's
+// own byte when it is a known one and fits the fields (FoxPro 2 tables written with the extra
+// header area of Visual FoxPro stay FoxPro 2 tables).
+int TCmpDbfG::VersionByteToKeep() const {
+    const bool fileByteFits = Hdr.ForceVfp && catalogue_.CodeKnown(Hdr.FileVersionByte, ControlSection) &&
+                              PlainVersionByteFitsFields(Hdr.FileVersionByte, Fields);
+    return fileByteFits ? Hdr.FileVersionByte : Hdr.VersionByte;
+}
+
 void TCmpDbfG::NewTypeByte() {
     VersionChoice c;
-    c.versionByte = Hdr.VersionByte;
-    c.isVfp = Hdr.IsVfp;
+    c.versionByte = VersionByteToKeep();
+    // A plain byte kept over the Visual FoxPro layout is converted as the plain byte it is.
+    c.isVfp = Hdr.IsVfp && IsVfpVersion(c.versionByte);
     c.standardHeader = S.ExclBit1;
     c.vfpToPlain = S.ExclBit2;
     c.plainToVfp = S.ExclBit3;

@@ -1,8 +1,11 @@
 #include "engine/HeaderRules.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "engine/DbfLayout.h"
+#include "engine/MemoFile.h"
+#include "engine/TCmpDbfG.h"
 
 namespace tabrelo {
 
@@ -61,6 +64,34 @@ std::string RawDateText(int year, int month, int day, const UserDateFormat& form
         i += run;
     }
     return out;
+}
+
+namespace {
+
+constexpr int MemoMark = 0x80;
+constexpr std::int32_t PlainMemoPointerLength = 10;
+
+// Types no plain writer uses: currency, date-time, integer, variable-length, blob, varbinary, the
+// null flags, and B as an 8-byte double (a plain B is a 10-byte memo field).
+bool VfpOnlyField(const TFldEntry& field) {
+    if (field.System) return true;
+    if (field.Type == 'B') return field.Length != PlainMemoPointerLength;
+    return std::string_view("YTIVWQ0").find(field.Type) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool PlainVersionByteFitsFields(int versionByte, const std::vector<TFldEntry>& fields) {
+    if (IsVfpVersion(versionByte)) return false;
+    bool memoFields = false;
+    for (const TFldEntry& field : fields) {
+        if (VfpOnlyField(field)) return false;
+        if (IsMemoType(field.Type) || field.Type == 'B') {
+            if (field.Length != PlainMemoPointerLength) return false;
+            memoFields = true;
+        }
+    }
+    return !memoFields || (versionByte & MemoMark) != 0;
 }
 
 int NewVersionByteFor(const VersionChoice& c) {

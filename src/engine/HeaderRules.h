@@ -3,10 +3,13 @@
 // date of last update, the version byte a repair writes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/DateTime.h"
 
 namespace tabrelo {
+
+struct TFldEntry;
 
 struct TableFlagBits {
     bool index = false;       // bit 0: a structural index file exists
@@ -26,6 +29,11 @@ bool IsCalendarDate(int year, int month, int day);
 // month as they stand (two digits where the pattern asks for two), the year always in full, so
 // nothing is hidden from the reader.
 std::string RawDateText(int year, int month, int day, const UserDateFormat& format);
+
+// Whether a version byte outside the Visual FoxPro layout fits a table whose header carries the
+// Visual FoxPro area: no field of a type only that layout has, no system field, memo fields 10
+// bytes wide (ASCII block numbers), and a byte with the memo mark when there are memo fields.
+bool PlainVersionByteFitsFields(int versionByte, const std::vector<TFldEntry>& fields);
 
 struct VersionChoice {
     int versionByte = 0;  // 0x30 while the header is read as Visual FoxPro

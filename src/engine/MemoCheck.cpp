@@ -1,6 +1,7 @@
 // The memo pointer check: each memo, general and picture field must be empty or lead to a block
-// inside the table's memo file. A faulty pointer is replaced by the empty pointer of the layout
-// (blanks, or four zero bytes in Visual FoxPro), the only value that leads nowhere wrong.
+// inside the table's memo file. A faulty pointer is replaced by the empty pointer of its width
+// (blanks, or four zero bytes for a binary pointer), the only value that leads nowhere wrong. A
+// table whose memo file is missing keeps its pointers: only their form is judged.
 #include <algorithm>
 
 #include "engine/FieldChecks.h"
@@ -12,8 +13,6 @@
 namespace tabrelo {
 
 namespace {
-
-constexpr std::int32_t BinaryPointerLength = 4;
 
 bool HasMemoField(const std::vector<TFldEntry>& fields) {
     return std::any_of(fields.begin(), fields.end(), [](const TFldEntry& f) { return IsMemoType(f.Type); });
@@ -31,15 +30,17 @@ void TCmpDbfG::PrepareMemoFile(const std::string& operation) {
     if (!S.ChkMemoEr || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields)) return;
     const std::string& table = MemoTableName.empty() ? CurFileName : MemoTableName;
     memo_ = MemoFile::Find(opener_, table, Hdr.VersionByte);
+    if (!memo_->Found()) AddLine(catalogue_.OtherMsg("MemoUnchecked"));
 }
 
 int FieldChecks::MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block) const {
-    const bool binary = hdr_.IsVfp && field.Length == BinaryPointerLength;
-    const MemoPointer pointer = ParseMemoPointer(value, binary);
+    const MemoPointer pointer = ParseMemoPointer(value, HoldsBinaryPointer(field.Type, field.Length));
     if (block != nullptr) *block = pointer.Block;
     if (!pointer.Number) return static_cast<int>(MemoFault::NotANumber);
     if (pointer.Empty) return static_cast<int>(MemoFault::None);
-    if (memo_ == nullptr) return static_cast<int>(MemoFault::NoMemoFile);
+    // Without the memo file a block number cannot be judged: the link is kept, since the file may
+    // turn up again (the pass says once that the pointers went unchecked).
+    if (memo_ == nullptr || !memo_->Found()) return static_cast<int>(MemoFault::None);
     return static_cast<int>(memo_->Judge(pointer));
 }
 
@@ -57,8 +58,7 @@ TCheckResult FieldChecks::CheckMemoField(int i) {
     if (fault != MemoFault::None) {
         r.Finding = true;
         r.Code = s_.ErInMemo;
-        const bool binary = hdr_.IsVfp && field->Length == BinaryPointerLength;
-        r.NewValue.assign(value_.size(), binary ? '\0' : ' ');
+        r.NewValue.assign(value_.size(), HoldsBinaryPointer(field->Type, field->Length) ? '\0' : ' ');
     }
     if (!ReportLineWanted(r) || !r.Finding) return r;
     const std::string* reason = &t_.MemoNotNumber;

@@ -18,6 +18,7 @@ constexpr std::uint64_t DbtBlockSize = 512;
 constexpr int DbaseIIIWithMemo = 0x83;
 constexpr std::size_t DbtBlockSizeOffset = 20;
 constexpr std::size_t FptBlockSizeOffset = 6;
+constexpr std::int32_t BinaryPointerLength = 4;
 // One read of the memo file brings this many bytes; a page-sized read costs the system little more
 // than 8 bytes, and with small memos in record order it serves dozens of pointers.
 constexpr std::size_t ReadWindowSize = 4096;
@@ -34,6 +35,10 @@ constexpr std::initializer_list<const char*> MemoExtensions = {".FPT", ".DBT"};
 }  // namespace
 
 bool IsMemoType(char type) { return type == 'M' || type == 'G' || type == 'P'; }
+
+bool HoldsBinaryPointer(char type, std::int32_t length) {
+    return IsMemoType(type) && length == BinaryPointerLength;
+}
 
 std::string FindMemoPath(FileOpener& opener, const std::string& tablePath) {
     return FindBesideTable(opener, tablePath, MemoExtensions);

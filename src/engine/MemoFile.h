@@ -2,8 +2,8 @@
 // The memo file beside a table (NAME.FPT or NAME.DBT) and the test of the memo pointers that lead
 // into it. Memo, general and picture fields hold only a block number; the text is in the memo file.
 //
-//   Pointer in the record   plain layout: 10 ASCII digits or blanks (blank or 0: no memo)
-//                           Visual FoxPro layout: 4-byte little-endian integer (0: no memo)
+//   Pointer in the record   10 bytes wide: ASCII digits or blanks (blank or 0: no memo)
+//                           4 bytes wide (Visual FoxPro): little-endian integer (0: no memo)
 //
 //   .FPT   header: 0-3 next free block | 6-7 block size (both big-endian); the first 512 bytes
 //          are the header. Block k starts at k x block size with its own 8-byte header:
@@ -46,6 +46,9 @@ MemoPointer ParseMemoPointer(std::string_view value, bool binary);
 
 // Whether a field of this type holds a memo pointer.
 bool IsMemoType(char type);
+// Whether a field holds its memo pointer as a 4-byte binary block number. Its width says so, not
+// the header's layout: writers put such fields under plain-size headers too.
+bool HoldsBinaryPointer(char type, std::int32_t length);
 
 // The memo file beside a table (same folder and stem, extension .FPT or .DBT in the table
 // extension's letter case, upper or lower case); empty when there is none.

@@ -115,7 +115,7 @@ inline std::string RecordListing::RecordLine(std::int32_t shown, const std::stri
         }
     }
     return e_.Catalogue().OtherMsg2("26", "Other", std::to_string(shown),
-                                    std::to_string(reader_.CurRecord().size())) +
+                                    std::to_string(reader_.LengthInFile())) +
            state + note;
 }
 

@@ -15,9 +15,10 @@ struct TRecordRange {
     int ProgressStep = 1;            // 1, 10 or 100 records between progress updates
 };
 
-// headerCount: the header's (capped) record count; countBySize: data size / RecLenUsed;
+// headerCount: the header's (capped) record count; recordsInFile: the records the data area holds
+// (whole ones, and the last one when the file cuts it short);
 // chkCQntRec: 0 trusts the header, 1 and 2 the file size (only when everything is to be loaded).
-TRecordRange ComputeRecordRange(std::int32_t headerCount, std::int32_t countBySize, int skip,
+TRecordRange ComputeRecordRange(std::int32_t headerCount, std::int32_t recordsInFile, int skip,
                                 const std::string& loadSetting, int chkCQntRec);
 
 }  // namespace tabrelo

@@ -7,7 +7,9 @@
 //
 // The block holds the records CacheFirstRec .. CacheLastRec completely. A record the file cuts short
 // is never counted as held, so asking for it again reads it again; whatever bytes of it exist are
-// still handed out, and ReadStatus tells the caller that the record is not whole.
+// still handed out, and ReadStatus tells the caller that the record is not whole. The one record
+// the table ends inside of (THdrState::LastRecordCut) is completed with blanks: the passes check
+// and write it like any other record, so the bytes that survived the cut are kept.
 #include "engine/RecordReader.h"
 
 #include <algorithm>
@@ -87,6 +89,7 @@ bool RecordReader::LoadRecordBlock(std::int32_t k) {
 void RecordReader::TakeRecordText(std::int32_t k, bool readFailed) {
     curRecordNo_ = k;
     curRecord_.clear();
+    completionBlanks_ = 0;
     const std::int64_t recLen = hdr_.RecLenUsed;
     if (readFailed || recLen < 1) {
         readStatus_ = TReadStatus::Failed;
@@ -96,11 +99,21 @@ void RecordReader::TakeRecordText(std::int32_t k, bool readFailed) {
                                        : 0;
         const std::int64_t available = std::clamp<std::int64_t>(blockBytes_ - start, 0, recLen);
         curRecord_.append(recordBlock_.data() + start, static_cast<std::size_t>(available));
-        curRecord_.append(hdr_.PadAfterRec);
         readStatus_ = available == recLen ? TReadStatus::Whole : TReadStatus::Partial;
+        if (readStatus_ == TReadStatus::Partial && available > 0 && IsCutLastRecord(k)) {
+            completionBlanks_ = static_cast<std::size_t>(recLen - available);
+            curRecord_.append(completionBlanks_, ' ');
+            readStatus_ = TReadStatus::Completed;
+        }
+        curRecord_.append(hdr_.PadAfterRec);
     }
     firstByteText_.assign(curRecord_.empty() ? 0 : 1, curRecord_.empty() ? ' ' : curRecord_.front());
     recDeleted_ = !curRecord_.empty() && curRecord_.front() == '*';
+}
+
+bool RecordReader::IsCutLastRecord(std::int32_t k) const {
+    return hdr_.LastRecordCut &&
+           static_cast<std::int64_t>(k) == static_cast<std::int64_t>(hdr_.RecCountBySize) + 1;
 }
 
 std::string_view RecordReader::FieldValueIn(const TFldEntry& field, std::string_view record) {

@@ -26,7 +26,10 @@ public:
     enum class TReadStatus {
         Whole,    // RecLenUsed bytes were there
         Partial,  // the file ends inside (or before) the record: the record text is shorter
-        Failed,   // the input reported a failure; the record text is empty
+        // The table's last record, which the file cuts short (THdrState::LastRecordCut): the record
+        // text is whole, the bytes the file lacks are blanks.
+        Completed,
+        Failed,  // the input reported a failure; the record text is empty
     };
 
     // Held by reference: the header values, the field table and the input as they are at each read.
@@ -46,6 +49,9 @@ public:
     const std::string& FirstByteText() const { return firstByteText_; }
     bool RecDeleted() const { return recDeleted_; }
     TReadStatus ReadStatus() const { return readStatus_; }
+    // The length of the record text as the file gave it: CurRecord less the blanks that complete
+    // a record the file cuts short.
+    std::size_t LengthInFile() const { return curRecord_.size() - completionBlanks_; }
 
     // Record k's bytes in the reader's block, without a copy: the record text ReadField would build,
     // for a record that is whole in the file and needs no padding; empty otherwise (then ReadField
@@ -64,6 +70,7 @@ private:
     bool LoadRecordBlock(std::int32_t k);
     void TakeRecordText(std::int32_t k, bool readFailed);
     void TakeFieldValue(int i);
+    bool IsCutLastRecord(std::int32_t k) const;
 
     const THdrState& hdr_;
     const std::vector<TFldEntry>& fields_;
@@ -81,6 +88,7 @@ private:
     std::string firstByteText_;
     bool recDeleted_ = false;
     TReadStatus readStatus_ = TReadStatus::Whole;
+    std::size_t completionBlanks_ = 0;
 };
 
 }  // namespace tabrelo

@@ -3,10 +3,17 @@
 // shown and counted, and the head line of a record whose deletion flag is faulty.
 #include <cstdint>
 
+#include "engine/RecordReader.h"
 #include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
+
+// A record the walk may check and write as the reader gives it: whole, or the table's last record
+// completed where the file cuts it short.
+inline bool RecordWalkable(RecordReader::TReadStatus status) {
+    return status == RecordReader::TReadStatus::Whole || status == RecordReader::TReadStatus::Completed;
+}
 
 // Status panels and progress bar at the start of the walk: "Total:" and the header's record count,
 // "Start:" and the start time, the state panel cleared, the bar at 0 of `progressTotal`.

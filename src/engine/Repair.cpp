@@ -450,12 +450,13 @@ inline void RepairPass::OpenTarget() {
 }
 
 inline void RepairPass::StartRange() {
-    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
                                 s_.ChkCQntRec);
     ShowWalkStart(e_, range_.ProgressTotal);
     const bool all = range_.LoadText == "All";
-    if (all && s_.ChkCQntRec == 0 && e_.Hdr.RecCount > e_.Hdr.RecCountBySize) {
-        fillers_ = static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecCountBySize, 0);
+    // Fillers stand for records entirely missing; one the file cuts short is kept (completed).
+    if (all && s_.ChkCQntRec == 0 && e_.Hdr.RecCount > e_.Hdr.RecordsInFile()) {
+        fillers_ = static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecordsInFile(), 0);
     } else if (all && s_.ChkCQntRec == 2) {
         fillers_ = 1;
     }
@@ -473,7 +474,7 @@ inline void RepairPass::StartRange() {
 // said to go to the rejected-records file. Without a shape count every record stays as it is.
 inline void RepairPass::PlanShapeRecords() {
     constexpr int RealQuantityInFile = 1;
-    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecCountBySize, s_.NrLogRecSkip, s_.NrLogRecLoad,
+    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
                                 RealQuantityInFile);
     fillers_ = 0;
     const MessageCatalogue& texts = e_.Catalogue();
@@ -521,9 +522,10 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
     std::string_view record = reader_.RecordView(k);
     if (record.empty()) {
         reader_.ReadField(1, k);
-        // Every record of the range lies inside the data area the header check measured; one that
-        // cannot be read whole means the file failed or changed under the pass.
-        if (reader_.ReadStatus() != RecordReader::TReadStatus::Whole) throw TInputFailure{k};
+        // Every record of the range lies inside the data area the header check measured (the one
+        // it ends inside of comes completed); one that cannot be read so means the file failed or
+        // changed under the pass.
+        if (!RecordWalkable(reader_.ReadStatus())) throw TInputFailure{k};
         record = reader_.CurRecord();
     }
     const char first = record.front();

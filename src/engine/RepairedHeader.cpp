@@ -63,7 +63,7 @@ std::int32_t SourceAreaLength(std::int32_t hdrLen, int fieldCount) {
 int RepairedVersionByte(const THeaderSource& source, const TLayoutOptions& o) {
     VersionChoice c;
     c.versionByte = source.VersionByte;
-    c.isVfp = source.IsVfp;
+    c.isVfp = source.IsVfp && IsVfpVersion(source.VersionByte);
     c.standardHeader = o.ExclBit1;
     c.vfpToPlain = o.ExclBit2;
     c.plainToVfp = o.ExclBit3;
@@ -164,7 +164,7 @@ bool RepairHeaders::ReadHeaderSource(THeaderSource& source) const {
     source.HdrLen = e_.Hdr.HdrLen;
     source.FieldCount = SourceFieldCount();
     source.IsVfp = e_.Hdr.IsVfp;
-    source.VersionByte = e_.Hdr.VersionByte;
+    source.VersionByte = e_.VersionByteToKeep();
     source.Area.assign(static_cast<std::size_t>(SourceAreaLength(source.HdrLen, source.FieldCount)), 0);
     if (e_.Input() == nullptr || e_.Input()->readAt(0, source.Area.data(), source.Area.size()) < 0)
         return false;

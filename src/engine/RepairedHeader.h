@@ -48,7 +48,9 @@ struct THeaderSource {
     std::int32_t HdrLen = 0;         // HL, as the header check capped it
     int FieldCount = 0;              // the source's own descriptors
     bool IsVfp = false;
-    int VersionByte = 0;  // as the header check read it (0x30 for a header read as Visual FoxPro)
+    // As the header check read it (0x30 for a header read as Visual FoxPro), or the file's own
+    // plain byte that such a header keeps when it fits the fields.
+    int VersionByte = 0;
 };
 
 struct TSupplementaryField {

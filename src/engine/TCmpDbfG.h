@@ -56,7 +56,10 @@ struct THdrState {
     bool HdrFatal = false;
     std::uint8_t UpdYear = 0, UpdMonth = 0, UpdDay = 0;
     std::int32_t RecCount = 0;
-    std::int32_t RecCountBySize = 0;
+    std::int32_t RecCountBySize = 0;  // whole records in the data area
+    // The data area ends inside record RecCountBySize + 1 (bytes after the whole records that are
+    // not the end-of-file mark): that record is kept, its missing bytes read as blanks.
+    bool LastRecordCut = false;
     std::int32_t HdrLen = 0;
     std::int32_t CompHdrLen = 0;
     std::int32_t RecLen = 0;
@@ -69,6 +72,9 @@ struct THdrState {
     std::string PadBeforeLast;
     std::string PadAfterRec;
     std::string BlankRecord;
+
+    // The records the file holds: the whole ones and the one it cuts short.
+    std::int32_t RecordsInFile() const { return RecCountBySize + (LastRecordCut ? 1 : 0); }
 };
 
 struct TFldEntry {
@@ -291,6 +297,7 @@ private:
     void ReadHeaderValues(bool classify);
     void ReadDescriptors();
     void DeriveLengthsAndSizes();
+    bool DataAreaEndsInsideARecord();
     bool HeaderUnusable() const;
     bool LooksLikeVfpWithWrongVersion() const;
     void PreparePane();
@@ -343,6 +350,8 @@ private:
     void ReportHeaderBrief(const std::string& operation);
     void ReportFatalHeader(const std::string& operation);
     void NewTypeByte();
+    // The version byte a repaired file starts from, before any conversion option.
+    int VersionByteToKeep() const;
 
     // The line a data pass prints when the input fails under it (key "ReadErr" of "Other").
     std::string ReadFailureLine(std::int32_t k) const;

@@ -199,7 +199,7 @@ TEST(HeaderReport, VisualFoxProHeaderBehindAPlainVersionByteIsReadAgainAsVisualF
     const Lines expected = Joined({run.Title("19"),
                                    "H26",
                                    Label("27") + "   V03",
-                                   "H28<^M>48^> V30",
+                                   "H28V03",  // a listed byte that fits the fields is kept
                                    Value("02", "15.01.2024"),
                                    Value("03", "10"),
                                    Value("04", "392"),

@@ -20,6 +20,7 @@ namespace {
 
 using repair_test::RepairRun;
 using repair_test::SetupKeys;
+using repair_test::TableView;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::string Script = std::string(TABRELO_SOURCE_DIR) + "/tests/engine/interop_read_dbf.py";
@@ -193,6 +194,54 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
     }
 }
 
+// A header that counts too many or too few records, and a file that ends inside its last record:
+// repaired with the real quantity, each copy reads as the records the source holds, the cut one
+// with the bytes that survived (the fields past the cut empty).
+TEST(InteropDbfread, WrongRecordCountsAndACutLastRecordReadAsTheSourceHoldsThem) {
+    if (ReaderPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread; "
+                        "scripts/test installs it)";
+    }
+    const auto fiveRecords = [] {
+        DbfBuilder b = People();
+        for (const char* name : {"Ann", "Bob", "Cid", "Dan", "Eve Adams"})
+            b.record({name, "20240115", "1.50", "T"});
+        return b;
+    };
+    const std::vector<std::string> whole = {"2024-01-15", "1.5", "True"};
+    Rows five;
+    for (const char* name : {"Ann", "Bob", "Cid", "Dan", "Eve Adams"}) {
+        five.push_back({name});
+        five.back().insert(five.back().end(), whole.begin(), whole.end());
+    }
+    Rows cut(five.begin(), five.begin() + 4);
+    cut.push_back({"Eve Ad", "None", "None", "None"});
+    DbfBuilder tooHigh = fiveRecords();
+    tooHigh.recordCount(7);
+    DbfBuilder tooLow = fiveRecords();
+    tooLow.recordCount(4);
+    DbfBuilder cutShort = fiveRecords();
+    cutShort.noEndOfFile().truncateTo(cutShort.computedHeaderLength() + 4 * 26 + 7);
+    const std::vector<std::pair<const char*, DbfBuilder>> sources = {
+        {"count too high", tooHigh}, {"count too low", tooLow}, {"cut last record", cutShort}};
+    const std::vector<Rows> expected = {five, five, cut};
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        SCOPED_TRACE(sources[i].first);
+        RepairRun real;
+        real.repair(sources[i].second.build(), {{"ChkCQntRec", "1"}});
+        ASSERT_FALSE(real.engine.PassResult().repair.failed);
+        EXPECT_EQ(ReadWithDbfread(real.engine.RepairTarget(), false), Json(5, PeopleFields, expected[i]));
+
+        RepairRun onePlus;  // one blank record more, as asked
+        onePlus.repair(sources[i].second.build(), {{"ChkCQntRec", "2"}});
+        ASSERT_FALSE(onePlus.engine.PassResult().repair.failed);
+        std::vector<std::string> rows;
+        for (const std::vector<std::string>& row : expected[i]) rows.push_back(List(row));
+        rows.push_back(List({"", "None", "0.0", "False"}));  // the blank-record template
+        EXPECT_EQ(RowsWithDbfread(onePlus.engine.RepairTarget()), rows);
+    }
+}
+
 // Tables another writer made with memo files (dBASE III with .DBT, FoxPro 2 with .FPT, Visual FoxPro
 // with nullable fields and .FPT) pass the checks, memo pointers included, and read the same after a repair in
 // place: every memo text as before.
@@ -210,6 +259,7 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         ASSERT_EQ(WriteMemoTables(r.dataDir), "");
         const std::string before = ReadWithDbfread(r.table(), false);
         ASSERT_NE(before.find("line 039 of a long memo"), std::string::npos) << before;
+        const std::string sourceBytes = TempDir::read(r.table());
         r.writeSettings(checks);
         r.repair();
         ASSERT_FALSE(r.engine.PassResult().repair.failed);
@@ -217,7 +267,55 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         EXPECT_EQ(r.engine.PassResult().header.nameErrors + r.engine.PassResult().header.typeErrors, 0);
         EXPECT_EQ(r.engine.PassResult().records.faults, 0);
         EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
+        // The version byte (0x83, FoxPro 2's 0xF5 over the extra header area, 0x30) and every header
+        // byte after the record length stay as the writer made them.
+        const std::string repaired = TempDir::read(r.table());
+        const TableView source{sourceBytes};
+        ASSERT_GE(repaired.size(), source.hdrLen());
+        EXPECT_EQ(repaired[0], sourceBytes[0]);
+        EXPECT_EQ(repaired.substr(8, source.hdrLen() - 8), sourceBytes.substr(8, source.hdrLen() - 8));
     }
+}
+
+// A Visual FoxPro version byte over a plain-size header (read as plain): the 4-byte memo pointers
+// are block numbers all the same, so every memo text survives the repair.
+TEST(InteropDbfread, FourBytePointersUnderAPlainSizeHeaderKeepTheirMemos) {
+    if (ReaderPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread; "
+                        "scripts/test installs it)";
+    }
+    const auto bigEndian = [](std::uint32_t v) {
+        std::string out;
+        for (int i = 3; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    const auto binary = [](std::uint32_t v) {
+        std::string out;
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string fpt(512, '\0');  // block size 64: the memos in blocks 8 and 9
+    fpt[7] = 64;
+    for (const std::string memo : {"first memo", "second"}) {
+        std::string block = bigEndian(1) + bigEndian(static_cast<std::uint32_t>(memo.size())) + memo;
+        block.resize(64, '\0');
+        fpt += block;
+    }
+    fpt.replace(0, 4, bigEndian(10));
+    DbfBuilder table;
+    table.version(0x30).backlink(false).field("NAME", 'C', 3).field("NOTES", 'M', 4);
+    table.rawRecord(" Ann" + binary(8)).rawRecord(" Bob" + binary(0)).rawRecord(" Cid" + binary(9));
+
+    RepairRun r;
+    RepairRun::WriteFile(r.dataDir + "/T.FPT", fpt);
+    r.writeTable(table.build());
+    const std::string before = ReadWithDbfread(r.table(), false);
+    ASSERT_NE(before.find("second"), std::string::npos) << before;
+    r.writeSettings({{"ChkMemoEr", "Y"}, {"ErInMemo", "3"}});
+    r.repair();
+    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    EXPECT_EQ(r.engine.PassResult().records.faults, 0);
+    EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), before);
 }
 
 // Every table file a repair writes opens in the peer reader with its memo file, each memo text as

@@ -177,16 +177,40 @@ TEST(MemoCheck, VisualFoxProPointersAgainstAnFptFile) {
          {1, 7},
          {Head(1), line(1, " INHEADER 1"), Head(2), line(7, " INHEADER 7")}},
         {"memo file cut short", cut, {8, 9}, {Head(2), line(9, " CUT 9")}},
-        {"no memo file", "", {8, 0}, {Head(1), line(8, " NOFILE 8")}},
+        {"no memo file: the pointers are kept", "", {8, 0, 4000000000U}, {}},
         {"no block size", WithoutBlockSize(fpt), {8}, {Head(1), line(8, " NOSIZE 8")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoRun r;
         if (!c.memo.empty()) r.memo(".FPT", c.memo);
-        r.check(VfpTable(c.pointers), MemoOn);
+        const Lines lines = r.check(VfpTable(c.pointers), MemoOn);
         EXPECT_EQ(r.findings(), c.findings);
         EXPECT_EQ(r.engine.PassResult().records.faults, static_cast<long long>(c.findings.size() / 2));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "MEMO UNCHECKED"), c.memo.empty() ? 1 : 0);
+    }
+}
+
+// A memo field 4 bytes wide holds a binary block number whatever the header's layout: a Visual
+// FoxPro version byte over a plain-size header (read as plain) and a plain byte alike.
+TEST(MemoCheck, FourBytePointersAreBinaryUnderAnyLayout) {
+    const std::string fpt = Fpt({"first", std::string(100, 'x')});
+    const std::string none = Shown(std::string(4, '\0'));
+    for (const std::uint8_t version : {std::uint8_t{0x30}, std::uint8_t{0xF5}}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        DbfBuilder b;
+        b.version(version).backlink(false).field("NAME", 'C', 3).field("NOTES", 'M', 4);
+        for (std::uint32_t p : {8U, 0U, 9U, 11U}) b.rawRecord(" Ann" + Binary(p));
+        MemoRun r;
+        r.memo(".FPT", fpt);
+        r.check(b.build(), MemoOn);
+        EXPECT_FALSE(r.engine.Header().IsVfp);
+        EXPECT_EQ(r.findings(),
+                  (Lines{Head(4), FieldLine(2, Shown(Binary(11)), " MEMO 3 NEW[" + none + "] PASTEND 11")}));
+
+        r.repair(b.build(), MemoOn);
+        EXPECT_EQ(r.repaired().records(), (std::vector<std::string>{" Ann" + Binary(8), " Ann" + Binary(0),
+                                                                    " Ann" + Binary(9), " Ann" + Binary(0)}));
     }
 }
 
@@ -271,11 +295,19 @@ TEST(MemoCheck, RepairWritesTheEmptyPointerAndCountsIt) {
     EXPECT_EQ(vfp.repaired().records(),
               (std::vector<std::string>{" Ann" + Binary(8), " Ann" + Binary(0), " Ann" + Binary(0)}));
 
-    MemoRun plain;  // no memo file at all: every non-empty pointer goes
-    plain.repair(PlainTable({"         1", "", "  2"}), MemoOn);
-    EXPECT_EQ(plain.engine.PassResult().records.faults, 2);
-    for (const std::string& record : plain.repaired().records())
-        EXPECT_EQ(record.substr(4), std::string(10, ' '));
+    // No memo file at all: every pointer that is a number stays, as the memo file may turn up
+    // again; one line says they went unchecked. A pointer that is no number goes all the same.
+    MemoRun plain;
+    const Lines lines = plain.repair(PlainTable({"         1", "", "  2", "1x"}), MemoOn);
+    EXPECT_EQ(plain.engine.PassResult().records.faults, 1);
+    const auto record = [](std::string pointer) {
+        pointer.resize(10, ' ');
+        return " Ann" + pointer;
+    };
+    EXPECT_EQ(plain.repaired().records(),
+              (std::vector<std::string>{record("         1"), record(""), record("  2"), record("")}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MEMO UNCHECKED"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MEMO MISSING"), 1);
 }
 
 // The record display lists a faulty pointer with its reason and makes the record a faulty one.

@@ -224,6 +224,43 @@ TEST(RecordReader, RecordsCutShortByTheEndOfTheFile) {
     EXPECT_EQ(t.reader.CurValue(), "");
 }
 
+// The table's last record, which the file cuts short, comes whole: its surviving bytes, then
+// blanks; the display still learns how much of it the file held. Any other short record (the file
+// shrank under a pass) stays partial.
+TEST(RecordReader, TheCutLastRecordIsCompletedWithBlanks) {
+    const std::string cut = ShortRecord(3).substr(0, 6);
+    ReaderOfFile t(TableOfShortRecords(2).substr(0, kHeaderLength + 14 * 2) + cut);
+    ASSERT_NE(t.input, nullptr);
+    t.layout(kHeaderLength, 14, {{'C', 10}, {'N', 3}}, "", "");
+    t.hdr.RecCountBySize = 2;
+    t.hdr.LastRecordCut = true;
+
+    for (int pass = 0; pass < 2; ++pass) {  // the block does not hold it: a second read rebuilds it
+        SCOPED_TRACE(pass);
+        t.reader.ReadField(1, 3);
+        EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Completed);
+        EXPECT_EQ(t.reader.CurRecord(), Padded(cut, 14));
+        EXPECT_EQ(t.reader.LengthInFile(), 6u);
+        EXPECT_EQ(t.reader.CurValue(), Padded(cut.substr(1), 10));
+        t.reader.ReadField(2, 3);
+        EXPECT_EQ(t.reader.CurValue(), "   ");
+        EXPECT_EQ(t.reader.RecordView(3), "") << "no view of bytes the block does not hold";
+    }
+    t.reader.ReadField(1, 2);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Whole);
+    EXPECT_EQ(t.reader.LengthInFile(), 14u);
+
+    t.hdr.RecCountBySize = 1;  // the header check measured more than the file now holds
+    t.reader.Forget();
+    t.reader.ReadField(1, 3);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    t.hdr.RecCountBySize = 2;
+    t.hdr.LastRecordCut = false;
+    t.reader.ReadField(1, 3);
+    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    EXPECT_EQ(t.reader.CurRecord(), cut);
+}
+
 TEST(RecordReader, AFailingReadGivesAnEmptyRecordAndIsTriedAgain) {
     ReaderOfFile t(TableOfShortRecords(3));
     ASSERT_NE(t.input, nullptr);

@@ -69,7 +69,11 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("ReadAsPlain", "READ AS PLAIN")
         .key("27", "FOUND")
         .key("49", "WRITES");
-    ini.section("Control DBF File").key("0x03", "plain").key("0x30", "vfp").key("0x83", "memo");
+    ini.section("Control DBF File")
+        .key("0x03", "plain")
+        .key("0x30", "vfp")
+        .key("0x83", "memo")
+        .key("0xF5", "foxpro 2");
     ini.section("Other")
         .key("6", "DELETED")
         .key("7", "\"REC <#1#> \"")
@@ -100,6 +104,7 @@ inline IniBuilder RepairSettings(const SetupKeys& setup, const std::string& back
         .key("76", "LEFT OUT <#1#>")
         .key("77", "WRITTEN <#1#> FROM <#2#> TO <#3#>")
         .key("MemoMissing", "MEMO MISSING")
+        .key("MemoUnchecked", "MEMO UNCHECKED")
         .key("MemoCopyErr", "MEMO COPY FAILED <#1#> AS <#2#>")
         .key("MemoPtr", "\" MEMO <#1#> NEW[<#2#>]\"")
         .key("MemoNoFile", "\" NOFILE <#1#>\"")

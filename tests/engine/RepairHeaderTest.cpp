@@ -40,6 +40,15 @@ DbfBuilder Vfp9() {
     return b;
 }
 
+// A FoxPro 2 table (memo fields 10 bytes wide) as some writers make it: with the header area of
+// Visual FoxPro after the descriptors, which a reader finds by the header length.
+DbfBuilder FoxPro2WithArea(std::uint8_t version = 0xF5, char memoType = 'M', unsigned memoLength = 10) {
+    DbfBuilder b;
+    b.version(version).backlink(true).field("NAME", 'C', 6).field("NOTES", memoType, memoLength);
+    b.rawRecord(" Ann   " + std::string(memoLength, ' ')).rawRecord(" Bob   " + std::string(memoLength, ' '));
+    return b;
+}
+
 // CmbBoxNT values choosing each entry of the test settings' "Ctrl DBF Fi CB".
 const char* Choose03 = "0";
 const char* Choose30 = "1";
@@ -121,6 +130,42 @@ TEST(RepairHeader, LayoutsAndVersionBytes) {
          {{"ExclBit2", "Y"}},
          Three()},
         {"Visual FoxPro 9 fields and the null flags kept byte for byte", Vfp9(), {}, Vfp9()},
+        {"FoxPro 2 byte over the Visual FoxPro area kept, area and all",
+         FoxPro2WithArea(),
+         {},
+         FoxPro2WithArea()},
+        {"plain byte without memo fields over the area kept",
+         Three(0x03).backlink(true),
+         {},
+         Three(0x03).backlink(true)},
+        {"FoxPro 2 byte over the area made Visual FoxPro on request",
+         FoxPro2WithArea(),
+         {{"ExclBit3", "Y"}},
+         FoxPro2WithArea(0x30)},
+        {"FoxPro 2 byte over the area made plain on request keeps its byte",
+         FoxPro2WithArea(),
+         {{"ExclBit2", "Y"}},
+         FoxPro2WithArea().backlink(false)},
+        {"FoxPro 2 byte over the area takes a chosen plain type",
+         FoxPro2WithArea(),
+         {{"ExclBit4", "Y"}, {"CmbBoxNT", Choose83}},
+         FoxPro2WithArea(0x83)},
+        {"a 4-byte memo field contradicts a FoxPro 2 byte",
+         FoxPro2WithArea(0xF5, 'M', 4),
+         {},
+         FoxPro2WithArea(0x30, 'M', 4)},
+        {"memo fields contradict a byte without the memo mark",
+         FoxPro2WithArea(0x03),
+         {},
+         FoxPro2WithArea(0x30)},
+        {"an integer field contradicts a plain byte",
+         FoxPro2WithArea(0xF5, 'I', 4),
+         {},
+         FoxPro2WithArea(0x30, 'I', 4)},
+        {"a byte the settings do not list becomes Visual FoxPro over the area",
+         FoxPro2WithArea(0xE5),
+         {},
+         FoxPro2WithArea(0x30)},
         {"names written back cleaned",
          DbfBuilder().field("name", 'C', 6).field("AB-C", 'N', 3).record({"x", "1"}),
          {},
@@ -141,8 +186,10 @@ TEST(RepairHeader, LayoutsAndVersionBytes) {
 // layout options, chosen types and source bytes.
 TEST(RepairHeader, FileGetsTheVersionByteTheReportNames) {
     const char* choices[] = {Choose03, Choose30, Choose83, Choose31};
-    const std::uint8_t sources[] = {0x03, 0x83, 0x30, 0x32, 0x04};
-    for (const std::uint8_t source : sources) {
+    const std::vector<DbfBuilder> sources = {Three(0x03), Three(0x83), Three(0x30),
+                                             Three(0x32), Three(0x04), FoxPro2WithArea()};
+    for (const DbfBuilder& table : sources) {
+        const int source = static_cast<unsigned char>(table.build()[0]);
         for (int options = 0; options < 16; ++options) {
             for (const char* choice : choices) {
                 for (const bool group : {false, true}) {
@@ -150,10 +197,10 @@ TEST(RepairHeader, FileGetsTheVersionByteTheReportNames) {
                     for (int bit = 0; bit < 4; ++bit)
                         setup.push_back(
                             {"ExclBit" + std::to_string(bit + 1), (options >> bit & 1) ? "Y" : "N"});
-                    SCOPED_TRACE(testing::Message() << "source " << int{source} << " options " << options
+                    SCOPED_TRACE(testing::Message() << "source " << source << " options " << options
                                                     << " choice " << choice << " group " << group);
                     RepairRun r;
-                    r.repair(Three(source).build(), setup, group);
+                    r.repair(table.build(), setup, group);
                     ASSERT_FALSE(r.engine.PassResult().repair.failed);
                     EXPECT_EQ(r.repaired().version(), r.engine.Header().NewVersionByte);
                 }

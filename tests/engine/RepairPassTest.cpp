@@ -3,6 +3,7 @@
 // rewrites), the stamped names and the repair in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -194,6 +195,82 @@ TEST(RepairPass, FillerRecordsCompleteTheCount) {
         EXPECT_EQ(
             out.record(c.written - c.fillers),
             PeopleTable().makeRecord(' ', {"N" + std::to_string(c.recordsInFile - 1), "20240101", "T"}));
+    }
+}
+
+// A file that ends inside its last record keeps that record: the bytes that survived, completed
+// with blanks, checked like any other (the date the cut reached is faulty, the name is not). Fillers
+// stand only for records entirely missing. The data check judges the same record the repair writes.
+TEST(RepairPass, TheRecordTheFileEndsInsideIsKeptCompleted) {
+    struct Case {
+        const char* chkCQntRec;
+        std::uint32_t headerCount;
+        std::uint32_t written;  // the kept cut record is record 5; fillers after it
+    };
+    const std::vector<Case> cases = {
+        {"0", 5, 5}, {"1", 5, 5}, {"2", 5, 6}, {"0", 7, 7},
+        {"1", 7, 5}, {"2", 7, 6}, {"1", 4, 5}, {"0", 4, 4},
+    };
+    const SetupKeys checks = {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"FrmDatIncl", "19000101"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ChkCQntRec ") + c.chkCQntRec + " header count " +
+                     std::to_string(c.headerCount));
+        DbfBuilder source = PeopleTable();
+        for (int k = 1; k <= 5; ++k) source.record({"N" + std::to_string(k), "20240101", "T"});
+        const std::size_t recordsStart = source.computedHeaderLength();
+        source.recordCount(c.headerCount).noEndOfFile().truncateTo(recordsStart + 4 * 20 + 15);
+        SetupKeys setup = checks;
+        setup.push_back({"ChkCQntRec", c.chkCQntRec});
+
+        RepairRun r;
+        std::vector<std::pair<std::int32_t, int>> repairFindings, checkFindings;
+        r.engine.OnFinding = [&](const TFieldFinding& f) {
+            repairFindings.push_back({f.Record, f.FieldNumber});
+        };
+        r.repair(source.build(), setup);
+        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        const TableView out = r.repaired();
+        ASSERT_EQ(out.count(), c.written);
+        EXPECT_EQ(out.bytes.size(), out.expectedSize());
+        for (std::size_t k = 1; k <= 4; ++k)
+            EXPECT_EQ(out.record(k),
+                      PeopleTable().makeRecord(' ', {"N" + std::to_string(k), "20240101", "T"}));
+        const bool cutKept = c.headerCount >= 5 || std::string(c.chkCQntRec) != "0";
+        if (cutKept) {
+            EXPECT_EQ(out.record(5).substr(0, 11), " N5        ");
+        }
+        const std::string blank = " " + std::string(10, ' ') + "19000101" + "F";
+        for (std::size_t k = cutKept ? 6 : 5; k <= c.written; ++k) EXPECT_EQ(out.record(k), blank) << k;
+        const bool dateOfCutFound = std::find(repairFindings.begin(), repairFindings.end(),
+                                              std::make_pair(5, 2)) != repairFindings.end();
+        EXPECT_EQ(dateOfCutFound, cutKept);
+        EXPECT_EQ(std::count(repairFindings.begin(), repairFindings.end(), std::make_pair(5, 1)), 0);
+
+        r.engine.OnFinding = [&](const TFieldFinding& f) {
+            checkFindings.push_back({f.Record, f.FieldNumber});
+        };
+        r.engine.OpenDbf(r.table());
+        r.engine.CheckData();
+        r.engine.CloseDbf();
+        EXPECT_EQ(checkFindings, repairFindings);
+    }
+}
+
+// Bytes after the whole records that hold no record: the end-of-file mark (with anything after
+// it) and zero bytes. Nothing is added for them.
+TEST(RepairPass, BytesAfterTheRecordsThatAreNoRecordAddNone) {
+    const std::vector<std::pair<const char*, std::string>> tails = {
+        {"end mark", "\x1A"},
+        {"end mark and more", std::string("\x1A") + " N9  "},
+        {"zeros", std::string(7, '\0')}};
+    for (const auto& [name, tail] : tails) {
+        SCOPED_TRACE(name);
+        DbfBuilder source = PeopleTable();
+        source.record({"Ann", "20240101", "T"}).record({"Bob", "20240101", "F"}).noEndOfFile();
+        RepairRun r;
+        r.repair(source.build() + tail, {{"ChkCQntRec", "1"}});
+        EXPECT_FALSE(r.engine.Header().LastRecordCut);
+        EXPECT_EQ(r.repaired().count(), 2u);
     }
 }
 

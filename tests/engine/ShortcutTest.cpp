@@ -186,7 +186,7 @@ public:
           checks_(EngineTestAccess::Checks(engine)) {}
 
     void Run() {
-        const TRecordRange range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecCountBySize,
+        const TRecordRange range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecordsInFile(),
                                                       s_.NrLogRecSkip, s_.NrLogRecLoad, s_.ChkCQntRec);
         EngineTestAccess::ShowingErrors(e_) = true;
         EngineTestAccess::WalkCounts(e_).faults = EngineTestAccess::WalkCounts(e_).faultyRecords =
