@@ -22,7 +22,6 @@
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
 #include "engine/TCmpDbfG.h"
-#include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
 #include "platform/Text.h"
@@ -36,18 +35,6 @@
 namespace tabrelo {
 
 namespace {
-
-// The engine's message box, on standard error.
-class StderrDialogs final : public Dialogs {
-public:
-    explicit StderrDialogs(std::FILE* err) : err_(err) {}
-    void messageBox(const std::string& title, const std::string& text) override {
-        std::fprintf(err_, "%s: %s\n", LineAsWritten(title).c_str(), LineAsWritten(text).c_str());
-    }
-
-private:
-    std::FILE* err_;
-};
 
 // One page of the window: its pane, colouring component and the sink the commands write to.
 struct Page {
@@ -96,7 +83,6 @@ public:
           format_(ChosenFormat(options)),
           outputIsTerminal_(IsTerminal(out)),
           status_(err, IsTerminal(err)),
-          dialogs_(err),
           engine_(ExeFolder()) {}
 
     int Run();
@@ -124,7 +110,6 @@ private:
     OutputFormat format_;
     bool outputIsTerminal_;
     TerminalStatusLine status_;
-    StderrDialogs dialogs_;
     WindowState state_;
     SettingsLocation location_;
     TCmpDbfG engine_;
@@ -224,7 +209,8 @@ CommandOutputs CliRun::Outputs() {
     // that cannot be opened would print the not-open line a second time.
     outputs.fieldList = nullptr;
     outputs.pump = pump_.get();
-    outputs.dialogs = &dialogs_;
+    // No message boxes: whatever the engine would show in one is a line of the report, said once.
+    outputs.dialogs = nullptr;
     outputs.recodingTable = recodingTable_.IsOpen() ? &recodingTable_ : nullptr;
     return outputs;
 }
@@ -252,12 +238,14 @@ int CliRun::SingleExitStatus(CommandResult result) {
                        ? ExitFaults
                        : ExitClean;
         case CliCommand::Check:
-            return o.headerFatal || o.dataErrors > 0 ? ExitFaults : ExitClean;
+            if (o.readFailed) return ExitFailure;
+            return o.headerFatal || o.dataErrors > 0 || o.missingRecords > 0 ? ExitFaults : ExitClean;
         case CliCommand::Repair:
             if (o.headerFatal) return ExitFaults;
             if (!o.repairOutput) return ExitFailure;
             return o.dataErrors > 0 || o.rejectedRecords > 0 ? ExitFaults : ExitClean;
         case CliCommand::Show:
+            if (o.readFailed) return ExitFailure;
             return o.headerFatal || o.shownRecordFaulty ? ExitFaults : ExitClean;
         default:
             return ExitFailure;

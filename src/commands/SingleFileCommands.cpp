@@ -139,6 +139,8 @@ void SingleFileCommands::TakeOutcome(const TPassResult& result) {
     outcome_.rejectedRecords = result.repair.rejected;
     outcome_.repairOutput = lastRepairOutput_;
     outcome_.shownRecordFaulty = result.shownRecordFaulty;
+    outcome_.readFailed = result.records.readFailed;
+    outcome_.missingRecords = result.records.missing;
     // Only the single-file verbs come here; the group run takes its passes' failures itself.
     outcome_.logFailed = !engine_.TakeLogFailures().empty();
 }

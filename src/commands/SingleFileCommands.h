@@ -53,6 +53,8 @@ struct PassOutcome {
     bool repairOutput = false;       // the repair wrote its file into the backup folder
     bool shownRecordFaulty = false;  // the record display showed a fault in its record
     bool logFailed = false;          // the pass's log file could not be written (none was left)
+    bool readFailed = false;         // a record of the range could not be read: the pass ended there
+    long long missingRecords = 0;    // records the header counts that the file does not hold
 };
 
 enum class CommandResult {

@@ -107,6 +107,8 @@ inline void DataCheckPass::Begin() {
     e_.StopFlag = false;
     e_.ShowingErrors = true;
     e_.StartTime = LocalNow();
+    e_.WalkCounts.missing = 0;
+    e_.WalkCounts.readFailed = false;
     if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
         e_.outputs_.ParsCmpG->ClearPane();
 }
@@ -123,6 +125,10 @@ inline void DataCheckPass::StartWalk() {
     e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = w_.range.RecsNotDone;
+    // Records the header counts beyond the end of the file: a fault of the structure, whichever of
+    // the two counts the walk follows.
+    e_.WalkCounts.missing =
+        std::max<long long>(static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecCountBySize, 0), 0);
     for (const TFldEntry& field : e_.Fields) {
         if (IsCheckedType(field.Type, s_.ChkMemoEr))
             (field.Type == 'C' ? charGates_ : otherGates_).push_back(checks_.GateOf(field));
@@ -149,6 +155,7 @@ inline void DataCheckPass::Walk() {
             e_.AddLine(e_.ReadFailureLine(record));
             Panel(PassPanel::State, Decimal(k - 1) + StopStateText);
             w_.end = WalkEnd::InputFailed;
+            e_.WalkCounts.readFailed = true;
             return;
         }
         CheckRecord(record);
@@ -235,6 +242,9 @@ inline void DataCheckPass::Close() {
         Panel(PassPanel::State, EndStateText);
     }
     Panel(PassPanel::Current, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
+    // Records of the requested range that the file does not hold were not checked either.
+    const long long inFile = std::max<long long>(static_cast<long long>(range.Last) - range.First + 1, 0);
+    e_.WalkCounts.notDone = range.RecsNotDone + std::max<long long>(range.ProgressTotal - inFile, 0);
     e_.AddLine(e_.Catalogue().IniText("File Header", "18"));
     const bool empty = range.Last < range.First;
     const std::string first = empty ? "0" : Decimal(range.First);

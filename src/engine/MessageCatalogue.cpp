@@ -29,6 +29,12 @@ std::string MessageCatalogue::IniText(const std::string& section, const std::str
     return IniTextIn(iniFileName_, section, key);
 }
 
+std::string MessageCatalogue::TextOr(const std::string& section, const std::string& key,
+                                     const std::string& fallback) const {
+    const std::string text = IniText(section, key);
+    return IsUsableCodeText(text) ? text : fallback;
+}
+
 std::string MessageCatalogue::IniTextIn(const std::string& iniFileName, const std::string& section,
                                         const std::string& key) {
     std::string value;

@@ -19,6 +19,8 @@ public:
         : iniFileName_(iniFileName), settings_(settings), dateFormat_(dateFormat) {}
 
     std::string IniText(const std::string& section, const std::string& key) const;
+    // The text, or `fallback` when the settings file lacks the key (a file older than the text).
+    std::string TextOr(const std::string& section, const std::string& key, const std::string& fallback) const;
     // IniText of the settings file `iniFileName`, for a reader that holds no catalogue.
     static std::string IniTextIn(const std::string& iniFileName, const std::string& section,
                                  const std::string& key);

@@ -43,7 +43,10 @@ std::string PassLog::FileTimeStamp(const DateTime& moment) { return FileNameStam
 
 std::string PassLog::LogFilePath(const std::string& logFolder, const std::string& table, char kind,
                                  const DateTime& moment) {
-    return MessageCatalogue::DirSlash(logFolder) + TableStem(table) + FileTimeStamp(moment) + kind + ".Log";
+    const std::string tail = FileTimeStamp(moment) + kind + ".Log";
+    // A stem as long as the name limit leaves room for the stamp, the kind and the extension.
+    const std::string stem = CutAtCharacter(TableStem(table), MaxFileNameBytes - tail.size());
+    return MessageCatalogue::DirSlash(logFolder) + stem + tail;
 }
 
 void PassLog::SaveLog(ReportSink* pane, const std::string& logFolder, const std::string& table, char kind) {

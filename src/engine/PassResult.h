@@ -28,6 +28,8 @@ struct TRecordCounts {
     long long overAcceptedCode = 0;  // records whose worst fault is above the accepted code (RecsOverMax)
     long long deletedLeftOut = 0;    // deleted records passed over (DelRecsCount)
     long long notDone = 0;           // records of the table the walk did not reach (RecsNotDone)
+    long long missing = 0;           // data check: records the header counts that the file does not hold
+    bool readFailed = false;         // data check, record display: a record of the range could not be read
 };
 
 // What the repair wrote, or why it wrote nothing.

@@ -95,6 +95,7 @@ inline void RecordListing::Run(std::int32_t r) {
         reader_.ReadField(i, shown);
         if (reader_.ReadStatus() == RecordReader::TReadStatus::Failed) {
             e_.AddLine(e_.ReadFailureLine(shown));
+            e_.WalkCounts.readFailed = true;
             return;
         }
         if (i == 1) e_.AddLine(RecordLine(shown, note));
@@ -185,6 +186,7 @@ inline std::string RecordListing::UncheckedLine(int i) const {
 TPassResult TCmpDbfG::ShowRecord() {
     TipOperS = OpShowRecord;
     ShownRecordFaulty = false;
+    WalkCounts.readFailed = false;
     CheckHeader(OpShowRecord);
     if (!Hdr.HdrFatal && FileOpen) {
         AddLine(catalogue_.TitleLine("17", CurFileName));

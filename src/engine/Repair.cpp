@@ -57,6 +57,13 @@ namespace tabrelo {
 namespace {
 
 constexpr const char* StopStateText = "  Stop of Repair";
+// Texts newer than some settings files ("Other" keys); a file that lacks one gets these.
+constexpr const char* RejectWriteFailureKey = "RejectWriteErr";
+constexpr const char* RejectWriteFailureFallback =
+    "The rejected-records file could not be written: <#1#>; the table is unchanged and no repaired file was "
+    "kept.";
+constexpr const char* NameCutFallback =
+    "The name of <#1#> is too long for the backup folder <#2#>; the files written there take it shortened.";
 constexpr const char* EndStateText = "End Repair";
 // Output is collected and written in pieces of up to 64000 bytes; before a record is added the
 // pending bytes go out when fewer than 16 bytes of room would be left. A record longer than the
@@ -68,7 +75,9 @@ constexpr std::size_t BufferMargin = 16;
 struct TInputFailure {
     std::int32_t record = 0;
 };
-struct TOutputFailure {};
+struct TOutputFailure {
+    bool rejectFile = false;  // the rejected-records file failed, not the repaired table
+};
 struct TLayoutFailure {};
 
 enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
@@ -79,8 +88,12 @@ enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
 class OutputFile {
 public:
     OutputFile() = default;
-    OutputFile(std::string path, std::unique_ptr<ByteStream> stream, std::size_t recordLength)
-        : path_(std::move(path)), stream_(std::move(stream)), recordLength_(recordLength) {
+    OutputFile(std::string path, std::unique_ptr<ByteStream> stream, std::size_t recordLength,
+               bool rejectFile = false)
+        : path_(std::move(path)),
+          stream_(std::move(stream)),
+          recordLength_(recordLength),
+          rejectFile_(rejectFile) {
         capacity_ = std::max(StandardBufferSize, recordLength + BufferMargin);
         pending_ = std::make_unique<char[]>(capacity_);
     }
@@ -118,7 +131,7 @@ public:
     void StartAt(std::int64_t offset) { offset_ = offset; }
     void Flush() {
         if (size_ == 0) return;
-        if (!stream_->writeAt(offset_, pending_.get(), size_)) throw TOutputFailure{};
+        if (!stream_->writeAt(offset_, pending_.get(), size_)) throw TOutputFailure{rejectFile_};
         offset_ += static_cast<std::int64_t>(size_);
         size_ = 0;
     }
@@ -143,6 +156,7 @@ private:
     std::string path_;
     std::unique_ptr<ByteStream> stream_;
     std::size_t recordLength_ = 0;
+    bool rejectFile_ = false;
     std::size_t capacity_ = 0;
     std::unique_ptr<char[]> pending_;
     std::size_t size_ = 0;
@@ -167,6 +181,7 @@ private:
     bool ChooseNames();
     void RemoveLeftovers();
     bool MakeBackup();
+    bool TableChangedSinceStart();
     NameForCounter StampedNamer() const;
     void GuardedWalk();
     void Walk();
@@ -202,7 +217,7 @@ private:
     std::string ReasonToKeepTable();
     bool OwnerKept(const FileFacts& table);
     void KeepResult(const std::string& reasonKey);
-    void Fail(const std::string& line, const std::string& reasonKey);
+    void Fail(const std::string& line, const std::string& reasonKey, const std::string& failedFile);
     void Discard();
     void CloseLines();
     void Finish();
@@ -358,6 +373,12 @@ inline bool RepairPass::ChooseNames() {
     stamp_ = PassLog::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, {memoSource_, codePage_.Source()});
     const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
+    // Said at the end, with the other lines from before the header check.
+    if (names.StemShortened)
+        leftoverLines_.push_back(MessageCatalogue::ReplFirst(
+            MessageCatalogue::ReplFirst(e_.Catalogue().TextOr("Other", "NameCut", NameCutFallback), "<#1#>",
+                                        fileName_),
+            "<#2#>", folder_));
     e_.RepairOutputs.outputName = FileNameOf(names.Stamped);
     rejectPath_ = names.Rejected;
     if (s_.IndCreCopy) {
@@ -389,9 +410,23 @@ inline bool RepairPass::MakeBackup() {
         return true;
     }
     e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoBackup");
-    e_.AddLine(e_.Catalogue().OtherMsg2("CopyErr", "Other", e_.CurFileName, e_.SourceName));
+    // A table another program wrote to during the copy is said as such: trying again may well work.
+    const bool changed = TableChangedSinceStart();
+    e_.RepairOutputs.notDoneReason =
+        changed
+            ? e_.Catalogue().TextOr("Other", "NoBackupChanged", e_.Catalogue().IniText("Other", "NoBackup"))
+            : e_.Catalogue().IniText("Other", "NoBackup");
+    const std::string copyKey =
+        changed && !e_.Catalogue().TextOr("Other", "CopyChanged", "").empty() ? "CopyChanged" : "CopyErr";
+    e_.AddLine(e_.Catalogue().OtherMsg2(copyKey, "Other", e_.CurFileName, e_.SourceName));
     return false;
+}
+
+// The table is not the file, or not of the size or last-written time, that the pass found.
+inline bool RepairPass::TableChangedSinceStart() {
+    const std::optional<FileFacts> now = e_.Opener().facts(realTable_);
+    return !now || !startFacts_ || now->Device != startFacts_->Device || now->Inode != startFacts_->Inode ||
+           now->Size != startFacts_->Size || now->LastWrite != startFacts_->LastWrite;
 }
 
 inline void RepairPass::GuardedWalk() {
@@ -400,24 +435,33 @@ inline void RepairPass::GuardedWalk() {
         CompleteFiles();
         return;
     } catch (const TInputFailure& failure) {
-        Fail(e_.ReadFailureLine(failure.record), "NoRepair");
-    } catch (const TOutputFailure&) {
-        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.ReadFailureLine(failure.record), "NoRepair", e_.SourceName);
+    } catch (const TOutputFailure& failure) {
+        if (failure.rejectFile)
+            Fail(MessageCatalogue::ReplFirst(
+                     e_.Catalogue().TextOr("Other", RejectWriteFailureKey, RejectWriteFailureFallback),
+                     "<#1#>", rejectPath_),
+                 "NoRepair", rejectPath_);
+        else
+            Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
     } catch (const TLayoutFailure&) {
-        Fail(e_.Catalogue().OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
     } catch (const std::exception&) {
-        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair");
+        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
     }
     Discard();
 }
 
-inline void RepairPass::Fail(const std::string& line, const std::string& reasonKey) {
+// The report says what failed; the message box names the same file (the read table, the repaired
+// table or the rejected-records file).
+inline void RepairPass::Fail(const std::string& line, const std::string& reasonKey,
+                             const std::string& failedFile) {
     end_ = WalkEnd::Failed;
     e_.RepairOutputs.failed = true;
     e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
     e_.AddLine(line);
     if (e_.outputs_.MessageBoxes != nullptr)
-        e_.outputs_.MessageBoxes->messageBox("Error", "File " + e_.SourceName + " Error");
+        e_.outputs_.MessageBoxes->messageBox("Error", "File " + failedFile + " Error");
 }
 
 inline void RepairPass::Walk() {
@@ -720,12 +764,12 @@ inline void RepairPass::RejectRecord(std::string_view record) {
 inline void RepairPass::OpenRejectFile() {
     rejectRecLen_ = headers_.RejectRecordLength();
     TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
-    if (temporary.Stream == nullptr) throw TOutputFailure{};
-    reject_ =
-        OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_));
+    if (temporary.Stream == nullptr) throw TOutputFailure{true};
+    reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_),
+                         true);
     rejectHdrLen_ = headers_.BuildRejectHeader(reject_.Stream());
     if (rejectHdrLen_ < 0) throw TLayoutFailure{};
-    if (rejectHdrLen_ == 0) throw TOutputFailure{};
+    if (rejectHdrLen_ == 0) throw TOutputFailure{true};
     reject_.StartAt(rejectHdrLen_);
 }
 
@@ -770,7 +814,7 @@ inline void RepairPass::CompleteReject() {
     reject_.Flush();
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
     if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
-        throw TOutputFailure{};
+        throw TOutputFailure{true};
     FileOpener& fs = e_.Opener();
     fs.setPermissions(reject_.Path(), permissions_);
     // Never over an existing file: a name taken since the pass began moves on to the next counter.
@@ -778,7 +822,7 @@ inline void RepairPass::CompleteReject() {
         return StampedNames(folder_, fileName_, stamp_, counter).Rejected;
     };
     const TPlacedFile placed = PlaceUnderFreeName(fs, reject_.Path(), rejectedName, std::max(counter_, 0));
-    if (placed.Path.empty()) throw TOutputFailure{};
+    if (placed.Path.empty()) throw TOutputFailure{true};
     reject_.Close();
     rejectPath_ = placed.Path;
     rejectCompleted_ = true;

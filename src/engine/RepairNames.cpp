@@ -8,6 +8,7 @@
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
+#include "platform/Utf8Text.h"
 
 namespace tabrelo {
 
@@ -19,18 +20,32 @@ constexpr int TemporaryAttempts = 1000;
 
 std::string CounterText(int counter) { return counter > 0 ? "_" + std::to_string(counter) : std::string(); }
 
+// What a stamped name adds to the stem at most: the stamp, "_BAD", the largest counter and the
+// extension, or that of a memo or code page file copied beside it when longer (".FPT", ".CPG").
+std::size_t LongestAddition(const std::string& stamp, const std::string& extension) {
+    constexpr std::size_t CompanionExtension = 8;
+    return stamp.size() + std::string("_BAD").size() + CounterText(CounterLimit - 1).size() +
+           std::max(extension.size(), CompanionExtension);
+}
+
+// A temporary file's name: "." + the final name + "." + attempt + TemporarySuffix.
+std::size_t TemporaryAddition() {
+    return 2 + std::to_string(TemporaryAttempts - 1).size() + std::string(TemporarySuffix).size();
+}
+
 }  // namespace
 
 TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
                            const std::string& stamp, int counter) {
     const std::string name = TrimSpaces(fileName);
     const std::size_t dot = name.find('.');
-    const std::string stem = name.substr(0, dot);
+    const std::string fullStem = name.substr(0, dot);
     const std::string extension =
         dot == std::string::npos ? std::string() : name.substr(dot, MaxExtensionLength);
+    const std::string stem = CutAtCharacter(fullStem, MaxFileNameBytes - LongestAddition(stamp, extension));
     const std::string head = folderWithSeparator + stem + stamp;
     const std::string count = CounterText(counter);
-    return {head + count + extension, head + "_BAD" + count + extension};
+    return {head + count + extension, head + "_BAD" + count + extension, stem.size() < fullStem.size()};
 }
 
 int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator, const std::string& fileName,
@@ -49,7 +64,10 @@ int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator,
 }
 
 TCreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target) {
-    const std::string stem = FolderOf(target) + "." + FileNameOf(target) + ".";
+    // The final name is cut where the whole would pass the name limit; the temporary file is known by
+    // its leading "." and its suffix alone.
+    const std::string stem = FolderOf(target) + "." +
+                             CutAtCharacter(FileNameOf(target), MaxFileNameBytes - TemporaryAddition()) + ".";
     for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
         std::string candidate = stem + std::to_string(attempt) + TemporarySuffix;
         if (opener.exists(candidate)) continue;

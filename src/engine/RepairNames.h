@@ -12,6 +12,7 @@
 // tables of one name in a group run) would meet on one name; the counter keeps every earlier
 // output as it is. A table with a memo file or a code page file has it copied beside each of these
 // files under the same stem (ORDERS_261212_053734.FPT), so those names count as taken too.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,18 @@ namespace tabrelo {
 class FileOpener;
 class ByteStream;
 
+// The longest file name most file systems take (bytes; on Windows UTF-16 units, never more).
+inline constexpr std::size_t MaxFileNameBytes = 255;
+
 struct TStampedNames {
     std::string Stamped;
     std::string Rejected;
+    bool StemShortened = false;  // the table's name was too long for the stamped names
 };
 
-// counter 0 gives the plain names.
+// counter 0 gives the plain names. A stem so long that a name with the stamp, "_BAD", a counter and
+// the longest extension would pass MaxFileNameBytes is cut (at a character) so that it fits: the
+// stamp and the extension are kept.
 TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
                            const std::string& stamp, int counter);
 

@@ -49,6 +49,10 @@ void ForEachShownCharacter(std::string_view line, Each each) {
     }
 }
 
+// The longest start of `text` of at most `maxBytes` bytes that does not end inside a character
+// (a file name cut to the system's limit stays a name of whole characters).
+std::string CutAtCharacter(std::string_view text, std::size_t maxBytes);
+
 // The number of characters a line shows (see ForEachShownCharacter).
 std::size_t ShownWidth(std::string_view line);
 

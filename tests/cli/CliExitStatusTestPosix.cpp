@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,6 +145,26 @@ TEST_F(CliExitStatus, ALogFileThatCannotBeWrittenIsStatusTwoAndLeavesNothing) {
         for (const auto& entry : fs::directory_iterator(logs)) left.insert(entry.path().filename().string());
         EXPECT_EQ(left, taken);
     }
+}
+
+// A repair whose output cannot be written (a backup folder no file can be made in) says so once, in
+// the report, naming the file that failed; no message-box line goes before it, on either stream.
+TEST_F(CliExitStatus, AFailedRepairIsSaidOnceInTheReport) {
+    if (!fs::is_directory("/proc")) GTEST_SKIP() << "no folder that refuses every new file";
+    IniWriteValues(ini_, {{"SETUP", "IndCreCopy", "N"}, {"Path", "OldDBF Path", "/proc"}});
+    const std::string table = dir_.file("T.DBF");
+    fs::copy_file(Sample("BAD_NUMBERS.DBF"), table);
+    const std::string out = dir_.file("stdout");
+    { std::ofstream create(out); }
+    const Ended ended = Run({"--format", "plain", "repair", table}, out);
+    EXPECT_EQ(ended.status, 2);
+    const std::string report = TempDir::read(out);
+    EXPECT_EQ(report.find("Error: File"), std::string::npos) << report;
+    EXPECT_EQ(ended.err.find("Error: File"), std::string::npos) << ended.err;
+    const std::string line = "The repaired table could not be written: /proc/T_";
+    const std::size_t at = report.find(line);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_EQ(report.find(line, at + 1), std::string::npos) << "once";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // pass, with the status panels, the progress bar and the event pump it drives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -205,12 +206,27 @@ TEST(DataCheck, RecordRangeAndCountCorrections) {
          {"END", "DONE 103 FROM 1 TO 103 ", "WITH FAULTS 0", "FAULTS 0", "NOT DONE 0 SKIP 0 LOAD All ",
           "OVER MAX 0", "LEFT OUT 0"},
          " BY SIZE 103"},
+        // The three records the header counts beyond the end of the file were not checked.
         {"header quantity",
          100,
          97,
          {{"ChkCQntRec", "0"}},
          {"NOT ALL", "END", "DONE 97 FROM 1 TO 97 ", "WITH FAULTS 0", "FAULTS 0",
-          "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"},
+          "NOT DONE 3 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"},
+         " BY SIZE 97"},
+        {"header quantity, file size trusted",
+         100,
+         97,
+         {{"ChkCQntRec", "1"}},
+         {"NOT ALL", "END", "DONE 97 FROM 1 TO 97 ", "WITH FAULTS 0", "FAULTS 0",
+          "NOT DONE 3 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"},
+         " BY SIZE 97"},
+        {"skip 90 of a header quantity",
+         100,
+         97,
+         {{"ChkCQntRec", "0"}, {"NrLogRecSkip", "90"}},
+         {"NOT ALL", "END", "DONE 7 FROM 91 TO 97 ", "WITH FAULTS 0", "FAULTS 0",
+          "NOT DONE 93 SKIP 90 LOAD All ", "OVER MAX 0", "LEFT OUT 0"},
          " BY SIZE 97"},
         {"load not a number",
          4,
@@ -232,6 +248,11 @@ TEST(DataCheck, RecordRangeAndCountCorrections) {
         table.recordCount(c.headerCount);
         const Lines lines = r.run(table, c.setup);
         EXPECT_EQ(lines, Concat({DataCheckHeader(c.headerCount, 20, c.countNote), c.expected})) << c.what;
+        // A header that counts records the file does not hold is a fault of the structure.
+        const long long beyondTheFile =
+            std::max<long long>(static_cast<long long>(c.headerCount) - c.records, 0);
+        EXPECT_EQ(r.t.engine.PassResult().records.missing, beyondTheFile) << c.what;
+        EXPECT_FALSE(r.t.engine.PassResult().records.readFailed) << c.what;
     }
 }
 
@@ -290,6 +311,7 @@ TEST(DataCheck, InputFailureInTheMiddleOfTheWalk) {
                               "DONE " + done + " FROM 1 TO 10000 ", "WITH FAULTS 0", "FAULTS 0",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"}}));
     EXPECT_EQ(r.panel(PassPanel::State), done + "  Stop of Check");
+    EXPECT_TRUE(r.t.engine.PassResult().records.readFailed) << "a failure of the job, not a fault found";
 }
 
 TEST(DataCheck, FileNotOpen) {

@@ -100,7 +100,8 @@ TEST(RepairFailure, FailedWriteLeavesNoRepairedFileAndTheTableUntouched) {
             EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.RepairTarget()));
             EXPECT_TRUE(Has(lines, "END")) << "closing lines follow the failure";
             ASSERT_EQ(r.dialogs.messages().size(), 1u);
-            EXPECT_EQ(r.dialogs.messages()[0].text, "File " + r.engine.RepairSource() + " Error");
+            // The file that failed: the repaired table, not the backup it was read from.
+            EXPECT_EQ(r.dialogs.messages()[0].text, "File " + r.engine.RepairTarget() + " Error");
             EXPECT_EQ(TempDir::read(r.table()), table);
             EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"}) << "no temporary file is left";
             if (inPlace[0] == 'Y') {
@@ -121,9 +122,37 @@ TEST(RepairFailure, RejectedRecordsFileThatCannotBeCreatedEndsTheRepair) {
         [](const std::string& path, OpenMode) { return path.find("_BAD") != std::string::npos; });
     const Lines lines = r.repair();
     EXPECT_TRUE(r.engine.PassResult().repair.failed);
-    EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.RepairTarget()));
+    // The file that failed is named, not the repaired table.
+    EXPECT_TRUE(Has(lines, "REJECT FAILED " + r.rejected())) << testing::PrintToString(lines);
+    EXPECT_FALSE(Has(lines, "WRITE FAILED " + r.engine.RepairTarget()));
+    ASSERT_EQ(r.dialogs.messages().size(), 1u);
+    EXPECT_EQ(r.dialogs.messages()[0].text, "File " + r.rejected() + " Error");
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
     EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+}
+
+// A table that another program cuts short while its backup copy is being made: the copy fails and
+// the report says the table changed, not only that the copy could not be made.
+TEST(RepairFailure, TableChangedDuringTheBackupCopyIsSaidAsSuch) {
+    RepairRun r;
+    DbfBuilder big = repair_test::People(0);
+    for (int k = 1; k <= 60000; ++k) big.record({"N" + std::to_string(k), "20240101", "T"});
+    const std::string table = big.build();
+    ASSERT_GT(table.size(), std::size_t{1} << 20) << "the copy takes more than one block";
+    r.writeSettings({{"IndCreCopy", "Y"}});
+    r.writeTable(table);
+    bool cut = false;
+    r.opener.afterWrite([&](std::int64_t) {
+        if (cut) return;
+        cut = true;
+        std::filesystem::resize_file(r.table(), 100000);
+    });
+    const Lines lines = r.repair();
+    EXPECT_TRUE(r.engine.PassResult().repair.failed);
+    EXPECT_EQ(r.engine.PassResult().repair.notDoneReason, "changed during copy");
+    EXPECT_TRUE(Has(lines, "CHANGED DURING COPY " + r.table() + " AS " + r.stamped()))
+        << testing::PrintToString(lines);
+    EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
 }
 
 TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {

@@ -12,6 +12,7 @@
 
 #include "RepairFixture.h"
 #include "engine/Backup.h"
+#include "engine/RepairNames.h"
 #include "support/EngineTestAccess.h"
 #include "support/MemoryFileSystem.h"
 #include "support/SystemFiles.h"
@@ -319,6 +320,28 @@ TEST(RepairInPlace, StampedNameTakenMeanwhileMovesToTheNextCounter) {
         EXPECT_EQ(r.engine.PassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
         if (std::string(inPlace) == "Y") {
             EXPECT_EQ(TempDir::read(ours), table);
+        }
+    }
+}
+
+// A table whose name is as long as the system allows is repaired, in place and into the backup
+// folder: the backup and the rejected records under a shortened stem, a line saying so.
+TEST(RepairInPlace, TableWithTheLongestNameIsRepaired) {
+    for (const char* inPlace : {"Y", "N"}) {
+        SCOPED_TRACE(inPlace);
+        RepairRun r;
+        r.tableName = std::string(251, 'L') + ".DBF";
+        const std::string source = People(20).build();
+        const Lines lines =
+            r.repair(source, {{"IndCreCopy", inPlace}, {"ChkDtErr", "Y"}, {"NrMaxAcEr", "1"}});
+        ASSERT_FALSE(r.engine.PassResult().repair.failed) << testing::PrintToString(lines);
+        EXPECT_FALSE(r.engine.PassResult().repair.rejectPath.empty());
+        EXPECT_TRUE(Has(lines, "NAME CUT " + r.tableName + " IN " + r.backupDir + r.sep))
+            << testing::PrintToString(lines);
+        for (const std::string& name : r.backupFiles()) EXPECT_LE(name.size(), MaxFileNameBytes) << name;
+        EXPECT_EQ(r.backupFiles().size(), 2u);
+        if (inPlace[0] == 'Y') {
+            EXPECT_NE(TempDir::read(r.table()), source) << "repaired in place";
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "RepairFixture.h"
 #include "engine/RepairNames.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8Text.h"
 #include "support/EngineTestAccess.h"
 #include "support/SystemFiles.h"
 
@@ -460,7 +461,41 @@ TEST(RepairNames, StampedAndRejectedNames) {
         const TStampedNames names = StampedNames("B/", c.file, "_S", c.counter);
         EXPECT_EQ(names.Stamped, c.stamped);
         EXPECT_EQ(names.Rejected, c.rejected);
+        EXPECT_FALSE(names.StemShortened);
     }
+}
+
+// A table whose name leaves no room for the stamp within the name limit gets its stem shortened,
+// at a whole character; the stamp, the counter and the extension stay. Every name the repair makes
+// from it, temporary ones included, fits.
+TEST(RepairPass, StampedNamesOfALongTableNameFitTheNameLimit) {
+    const std::string stamp = "_261214_053000";
+    const std::string e = "\xC3\xA9";  // a two-byte character
+    for (const std::string& stem : {std::string(250, 'L'), std::string(200, 'L'),
+                                    std::string(181, 'L') + e + e, std::string(182, 'L') + e + e}) {
+        for (const std::string& extension :
+             {std::string(".DBF"), "." + std::string(49, 'X'), std::string()}) {
+            SCOPED_TRACE(std::to_string(stem.size()) + " " + extension);
+            for (const int counter : {0, 9999}) {
+                const TStampedNames names = StampedNames("B/", stem + extension, stamp, counter);
+                const std::string count = counter > 0 ? "_" + std::to_string(counter) : "";
+                for (const std::string& name : {FileNameOf(names.Stamped), FileNameOf(names.Rejected)}) {
+                    EXPECT_LE(name.size(), MaxFileNameBytes) << name;
+                    EXPECT_TRUE(IsValidUtf8(name)) << name;
+                    EXPECT_TRUE(name.ends_with(extension)) << name;
+                }
+                EXPECT_TRUE(names.Stamped.ends_with(stamp + count + extension));
+                EXPECT_TRUE(names.Rejected.ends_with(stamp + "_BAD" + count + extension));
+                const std::string file = FileNameOf(names.Stamped);
+                const std::string kept =
+                    file.substr(0, file.size() - stamp.size() - count.size() - extension.size());
+                EXPECT_EQ(stem.rfind(kept, 0), 0u) << "the stem's start";
+                EXPECT_EQ(names.StemShortened, kept.size() < stem.size());
+            }
+        }
+    }
+    EXPECT_TRUE(StampedNames("B/", std::string(250, 'L') + ".DBF", stamp, 0).StemShortened);
+    EXPECT_FALSE(StampedNames("B/", std::string(150, 'L') + ".DBF", stamp, 0).StemShortened);
 }
 
 TEST(RepairPass, ExistingOutputsAreNeverReplaced) {

@@ -35,5 +35,20 @@ TEST(Utf8Text, LinesShowStrayBytesAsLatin1) {
     EXPECT_TRUE(IsValidUtf8(ShownAsUtf8("\xFF\xC3")));
 }
 
+TEST(Utf8Text, CutAtCharacterNeverEndsInsideACharacter) {
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string cut;
+    };
+    for (const Case& c :
+         {Case{"abc", 5, "abc"}, Case{"abcdef", 3, "abc"}, Case{"a" + e, 2, "a"}, Case{"a" + e, 3, "a" + e},
+          Case{euro + euro, 5, euro}, Case{euro, 0, ""}, Case{"ab\x80\x80", 3, "a"}}) {
+        SCOPED_TRACE(c.text + " " + std::to_string(c.limit));
+        EXPECT_EQ(CutAtCharacter(c.text, c.limit), c.cut);
+    }
+}
+
 }  // namespace
 }  // namespace tabrelo
