@@ -66,6 +66,7 @@ private:
     void Walk();
     bool RecordMayStart(std::int32_t k);
     bool PlainlySound(std::int32_t k);
+    void SetAsideRecordAcrossDamage(std::int32_t k);
     void CheckRecord(std::int32_t k);
     void CheckDeletionFlag(std::int32_t k);
     void CheckField(int i, std::int32_t k);
@@ -82,6 +83,7 @@ private:
     RecordReader& reader_;
     FieldChecks& checks_;
     DataWalk w_;
+    std::int32_t acrossDamage_ = 0;  // the record that lies across a shift of the records (0: none)
     // The fields the clean path judges: character fields only in a record with a byte below 0x20.
     std::vector<FieldChecks::TFieldGate> charGates_, otherGates_;
     // The attribute table of a shapefile: a repair leaves none of its records out (ShapeTable.h).
@@ -125,6 +127,7 @@ inline void DataCheckPass::StartWalk() {
     e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = w_.range.RecsNotDone;
+    acrossDamage_ = e_.Hdr.Shift.AcrossDamage();
     // Records the header counts beyond the end of the file: a fault of the structure, whichever of
     // the two counts the walk follows.
     e_.WalkCounts.missing =
@@ -143,6 +146,10 @@ inline void DataCheckPass::Walk() {
         if (!RecordMayStart(record)) return;
         e_.RecordFindings.headLinePending = true;
         ShowRecordProgress(e_, ++w_.begun, w_.range.ProgressStep, record);
+        if (record == acrossDamage_) {
+            SetAsideRecordAcrossDamage(record);
+            continue;
+        }
         if (PlainlySound(record)) {
             ++w_.processed;
             continue;
@@ -189,6 +196,16 @@ inline bool DataCheckPass::PlainlySound(std::int32_t k) {
     if (checks_.AnyValueMayChange(otherGates_, record)) return false;
     // A record without a byte below 0x20 has nothing a character check looks for.
     return FirstCtrlPos(record) == 0 || !checks_.AnyValueMayChange(charGates_, record);
+}
+
+// The record across inserted or lost bytes holds no values of its own to check: it is one fault, and
+// a repair moves it as read to the rejected records.
+inline void DataCheckPass::SetAsideRecordAcrossDamage(std::int32_t k) {
+    ++w_.processed;
+    ++e_.WalkCounts.faults;
+    ++e_.WalkCounts.faultyRecords;
+    ++e_.WalkCounts.overAcceptedCode;
+    if (e_.ShowingErrors) e_.AddLine(e_.Catalogue().OtherMsg("RecAcross", "Other", Decimal(k)));
 }
 
 // A record without a byte below 0x20 has nothing a character check looks for, so its character

@@ -45,6 +45,7 @@ bool TCmpDbfG::ReadHeaderPass(const std::string& operation, bool classify) {
         if (!classify) ReportNotOpen();
     } else {
         usable = ReadAndJudgeHeader(classify);
+        if (!classify && operation != OpSilent) LocateRecords();
         if (!classify && operation == OpStructure) {
             ReportStructure();
         } else if (!classify && operation != OpSilent) {
@@ -216,6 +217,24 @@ bool TCmpDbfG::HeaderUnusable() const {
     return (HeaderFaults.nameErrors > 0 && (HeaderFaults.typeErrors > 0 || Hdr.DataSize < 0)) ||
            Hdr.RecLen < 2 || Hdr.RecCount > Hdr.FileSize || Hdr.HdrLen < SmallestUsableFile ||
            Hdr.FieldCount < 1 || lengthGap > RecordLengthTolerance;
+}
+
+// Where the records really are, when the data area does not divide into whole records from the
+// header length (RecordShift.h); the data passes read them from there.
+void TCmpDbfG::LocateRecords() {
+    if (Input() == nullptr || Hdr.HdrFatal) return;
+    TShiftSearch search;
+    search.HeaderLength = Hdr.HdrLen;
+    search.RecordLength = Hdr.RecLenUsed;
+    search.FileSize = Hdr.FileSize;
+    search.EarliestStart = Hdr.CompHdrLen;
+    search.HeaderCount = Hdr.RecCount;
+    search.EndsWithMarker = LastFileByte == EndOfFileMarker;
+    Hdr.Shift = FindRecordShift(search, *Input());
+    if (!Hdr.Shift.Found()) return;
+    // The shifted records end where the data ends: no record is cut short.
+    Hdr.RecCountBySize = Hdr.Shift.RecordCount;
+    Hdr.LastRecordCut = false;
 }
 
 bool TCmpDbfG::LooksLikeVfpWithWrongVersion() const {

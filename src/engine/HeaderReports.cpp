@@ -112,6 +112,10 @@ void TCmpDbfG::ReportStructure() {
     AddLine("<^G>" + RuleLine + "^>");
     ReportTerminator();
     ReportDataArea();
+    if (Hdr.Shift.Found()) {
+        AddLine(RecordShiftLine());
+        ++HeaderFaults.errors;
+    }
     ReportRecordLengthCheck();
     AddLine("<^A>" + RuleLine + "^>");
     for (int k = 1; k <= static_cast<int>(Fields.size()); ++k) AddLine(FieldListingLineFor(k));
@@ -195,8 +199,9 @@ void TCmpDbfG::ReportTerminator() {
     AddLine(catalogue_.OtherMsg("3", Other, Decimal(TerminatorByte)));
 }
 
+// From where the records really start, when the whole data area lies away from the header length.
 void TCmpDbfG::ReportDataArea() {
-    const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen;
+    const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen - Hdr.Shift.StartOffset();
     const long long needed = static_cast<long long>(Hdr.RecCount) * Hdr.RecLen;
     if (dataSize < needed) {
         AddLine(catalogue_.OtherMsg("22"));
@@ -215,6 +220,19 @@ void TCmpDbfG::ReportDataArea() {
         if (dataSize > needed + 1)
             AddLine(catalogue_.OtherMsg2("54", Other, Decimal(dataSize), Decimal(needed + 1)));
     }
+}
+
+// Said only when the header check found the records away from where the header length puts them.
+std::string TCmpDbfG::RecordShiftLine() const {
+    const TRecordShift& shift = Hdr.Shift;
+    if (shift.FromRecord == 1) {
+        const long long start = static_cast<long long>(Hdr.HdrLen) + shift.Bytes;
+        return catalogue_.OtherMsg2("RecStart", Other, Decimal(start), Decimal(Hdr.HdrLen));
+    }
+    const std::string bytes = (shift.Bytes > 0 ? "+" : "") + Decimal(shift.Bytes);
+    return MessageCatalogue::ReplFirst(
+        catalogue_.OtherMsg2("RecShift", Other, Decimal(shift.FromRecord), bytes), "<#3#>",
+        Decimal(shift.AcrossDamage()));
 }
 
 // Measured again here, so that a supplementary field added for longer records counts.
@@ -249,6 +267,7 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
                                     : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
     }
     AddLine(lengthLine);
+    if (Hdr.Shift.Found()) AddLine(RecordShiftLine());
 }
 
 void TCmpDbfG::ReportBriefVersion(const std::string& operation) {

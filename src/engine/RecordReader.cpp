@@ -1,6 +1,7 @@
 // How the record reader cuts records and fields out of the table file:
 //
-//   Record k      file offset = the file's own header length + (k - 1) * RecLenUsed
+//   Record k      file offset = the file's own header length + (k - 1) * RecLenUsed, moved by the
+//                 shift the header check found (from its first shifted record on)
 //   Record text   RecLenUsed bytes of record k + PadAfterRec
 //   Field value   Length bytes of the record text from the field's 1-based position (shorter where
 //                 the text ends first); the last field gets PadBeforeLast in front, on every read
@@ -9,7 +10,8 @@
 // is never counted as held, so asking for it again reads it again; whatever bytes of it exist are
 // still handed out, and ReadStatus tells the caller that the record is not whole. The one record
 // the table ends inside of (THdrState::LastRecordCut) is completed with blanks: the passes check
-// and write it like any other record, so the bytes that survived the cut are kept.
+// and write it like any other record, so the bytes that survived the cut are kept. A block holds
+// no record past the last one before a shift.
 #include "engine/RecordReader.h"
 
 #include <algorithm>
@@ -61,8 +63,8 @@ bool RecordReader::LoadRecordBlock(std::int32_t k) {
     const std::size_t blockSize = std::max<std::size_t>(RecordBlockSize, static_cast<std::size_t>(recLen));
     if (recordBlock_.size() < blockSize) recordBlock_.resize(blockSize);
 
-    const std::int64_t offset =
-        static_cast<std::int64_t>(hdr_.HdrLen) + (static_cast<std::int64_t>(k) - 1) * recLen;
+    const std::int64_t offset = static_cast<std::int64_t>(hdr_.HdrLen) +
+                                (static_cast<std::int64_t>(k) - 1) * recLen + hdr_.Shift.OffsetOf(k);
     // No more than the file held at the header check of this open (at least one record): a read
     // that stops short of what it asked for asks once more to learn that the file ends. A file
     // grown since is still read to its new end, as a record past the block starts a block of its
@@ -76,7 +78,8 @@ bool RecordReader::LoadRecordBlock(std::int32_t k) {
     if (got < 0) return false;
     blockBytes_ = std::min<std::int64_t>(got, static_cast<std::int64_t>(blockSize));
 
-    const std::int64_t whole = blockBytes_ / recLen;
+    std::int64_t whole = blockBytes_ / recLen;
+    if (k < hdr_.Shift.FromRecord) whole = std::min<std::int64_t>(whole, hdr_.Shift.FromRecord - k);
     if (whole > 0) {
         cacheFirstRec_ = k;
         cacheLastRec_ = static_cast<std::int32_t>(std::min<std::int64_t>(k + whole - 1, INT32_MAX));

@@ -191,6 +191,7 @@ private:
     bool RecordMayStart(std::int32_t k);
     void ShowProgress(std::int32_t k);
     void RepairRecord(std::int32_t k);
+    void RejectRecordAcrossDamage(std::int32_t k);
     void ChooseGatedFields();
     bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
     bool RewritesValue(const TFldEntry& field) const;
@@ -201,7 +202,7 @@ private:
     void RepairField(int i, std::int32_t k, std::size_t recordStart);
     void FinishRecord(std::size_t recordStart, std::string_view record);
     void FinishFaultyRecord(std::size_t recordStart, std::string_view record);
-    void RejectRecord(std::string_view record);
+    void RejectRecord(std::string_view record, std::string_view tail = {});
     void OpenRejectFile();
     void CompleteFiles();
     void CompleteTarget();
@@ -270,6 +271,7 @@ private:
     long long faultsShown_ = 0;  // WalkCounts.faults at the moment the display limit was reached
     long long fillers_ = 0;
     WalkEnd end_ = WalkEnd::Completed;
+    std::int32_t acrossDamage_ = 0;  // the record that lies across a shift of the records (0: none)
 
     bool recordHasControlByte_ = false;
     struct GatedField {
@@ -508,6 +510,7 @@ inline void RepairPass::StartRange() {
     e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = range_.RecsNotDone;
+    acrossDamage_ = e_.Hdr.Shift.AcrossDamage();
     recoding_ = s_.Recoding;
     if (recoding_) table3_ = SettingsFileReader(e_.IniFileName).LoadCodeTable("Table3");
     ChooseGatedFields();
@@ -560,6 +563,10 @@ inline void RepairPass::ShowProgress(std::int32_t k) {
 }
 
 inline void RepairPass::RepairRecord(std::int32_t k) {
+    if (k == acrossDamage_) {
+        RejectRecordAcrossDamage(k);
+        return;
+    }
     // The record's bytes in the reader's block, or (padding, a record the file cuts short) its
     // record text in CurRecord. The fields a check or a rewrite needs are read into CurValue below.
     record_ = k;
@@ -607,6 +614,25 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
         RepairField(gated.index, k, recordStart);
     }
     FinishRecord(recordStart, record);
+}
+
+// The record across inserted or lost bytes: its bytes as read may hold the inserted ones or miss
+// its own, so it goes unchanged to the rejected records (one fault), where nothing of it is lost.
+inline void RepairPass::RejectRecordAcrossDamage(std::int32_t k) {
+    reader_.ReadField(1, k);
+    if (reader_.ReadStatus() != RecordReader::TReadStatus::Whole) throw TInputFailure{k};
+    std::string inserted(static_cast<std::size_t>(std::max(e_.Hdr.Shift.Bytes, 0)), ' ');
+    const std::int64_t after =
+        static_cast<std::int64_t>(e_.Hdr.HdrLen) + static_cast<std::int64_t>(k) * e_.Hdr.RecLenUsed;
+    if (!inserted.empty() && e_.Input()->readAt(after, inserted.data(), inserted.size()) !=
+                                 static_cast<std::int64_t>(inserted.size()))
+        throw TInputFailure{k};
+    RejectRecord(reader_.CurRecord(), inserted);
+    ++e_.WalkCounts.faults;
+    ++e_.WalkCounts.faultyRecords;
+    ++e_.WalkCounts.overAcceptedCode;
+    ++e_.RepairOutputs.rejected;
+    if (e_.ShowingErrors) e_.AddLine(e_.Catalogue().OtherMsg("RecAcrossBad", "Other", Decimal(k)));
 }
 
 // The fields some check or rewrite of this pass may change, in their order; every other field
@@ -748,7 +774,9 @@ inline void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_
 
 // The record as read (PadAfterRec included). A record shorter than its fields whose padding goes
 // before the last field gets it there, so the rejected record is as long as its header says.
-inline void RepairPass::RejectRecord(std::string_view record) {
+// `tail`: bytes that end the rejected record, after its own (the bytes inserted after the record
+// across a shift).
+inline void RepairPass::RejectRecord(std::string_view record, std::string_view tail) {
     if (!reject_.IsOpen()) OpenRejectFile();
     rejected_ = record;
     const std::string& padBefore = e_.Hdr.PadBeforeLast;
@@ -756,6 +784,10 @@ inline void RepairPass::RejectRecord(std::string_view record) {
     if (!padBefore.empty() && rejected_.size() < length && !e_.Fields.empty()) {
         const auto at = static_cast<std::size_t>(std::max(e_.Fields.back().Position - 1, 0));
         rejected_.insert(std::min(at, rejected_.size()), padBefore);
+    }
+    if (!tail.empty()) {
+        rejected_.resize(length - std::min(tail.size(), length), ' ');
+        rejected_.append(tail);
     }
     reject_.MakeRoomForRecord();
     reject_.AppendExactly(rejected_, length);

@@ -154,14 +154,19 @@ int RepairHeaders::SourceFieldCount() const {
 
 std::int32_t RepairHeaders::RepairedRecordLength() const { return e_.PosAfterLast - 1; }
 
+// The record across bytes inserted into the data area goes out with those bytes after it (in the
+// surplus field), so nothing of it is lost whichever side of it they lie on.
 std::int32_t RepairHeaders::RejectRecordLength() const {
-    return std::max(e_.Hdr.RecLenUsed, e_.Hdr.CompRecLen);
+    const TRecordShift& shift = e_.Hdr.Shift;
+    const std::int32_t inserted = shift.AcrossDamage() > 0 ? std::max(shift.Bytes, 0) : 0;
+    return std::max(e_.Hdr.RecLenUsed, e_.Hdr.CompRecLen) + inserted;
 }
 
 // The source's first bytes, zero past its end (a header length close to the file size can ask
 // for bytes beyond it). False when the source cannot be read.
 bool RepairHeaders::ReadHeaderSource(THeaderSource& source) const {
-    source.HdrLen = e_.Hdr.HdrLen;
+    // Where the records really start when the whole data area lies away from the header length.
+    source.HdrLen = e_.Hdr.HdrLen + e_.Hdr.Shift.StartOffset();
     source.FieldCount = SourceFieldCount();
     source.IsVfp = e_.Hdr.IsVfp;
     source.VersionByte = e_.VersionByteToKeep();

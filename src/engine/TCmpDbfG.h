@@ -20,6 +20,7 @@
 #include "engine/PassLog.h"
 #include "engine/PassResult.h"
 #include "engine/RecordReader.h"
+#include "engine/RecordShift.h"
 #include "engine/SettingsSnapshot.h"
 #include "platform/ByteStream.h"
 #include "platform/DateTime.h"
@@ -72,6 +73,8 @@ struct THdrState {
     std::string PadBeforeLast;
     std::string PadAfterRec;
     std::string BlankRecord;
+    // Records found away from where the header length puts them (none on a sound table).
+    TRecordShift Shift;
 
     // The records the file holds: the whole ones and the one it cuts short.
     std::int32_t RecordsInFile() const { return RecCountBySize + (LastRecordCut ? 1 : 0); }
@@ -299,6 +302,7 @@ private:
     void DeriveLengthsAndSizes();
     bool DataAreaEndsInsideARecord();
     bool HeaderUnusable() const;
+    void LocateRecords();
     bool LooksLikeVfpWithWrongVersion() const;
     void PreparePane();
     void ReportNotOpen();
@@ -324,6 +328,7 @@ private:
     void ReportTerminator();
     void ReportDataArea();
     void ReportRecordLengthCheck();
+    std::string RecordShiftLine() const;
     void ReportBriefVersion(const std::string& operation);
     char nextNameLetter_ = 'A';  // the generated letter, shared by the fields of one pass
     std::int32_t runningPos_ = 2;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "RepairFixture.h"
+#include "ShiftFixture.h"
 #include "settings/IniFile.h"
 
 namespace tabrelo {
@@ -239,6 +240,46 @@ TEST(InteropDbfread, WrongRecordCountsAndACutLastRecordReadAsTheSourceHoldsThem)
         for (const std::vector<std::string>& row : expected[i]) rows.push_back(List(row));
         rows.push_back(List({"", "None", "0.0", "False"}));  // the blank-record template
         EXPECT_EQ(RowsWithDbfread(onePlus.engine.RepairTarget()), rows);
+    }
+}
+
+// Records away from where the header puts them: the repaired copy reads as the sound table did
+// (values, record count, no deleted records), and the record across inserted bytes goes to the
+// rejected-records file whole, the inserted bytes after it.
+TEST(InteropDbfread, ShiftedRecordsReadAsTheSoundTableAfterTheRepair) {
+    if (ReaderPython().empty()) {
+        GTEST_SKIP() << "python3 with dbfread is not installed (Debian package python3-dbfread; "
+                        "scripts/test installs it)";
+    }
+    using shift_test::Towns;
+    const SetupKeys checks = {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"ChkNmErr", "Y"}, {"ChkFrstEr", "Y"}};
+    const auto readAsBuilt = [](const DbfBuilder& table) {
+        RepairRun sound;
+        sound.writeTable(table.build());
+        return ReadWithDbfread(sound.table(), false);
+    };
+    {
+        SCOPED_TRACE("header length one too large");
+        RepairRun r;
+        r.repair(Towns(5).headerLength(Towns(0).computedHeaderLength() + 1).build(), checks);
+        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), readAsBuilt(Towns(5)));
+        EXPECT_EQ(r.engine.PassResult().repair.written, 5);
+        EXPECT_EQ(r.engine.PassResult().repair.rejected, 0);
+        EXPECT_EQ(r.repaired().hdrLen(), Towns(0).computedHeaderLength());
+    }
+    {
+        SCOPED_TRACE("40 bytes inserted after record 3");
+        RepairRun r;
+        r.repair(shift_test::Inserted(3, std::string(40, 'X')), checks);
+        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), readAsBuilt(Towns(10, 3)));
+        EXPECT_EQ(r.engine.PassResult().repair.written, 9);
+        EXPECT_EQ(r.engine.PassResult().repair.rejected, 1);
+        EXPECT_EQ(ReadWithDbfread(r.engine.PassResult().repair.rejectPath, true),
+                  Json(1, {"NAME", "BORN", "CITY", "QTY", "OK", "NOTE", "SURPLUS"},
+                       {{"Name3   ", "20240113", "Town3       ", "      3.25", "T", "Note3-abcdef",
+                         std::string(40, 'X')}}));
     }
 }
 
