@@ -72,11 +72,17 @@ struct RepairThenCheck {
         e.OnFinding = nullptr;
     }
 
-    // A value the repair reported with this code and wrote back unchanged.
+    // A value the repair reported and then wrote on purpose: back unchanged (the settings keep it,
+    // or no replacement exists), or as the format's empty value (blanks, for a value other writers
+    // leave for "missing"). Judged by value: the records of the copy need not be numbered as the
+    // source's.
     bool KeptOnPurpose(const Finding& found) const {
+        const auto blank = [](const std::string& value) {
+            return std::all_of(value.begin(), value.end(), [](char c) { return c == ' '; });
+        };
         return std::any_of(repairFindings.begin(), repairFindings.end(), [&](const Finding& reported) {
-            return reported.field == found.field && reported.code == found.code &&
-                   reported.oldValue == reported.newValue && reported.oldValue == found.oldValue;
+            return reported.field == found.field && reported.newValue == found.oldValue &&
+                   (reported.oldValue == reported.newValue || blank(reported.newValue));
         });
     }
 
@@ -137,11 +143,19 @@ void PutBigEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
 TEST(RepairCheckProperty, RepairedTablesOfOurOwnHoldNoFaultTheRepairCouldMend) {
     DbfBuilder b;
     b.field("NAME", 'C', 10).field("BORN", 'D', 8).field("AMOUNT", 'N', 6, 2).field("OK", 'L', 1);
-    b.rawRecord(" Anna      20240101  1.50T");
-    b.rawRecord(" Bert      20231345  x.50T");     // an impossible date, letters in a number
-    b.rawRecord("*Cleo      2024010112345.6X");    // deleted, a number too long for its decimals, no logical
-    b.rawRecord(" Dora\x01     00000000 -1.00F");  // a control byte, a date of zeros
-    b.rawRecord("?Emil                 3.00 ");    // a faulty deletion flag, blank date and logical
+    const std::vector<std::string> records = {
+        " Anna      20240101  1.50T",
+        " Bert      20231345  x.50T",     // an impossible date, letters in a number
+        "*Cleo      20240101123456X",     // deleted, a number too long for its decimals, no logical
+        " Dora\x01     00000000 -1.00F",  // a control byte, a date of zeros
+        "?Emil                3.00 ",     // a faulty deletion flag, blank date and logical
+        " Fritz     20240101******F",     // a number of stars (how some writers leave it empty)
+        " Gina             0      T",     // a date of a zero (likewise), a blank number
+    };
+    for (const std::string& record : records) {
+        ASSERT_EQ(record.size(), 26u) << record;
+        b.rawRecord(record);
+    }
     const std::string table = b.build();
     struct Case {
         const char* name;
@@ -152,7 +166,7 @@ TEST(RepairCheckProperty, RepairedTablesOfOurOwnHoldNoFaultTheRepairCouldMend) {
         {"a table with a code page file", {".cpg"}},
         {"the attribute table of a shapefile", {".shp", ".shx"}},
     };
-    std::string index(100 + 5 * 8, '\0');
+    std::string index(100 + 7 * 8, '\0');
     PutBigEndian32(index, 0, 9994);
     PutBigEndian32(index, 24, static_cast<std::uint32_t>(index.size() / 2));
     for (const Case& c : cases) {
