@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "CliSettingsFolder.h"
 #include "settings/IniFile.h"
 #include "support/TempDir.h"
 
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 class CliClosedStreams : public ::testing::Test {
 protected:
     void SetUp() override {
-        ini_ = dir_.file("Tabrelo.ini");
-        fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", ini_);
-        fs::create_directories(dir_.file("backup"));
-        fs::create_directories(dir_.file("logs"));
-        IniWriteValues(
-            ini_, {{"Path", "OldDBF Path", dir_.file("backup")}, {"Path", "Log Path", dir_.file("logs")}});
+        ini_ = SettingsInTestFolder(dir_);
         table_ = dir_.file("T.DBF");
     }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CliSettingsFolder.h"
 #include "settings/IniFile.h"
 #include "support/TempDir.h"
 
@@ -30,14 +31,9 @@ struct Ended {
 class CliExitStatus : public ::testing::Test {
 protected:
     void SetUp() override {
-        ini_ = dir_.file("Tabrelo.ini");
-        fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", ini_);
-        fs::create_directories(dir_.file("backup"));
-        fs::create_directories(dir_.file("logs"));
+        ini_ = SettingsInTestFolder(dir_);
         fs::create_directories(dir_.file("group"));
-        IniWriteValues(ini_, {{"Path", "OldDBF Path", dir_.file("backup")},
-                              {"Path", "Log Path", dir_.file("logs")},
-                              {"SETUP", "Mask_DBF", ""}});
+        IniWriteValue(ini_, "SETUP", "Mask_DBF", "");
         for (const char* sample : {"SOUND.DBF", "BAD_NUMBERS.DBF"})
             fs::copy_file(Sample(sample), dir_.file("group/") + sample);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CliSettingsFolder.h"
 #include "GoldenFiles.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
@@ -31,13 +32,8 @@ std::string Quoted(const std::string& s) { return ShellQuoted(s); }
 class CliGolden : public ::testing::Test {
 protected:
     void SetUp() override {
-        ini_ = dir_.file("Tabrelo.ini");
-        fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", ini_);
-        fs::create_directories(dir_.file("backup"));
-        fs::create_directories(dir_.file("logs"));
+        ini_ = SettingsInTestFolder(dir_);
         fs::create_directories(dir_.file("tree"));
-        IniWriteValue(ini_, "Path", "OldDBF Path", dir_.file("backup"));
-        IniWriteValue(ini_, "Path", "Log Path", dir_.file("logs"));
         IniWriteValue(ini_, "Path", "PthGrpDbfFi", dir_.file("tree"));
         IniWriteValue(ini_, "SETUP", "Mask_DBF", "");
         // Group texts of our own, without the times of day, so that the report is the same each run.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "CliSettingsFolder.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
 #include "support/TempDir.h"
@@ -22,13 +23,8 @@ int ExitStatusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 class CliJson : public ::testing::Test {
 protected:
     void SetUp() override {
-        ini_ = dir_.file("Tabrelo.ini");
-        fs::copy_file(std::string(TABRELO_BIN_DIR) + "/Tabrelo.ini", ini_);
-        fs::create_directories(dir_.file("backup"));
-        fs::create_directories(dir_.file("logs"));
-        IniWriteValues(ini_, {{"Path", "OldDBF Path", dir_.file("backup")},
-                              {"Path", "Log Path", dir_.file("logs")},
-                              {"SETUP", "Mask_DBF", ""}});
+        ini_ = SettingsInTestFolder(dir_);
+        IniWriteValue(ini_, "SETUP", "Mask_DBF", "");
     }
 
     // Runs the command with --format json and checks its output; the exit status.
