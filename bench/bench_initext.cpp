@@ -111,7 +111,7 @@ WrittenFigures AfterWriteRate(const tabrelo::Engine& engine, const std::vector<L
     const auto start = Clock::now();
     for (int i = 0; i < WrittenLookups; ++i) {
         const std::string value = "edited " + std::to_string(i);
-        tabrelo::SettingsFileReader(engine.IniFileName).IniWrite("Bench", "Edited", value);
+        tabrelo::SettingsFileReader(engine.SettingsPath()).IniWrite("Bench", "Edited", value);
         const Lookup& l = lookups[static_cast<std::size_t>(i) % lookups.size()];
         const auto before = Clock::now();
         const std::string other = engine.Catalogue().IniText(l.section, l.key);
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     std::ofstream(settings, std::ios::binary) << (installed ? Slurp(source) : GeneratedSettings());
 
     tabrelo::Engine engine(folder.string() + "/");
-    engine.IniFileName = settings.string();
+    engine.SettingsPath() = settings.string();
     const std::vector<Lookup> lookups = LookupsOf(settings.string());
     std::printf("settings file: %s (%ju bytes, %zu keys looked up in turn)\n",
                 installed ? source.string().c_str() : "generated", fs::file_size(settings), lookups.size());
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         raw.push_back(RawReadRate(settings.string(), lookups, sink));
         // A file written a moment ago: within the file-system clock's tick the reader compares the
         // bytes before it trusts its copy.
-        tabrelo::SettingsFileReader(engine.IniFileName).IniWrite("Bench", "Fresh", std::to_string(round));
+        tabrelo::SettingsFileReader(engine.SettingsPath()).IniWrite("Bench", "Fresh", std::to_string(round));
         fresh.push_back(UnchangedRate(engine, lookups, sink, FreshLookups));
         const WrittenFigures written = AfterWriteRate(engine, lookups);
         afterWrite.push_back(written.lookupRate);

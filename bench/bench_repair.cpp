@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
 
     tabrelo::Engine engine(tabrelo::MessageCatalogue::DirSlash(backup));
     const auto start = std::chrono::steady_clock::now();
-    engine.IniFileName = settings;
     engine.LoadSettings(settings);
     engine.OpenDbf(table);
     engine.CloseDbf();

@@ -47,7 +47,7 @@ struct Checks {
     std::string iniFileName = "./Conf.ini";
     tabrelo::UserDateFormat dateFormat;
     tabrelo::MessageCatalogue catalogue{iniFileName, settings, dateFormat};
-    std::string operation = tabrelo::OpDataCheck;
+    tabrelo::Operation operation = tabrelo::Operation::DataCheck;
     bool showingErrors = true;
     std::string value;
     tabrelo::FieldChecks checks{

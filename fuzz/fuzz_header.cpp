@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static tabrelo::Engine engine(folder.path(), opener);
     opener.bytes.assign(reinterpret_cast<const char*>(data), size);
     engine.OpenDbf(path);
-    engine.CheckHeader(tabrelo::OpStructure);
+    engine.CheckHeader(tabrelo::Operation::Structure);
     engine.CloseDbf();
     return 0;
 }

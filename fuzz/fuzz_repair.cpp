@@ -101,7 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned sum = std::accumulate(data, data + size, 0u);
     const std::string ini = folder.path("settings" + std::to_string(sum % Variants) + ".ini");
 
-    engine.IniFileName = ini;
     engine.LoadSettings(ini);
     engine.AttachOutputs({.ParsCmpG = &pars, .ClearRichEdit = true});
     engine.OpenDbf(table);

@@ -42,7 +42,6 @@ bool SingleFileCommands::Idle() const { return !engine_.IsFileOpen() && state_.C
 bool SingleFileCommands::EngineHasFileOpen() const { return engine_.IsFileOpen(); }
 
 void SingleFileCommands::PrepareAndOpen(const std::string& path) {
-    engine_.IniFileName = state_.IniPath;
     engine_.LoadSettings(state_.IniPath);
     engine_.UseDateFormat(state_.UserFormat());
     lastOpened_ = engine_.OpenDbf(path);
@@ -76,7 +75,7 @@ CommandResult SingleFileCommands::CheckStructure() {
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     ResetProgress(out_.singleProgress);
     engine_.SetGroupMode(false);
-    TakeOutcome(engine_.CheckHeader(OpStructure));
+    TakeOutcome(engine_.CheckHeader(Operation::Structure));
     AfterPass();
     return CommandResult::Done;
 }
@@ -149,7 +148,6 @@ bool SingleFileCommands::ListCharacterFields() {
     if (!Idle() || out_.fieldList == nullptr) return false;
     CommandScope scope;
     CloseEngineOnExit(scope);
-    engine_.IniFileName = state_.IniPath;
     engine_.LoadSettings(state_.IniPath);
     engine_.OpenDbf(state_.CurDbfPath);
     EngineOutputs outputs = engine_.Outputs();
@@ -213,7 +211,7 @@ void SingleFileCommands::ChkStruDBF(const std::string& path) {
     PrepareAndOpen(path);
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     engine_.SetGroupMode(true);
-    const HeaderVerdict header = engine_.CheckHeader(OpStructure).header;
+    const HeaderVerdict header = engine_.CheckHeader(Operation::Structure).header;
     // A file the engine could not open leaves the previous file's results in the engine; they
     // are not this file's, so nothing is copied and the run lists the file as not examined.
     state_.GrpNotOpened = !lastOpened_;

@@ -95,7 +95,7 @@ inline void DataCheckPass::Run() {
     Begin();
     // The header check prints the not-open message itself (title "21" or the message box), which
     // is all a pass on a file that is not open reports before its closing step.
-    e_.CheckHeader(OpDataCheck);
+    e_.CheckHeader(Operation::DataCheck);
     if (e_.FileOpen && !e_.Hdr.HdrFatal) {
         StartWalk();
         Walk();
@@ -105,7 +105,7 @@ inline void DataCheckPass::Run() {
 }
 
 inline void DataCheckPass::Begin() {
-    e_.TipOperS = OpDataCheck;
+    e_.operation_ = Operation::DataCheck;
     e_.StopFlag = false;
     e_.ShowingErrors = true;
     e_.StartTime = LocalNow();

@@ -197,7 +197,8 @@ CheckResult FieldChecks::CheckDateField(int i, bool hex) {
     const std::string hexText = hex || v.Code > 0 ? MessageCatalogue::HexDump(value_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), userShown ? -v.Length : v.Length,
                                    v.Start, hexText, shownNew, std::to_string(v.Code));
-    if (operation_ == OpShowRecord && s_.showExplanations && v.UserFormatMark && !IsAllBlank(r.NewValue)) {
+    if (operation_ == Operation::RecordDisplay && s_.showExplanations && v.UserFormatMark &&
+        !IsAllBlank(r.NewValue)) {
         r.ReportLine += "  <" + YmdToUserDate(r.NewValue) + ">";
     }
     return r;

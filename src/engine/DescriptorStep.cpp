@@ -118,10 +118,10 @@ void Engine::AppendBlankValue(char type, std::int32_t length, std::int32_t decim
 void Engine::RecordLengthMismatchStep() {
     const std::int32_t diff = Hdr.CompRecLen - Hdr.RecLenUsed;
     if (diff < 0) {
-        if (!addSurplusField) return;
+        if (!S.addSurplusField) return;
         FieldEntry extra;
-        extra.Name = surplusFieldName;
-        extra.ShownName = surplusFieldName;
+        extra.Name = S.surplusFieldName;
+        extra.ShownName = S.surplusFieldName;
         extra.Type = 'C';
         extra.Length = -diff;
         extra.Position = runningPos_;

@@ -12,15 +12,14 @@
 namespace tabrelo {
 
 Engine::Engine(const std::string& exeFolder, FileOpener& opener) : opener_(opener) {
-    IniFileName = exeFolder + "Conf.ini";
+    settingsPath_ = exeFolder + "Conf.ini";
     // Read raw: a missing "Conf.ini" leaves them empty rather than filling a file name with the
     // catalogue's fallback text.
-    const SettingsFileReader startup(IniFileName);
+    const SettingsFileReader startup(settingsPath_);
     CurFileName = startup.RawValue("Fisierul Curent", "PotecaDBF");
     LogDir = startup.RawValue("Path", "Log Path");
     BackupDir = startup.RawValue("Path", "OldDBF Path");
     S.repairInPlace = false;
-    OpenResult = 2;
 }
 
 Engine::~Engine() = default;
@@ -44,7 +43,7 @@ bool Engine::OpenDbf(const std::string& path) {
     // With a file already open the current name stays that file's, so that reports about the open
     // file never carry the name of the one refused.
     if (FileOpen) {
-        OpenResult = 3;
+        openResult_ = OpenResult::AlreadyOpen;
         return false;
     }
     CurFileName = UnquotedPath(path);
@@ -59,14 +58,14 @@ bool Engine::OpenDbf(const std::string& path) {
     }
     // A folder is not a file: it answers "no such file" like a missing path.
     if (opened == nullptr && !opener_.isFile(CurFileName)) {
-        OpenResult = 1;
+        openResult_ = OpenResult::NoSuchFile;
         return false;
     }
     ClearFileState();
     headerArea_.Forget();
     input_ = std::move(opened);
     FileOpen = input_ != nullptr;
-    OpenResult = FileOpen ? 0 : 2;
+    openResult_ = FileOpen ? OpenResult::Opened : OpenResult::NotOpened;
     return FileOpen;
 }
 
@@ -82,7 +81,7 @@ void Engine::CloseDbf() {
 void Engine::FillCharFields(ChoiceList& combo) {
     const int remembered = combo.selectedIndex();
     combo.clearItems();
-    CheckHeader(OpSilent);
+    CheckHeader(Operation::Silent);
     if (!Hdr.HdrFatal && FileOpen) {
         for (const FieldEntry& field : Fields) {
             if (field.Type == 'C') combo.addItem(field.Name);

@@ -17,6 +17,7 @@
 #include "engine/FieldChecks.h"
 #include "engine/HeaderArea.h"
 #include "engine/MessageCatalogue.h"
+#include "engine/Operation.h"
 #include "engine/PassLog.h"
 #include "engine/PassResult.h"
 #include "engine/RecordReader.h"
@@ -37,13 +38,6 @@ class EventPump;
 class ChoiceList;
 class MemoFile;
 struct DeletionFlag;
-
-// Operation codes held in TipOperS.
-inline constexpr const char* OpSilent = "00";
-inline constexpr const char* OpDataCheck = "14";
-inline constexpr const char* OpRepair = "16";
-inline constexpr const char* OpShowRecord = "17";
-inline constexpr const char* OpStructure = "19";
 
 struct HeaderState {
     std::int32_t FileSize = 0;  // negative when it cannot be determined
@@ -119,6 +113,10 @@ inline constexpr int Total = 3, Start = 4, Elapsed = 5, Current = 6, State = 8;
 
 inline constexpr int FieldTableCapacity = 2064;
 
+// What an OpenDbf did: opened the table, found no such file (a folder is none either), could not
+// open the file, or refused because a table is already open.
+enum class OpenResult : std::uint8_t { Opened, NoSuchFile, NotOpened, AlreadyOpen };
+
 class Engine {
 public:
     // exeFolder: the program folder with its trailing separator.
@@ -127,12 +125,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // ---- Published properties ----
-    bool headerRecordLengthTrusted = false;
-    bool addSurplusField = false;
-    std::string surplusFieldName;
-    std::string TipOperS;
-    std::string IniFileName;
     // Told of every field finding the report shows (none past the NrToShowErr limit).
     std::function<void(const FieldFinding&)> OnFinding;
 
@@ -152,9 +144,8 @@ public:
     const std::string& LogFolder() const { return LogDir; }
     const std::string& BackupFolder() const { return BackupDir; }
     bool IsFileOpen() const { return FileOpen; }
-    // Of the last OpenDbf: 0 opened, 1 no such file, 2 could not be opened (also before any
-    // open), 3 a file was already open.
-    int LastOpenResult() const { return OpenResult; }
+    // Of the last OpenDbf (NotOpened also before any open).
+    OpenResult LastOpenResult() const { return openResult_; }
 
     // ---- Header state, field table, header-check results ----
     // The header values of the last header check (they stay until the next one).
@@ -189,7 +180,9 @@ public:
 
 private:
     // Declared here, before the members that hold references to them.
-    std::vector<FieldEntry> Fields;  // Fields[0] is field 1
+    std::string settingsPath_;                 // SettingsPath()
+    Operation operation_ = Operation::Silent;  // of the running pass (its last header check)
+    std::vector<FieldEntry> Fields;            // Fields[0] is field 1
     FieldEntry& MutableField(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
     PassSettings S;
     PassTexts T;
@@ -208,13 +201,15 @@ public:
     void FillCharFields(ChoiceList& combo);
 
     // ---- Message catalogue and log output ----
-    // The report texts of the settings file IniFileName.
+    // The settings file of the last LoadSettings (before any: "Conf.ini" in the program folder).
+    const std::string& SettingsPath() const { return settingsPath_; }
+    // The report texts of the settings file SettingsPath().
     const MessageCatalogue& Catalogue() const { return catalogue_; }
     // The log files the passes could not write since the last call (each said in its report).
     std::vector<std::string> TakeLogFailures() { return log_.TakeFailures(); }
 
     // ---- Header check ----
-    PassResult CheckHeader(const std::string& operation);
+    PassResult CheckHeader(Operation operation);
     // The byte after the last descriptor (0x00 past the end of the file) and the file's last byte.
     std::uint8_t DescriptorTerminator() const { return TerminatorByte; }
     std::uint8_t FinalFileByte() const { return LastFileByte; }
@@ -244,7 +239,7 @@ private:
     std::string SourceName, TargetName;
     std::string LogDir, BackupDir;
     bool FileOpen = false;
-    int OpenResult = 2;
+    OpenResult openResult_ = OpenResult::NotOpened;
     std::int32_t PosAfterLast = 0;
     std::uint8_t TerminatorByte = 0;
     std::uint8_t LastFileByte = 0;
@@ -255,7 +250,7 @@ private:
     UserDateFormat UserFormat;
 
     EngineOutputs outputs_;
-    MessageCatalogue catalogue_{IniFileName, S, UserFormat};
+    MessageCatalogue catalogue_{settingsPath_, S, UserFormat};
     // What the last LoadSettings read, and from which parsed settings file: loading the same
     // document again gives the same values.
     struct LoadedSettings {
@@ -328,7 +323,7 @@ private:
     void ReportDataArea();
     void ReportRecordLengthCheck();
     std::string RecordShiftLine() const;
-    void ReportBriefVersion(const std::string& operation);
+    void ReportBriefVersion(Operation operation);
     char nextNameLetter_ = 'A';  // the generated letter, shared by the fields of one pass
     std::int32_t runningPos_ = 2;
 
@@ -349,10 +344,10 @@ private:
     std::uint8_t HeaderBytes[32] = {};  // the file header as last read (the repair's header copy)
 
     // The header check's steps.
-    bool ReadHeaderPass(const std::string& operation, bool classify);
+    bool ReadHeaderPass(Operation operation, bool classify);
     void ReportStructure();
-    void ReportHeaderBrief(const std::string& operation);
-    void ReportFatalHeader(const std::string& operation);
+    void ReportHeaderBrief(Operation operation);
+    void ReportFatalHeader(Operation operation);
     void NewTypeByte();
     // The version byte a repaired file starts from, before any conversion option.
     int VersionByteToKeep() const;
@@ -369,13 +364,13 @@ private:
     std::unique_ptr<ByteStream> input_;
     HeaderArea headerArea_;  // of input_: forgotten whenever input_ changes
     std::unique_ptr<MemoFile> memo_;
-    void PrepareMemoFile(const std::string& operation);
+    void PrepareMemoFile(Operation operation);
 
     // The records of input_ as the header check measured them; the field checks judge its CurValue.
     RecordReader reader_{Hdr, Fields, input_};
     // The checks of the passes, on the reader's CurValue.
     FieldChecks checks_{
-        {S, T, Values, Fields, Hdr, memo_, catalogue_, TipOperS, ShowingErrors, reader_.CurValue()}};
+        {S, T, Values, Fields, Hdr, memo_, catalogue_, operation_, ShowingErrors, reader_.CurValue()}};
 };
 
 }  // namespace tabrelo

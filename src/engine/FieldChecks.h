@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Operation.h"
+
 namespace tabrelo {
 
 struct PassSettings;
@@ -44,7 +46,7 @@ struct FieldCheckSources {
     const HeaderState& header;              // the layout of memo pointers
     const std::unique_ptr<MemoFile>& memo;  // null: no memo file (a pointer that leads somewhere is faulty)
     const MessageCatalogue& catalogue;      // dates in the user's format
-    const std::string& operation;           // the running pass's code: the record display shows every line
+    const Operation& operation;             // the running pass: the record display shows every line
     const bool& showingErrors;              // below the display limit: numeric lines carry explanations
     const std::string& value;               // the value of field i that every check judges
 };
@@ -74,7 +76,7 @@ public:
     // The deletion flag (record byte 0) is judged by JudgeDeletionFlag (ValueHelpers.h).
     // The record display calls CheckDateField / CheckCharField / CheckLogicField for every field, and
     // ClassifyNumber + CheckNumberField for every class except 0 and -22 without decimals. Under
-    // TipOperS "17" every check builds its report line; otherwise only for a finding or a code.
+    // the record display every check builds its report line; otherwise only for a finding or a code.
     //
     // The one rule of every shortcut: may the check of `field` report or change `value`? False for
     // a switched-off check and for a value the check passes as it is. numberClass: the value's class
@@ -147,7 +149,7 @@ private:
     const HeaderState& hdr_;
     const std::unique_ptr<MemoFile>& memo_;
     const MessageCatalogue& catalogue_;
-    const std::string& operation_;
+    const Operation& operation_;
     const bool& showingErrors_;
     const std::string& value_;
     bool noShortcuts_ = false;

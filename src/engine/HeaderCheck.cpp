@@ -28,7 +28,7 @@ constexpr int MismatchNameFaultLimit = 200;
 
 }  // namespace
 
-PassResult Engine::CheckHeader(const std::string& operation) {
+PassResult Engine::CheckHeader(Operation operation) {
     Hdr.ForceVfp = false;
     Hdr.ForcePlain = false;
     ReadHeaderPass(operation, true);
@@ -37,22 +37,22 @@ PassResult Engine::CheckHeader(const std::string& operation) {
     return LastPassResult();
 }
 
-bool Engine::ReadHeaderPass(const std::string& operation, bool classify) {
-    TipOperS = operation;
+bool Engine::ReadHeaderPass(Operation operation, bool classify) {
+    operation_ = operation;
     PreparePane();
     bool usable = false;
     if (!FileOpen) {
         if (!classify) ReportNotOpen();
     } else {
         usable = ReadAndJudgeHeader(classify);
-        if (!classify && operation != OpSilent) LocateRecords();
-        if (!classify && operation == OpStructure) {
+        if (!classify && operation != Operation::Silent) LocateRecords();
+        if (!classify && operation == Operation::Structure) {
             ReportStructure();
-        } else if (!classify && operation != OpSilent) {
+        } else if (!classify && operation != Operation::Silent) {
             ReportHeaderBrief(operation);
         }
     }
-    if (!classify && operation == OpStructure) FinishStructureCheck();
+    if (!classify && operation == Operation::Structure) FinishStructureCheck();
     return usable;
 }
 
@@ -189,7 +189,7 @@ void Engine::DeriveLengthsAndSizes() {
     ReadBlock(static_cast<std::int64_t>(Hdr.FileSize) - 1, &LastFileByte, 1);
     Hdr.CompRecLen = PosAfterLast - 1;
     if (Hdr.CompRecLen != Hdr.RecLen)
-        Hdr.RecLenUsed = headerRecordLengthTrusted ? Hdr.RecLen : Hdr.CompRecLen;
+        Hdr.RecLenUsed = S.headerRecordLengthTrusted ? Hdr.RecLen : Hdr.CompRecLen;
     Hdr.DataSize = Hdr.FileSize - Hdr.HdrLen;
     if (Hdr.RecLenUsed != 0) Hdr.RecCountBySize = Hdr.DataSize / Hdr.RecLenUsed;
     Hdr.LastRecordCut = DataAreaEndsInsideARecord();

@@ -90,10 +90,10 @@ void Engine::NewTypeByte() {
 
 void Engine::ReportStructure() {
     if (Hdr.HdrFatal) {
-        ReportFatalHeader(OpStructure);
+        ReportFatalHeader(Operation::Structure);
         return;
     }
-    AddLine(catalogue_.TitleLine(OpStructure, CurFileName));
+    AddLine(catalogue_.TitleLine(OperationKey(Operation::Structure), CurFileName));
     ReportStructureVersion();
     AddLine(ValueLine("02", UpdateDateText()));
     AddLine(RecordCountLine());
@@ -243,17 +243,17 @@ void Engine::ReportRecordLengthCheck() {
     ++HeaderFaults.errors;
 }
 
-void Engine::ReportHeaderBrief(const std::string& operation) {
+void Engine::ReportHeaderBrief(Operation operation) {
     if (Hdr.HdrFatal) {
         ReportFatalHeader(operation);
         return;
     }
-    if (operation == OpRepair) {
-        AddLine(catalogue_.TitleLine(OpRepair, SourceName));
+    if (operation == Operation::Repair) {
+        AddLine(catalogue_.TitleLine(OperationKey(Operation::Repair), SourceName));
         AddLine(catalogue_.TitleLine("20", TargetName));
     } else {
-        AddLine(catalogue_.TitleLine(operation, CurFileName));
-        if (operation == OpDataCheck) AddLine(catalogue_.IniText(FileHeader, "29"));
+        AddLine(catalogue_.TitleLine(OperationKey(operation), CurFileName));
+        if (operation == Operation::DataCheck) AddLine(catalogue_.IniText(FileHeader, "29"));
     }
     if (Hdr.ForceVfp || Hdr.ForcePlain || !catalogue_.CodeKnown(Hdr.VersionByte, ControlSection))
         Hdr.VerUnknown = true;
@@ -263,14 +263,14 @@ void Engine::ReportHeaderBrief(const std::string& operation) {
     AddLine(RecordCountLine());
     std::string lengthLine = ValueLine("15", Decimal(Hdr.RecLenUsed));
     if (Hdr.RecLen != Hdr.CompRecLen) {
-        lengthLine += headerRecordLengthTrusted ? catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen)
-                                                : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
+        lengthLine += S.headerRecordLengthTrusted ? catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen)
+                                                  : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
     }
     AddLine(lengthLine);
     if (Hdr.Shift.Found()) AddLine(RecordShiftLine());
 }
 
-void Engine::ReportBriefVersion(const std::string& operation) {
+void Engine::ReportBriefVersion(Operation operation) {
     const bool oneByte = Hdr.NewVersionByte == Hdr.VersionByte && Hdr.VersionByte == Hdr.FileVersionByte;
     if (oneByte && !Hdr.ForcePlain) {
         AddLine(catalogue_.HdrLabel("01") + catalogue_.CodeText(Hdr.VersionByte, ControlSection));
@@ -278,13 +278,13 @@ void Engine::ReportBriefVersion(const std::string& operation) {
     }
     if (Hdr.VerUnknown) AddLine(ForcedLayoutLine());
     AddLine(VersionFoundLine());
-    const bool wouldWrite = operation != OpRepair && Hdr.VerUnknown;
+    const bool wouldWrite = operation != Operation::Repair && Hdr.VerUnknown;
     AddLine(catalogue_.IniText(FileHeader, wouldWrite ? "28" : "49") +
             catalogue_.CodeText(Hdr.NewVersionByte, ControlSection));
 }
 
-void Engine::ReportFatalHeader(const std::string& operation) {
-    AddLine(catalogue_.TitleLine(operation, CurFileName));
+void Engine::ReportFatalHeader(Operation operation) {
+    AddLine(catalogue_.TitleLine(OperationKey(operation), CurFileName));
     if (Hdr.FileSize < 0) {
         AddLine(catalogue_.OtherMsg("10"));
     } else {

@@ -18,14 +18,15 @@ bool HasMemoField(const std::vector<FieldEntry>& fields) {
     return std::any_of(fields.begin(), fields.end(), [](const FieldEntry& f) { return IsMemoType(f.Type); });
 }
 
-bool IsDataPass(const std::string& operation) {
-    return operation == OpDataCheck || operation == OpRepair || operation == OpShowRecord;
+bool IsDataPass(Operation operation) {
+    return operation == Operation::DataCheck || operation == Operation::Repair ||
+           operation == Operation::RecordDisplay;
 }
 
 }  // namespace
 
 // Looked for once per pass, after the header check has the field table.
-void Engine::PrepareMemoFile(const std::string& operation) {
+void Engine::PrepareMemoFile(Operation operation) {
     memo_.reset();
     if (!S.checkMemoPointers || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields))
         return;

@@ -187,12 +187,12 @@ inline std::string RecordListing::UncheckedLine(int i) const {
 }
 
 PassResult Engine::ShowRecord() {
-    TipOperS = OpShowRecord;
+    operation_ = Operation::RecordDisplay;
     ShownRecordFaulty = false;
     WalkCounts.readFailed = false;
-    CheckHeader(OpShowRecord);
+    CheckHeader(Operation::RecordDisplay);
     if (!Hdr.HdrFatal && FileOpen) {
-        AddLine(catalogue_.TitleLine("17", CurFileName));
+        AddLine(catalogue_.TitleLine(OperationKey(Operation::RecordDisplay), CurFileName));
         ShowRecordFields(S.recordToShow);
         AddLine(catalogue_.IniText("File Header", "18"));
     }

@@ -311,7 +311,7 @@ inline void RepairPass::Run() {
         e_.OpenDbf(e_.SourceName);
         // The records may come from the backup copy; their memo pointers lead into the table's memo file.
         e_.MemoTableName = remembered_;
-        e_.CheckHeader(OpRepair);
+        e_.CheckHeader(Operation::Repair);
         e_.MemoTableName.clear();
         if (e_.FileOpen && !e_.Hdr.HdrFatal && BackUpMemoFile()) {
             GuardedWalk();
@@ -323,7 +323,7 @@ inline void RepairPass::Run() {
 }
 
 inline void RepairPass::Begin() {
-    e_.TipOperS = OpRepair;
+    e_.operation_ = Operation::Repair;
     e_.StopFlag = false;
     e_.ShowingErrors = true;
     e_.RepairOutputs.failed = false;
@@ -512,7 +512,7 @@ inline void RepairPass::StartRange() {
     e_.WalkCounts.notDone = range_.RecsNotDone;
     acrossDamage_ = e_.Hdr.Shift.AcrossDamage();
     recoding_ = s_.recodeCharacters;
-    if (recoding_) table3_ = SettingsFileReader(e_.IniFileName).LoadCodeTable("Table3");
+    if (recoding_) table3_ = SettingsFileReader(e_.SettingsPath()).LoadCodeTable("Table3");
     ChooseGatedFields();
 }
 

@@ -190,7 +190,7 @@ SupplementaryField RepairHeaders::RepairedSupplementary() const {
 SupplementaryField RepairHeaders::RejectSupplementary() const {
     const std::int32_t surplus = RejectRecordLength() - e_.Hdr.CompRecLen;
     if (surplus <= 0) return {};
-    std::string name = HasSupplementary() ? e_.Fields.back().Name : e_.surplusFieldName;
+    std::string name = HasSupplementary() ? e_.Fields.back().Name : e_.S.surplusFieldName;
     if (name.empty()) name = DefaultSupplementaryName;
     return {name, surplus};
 }

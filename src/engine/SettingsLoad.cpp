@@ -234,7 +234,7 @@ void LoadCachedTexts(PassTexts& T, const MessageCatalogue& texts) {
 }  // namespace
 
 void Engine::LoadSettings(const std::string& iniPath) {
-    IniFileName = iniPath;
+    settingsPath_ = iniPath;
     // The values depend on the settings file's text alone: the same parsed document as at the last
     // load gives that load's values (a group run loads them twice a table from a file nobody
     // changes, some three hundred lookups each time).
@@ -245,7 +245,7 @@ void Engine::LoadSettings(const std::string& iniPath) {
     } else {
         S = PassSettings{};
         T = PassTexts{};
-        const SettingsFileReader ini(IniFileName);
+        const SettingsFileReader ini(settingsPath_);
         LoadSnapshotValues(S, ini, catalogue_);
         LoadDeletedRecordMode(S, ini);
         PadNoWord(S);
@@ -257,9 +257,6 @@ void Engine::LoadSettings(const std::string& iniPath) {
         // reads these same values.
         loaded_ = {iniPath, DocumentOrNone(iniPath), S, T};
     }
-    headerRecordLengthTrusted = S.headerRecordLengthTrusted;
-    addSurplusField = S.addSurplusField;
-    surplusFieldName = S.surplusFieldName;
     LogDir = S.logPath;
     BackupDir = S.backupPath;
 }

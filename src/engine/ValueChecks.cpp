@@ -58,7 +58,7 @@ const FieldEntry* FieldChecks::FieldAt(int i) const {
 }
 
 bool FieldChecks::ReportLineWanted(const CheckResult& result) const {
-    return result.Finding || result.Code > 0 || operation_ == OpShowRecord;
+    return result.Finding || result.Code > 0 || operation_ == Operation::RecordDisplay;
 }
 
 bool FieldChecks::FieldChecksOn(const FieldEntry& field) const {

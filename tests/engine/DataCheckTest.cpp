@@ -36,8 +36,7 @@ struct DataCheckRun {
     Lines run(const DbfBuilder& table, const SetupKeys& setup) {
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.IniFileName = t.dir.file("Tabrelo.ini");
-        e.LoadSettings(e.IniFileName);
+        e.LoadSettings(e.SettingsPath());
         t.open(table);
         attach();
         e.CheckData();

@@ -78,7 +78,7 @@ TEST(Descriptor, GeneratedLetterIsSharedByThePassAndWrapsAfterZ) {
     EXPECT_EQ(run.engine.Field(27).Name, "AX");
     EXPECT_EQ(run.engine.LastPassResult().header.nameErrors, 54);
 
-    run.engine.CheckHeader(OpStructure);
+    run.engine.CheckHeader(Operation::Structure);
     EXPECT_EQ(run.engine.Field(1).Name, "AX") << "each pass starts again at A";
 }
 

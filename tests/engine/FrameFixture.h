@@ -23,7 +23,7 @@ struct EngineWithSettings {
 
     explicit EngineWithSettings(const IniBuilder& ini = IniBuilder()) {
         if (!ini.text().empty()) ini.writeTo(iniPath);
-        engine.IniFileName = iniPath;
+        engine.LoadSettings(iniPath);  // the report texts come from it
         ChangeOutputs(engine, [&](EngineOutputs& o) { o.ParsCmpG = &sink; });
     }
     void load() { engine.LoadSettings(iniPath); }

@@ -192,9 +192,9 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
     e.load();
     EXPECT_EQ(e.engine.Catalogue().YesNoMark(true), "<^G>Yes^>");
     EXPECT_EQ(e.engine.Catalogue().YesNoMark(false), "<^R>No ^>");  // the no-word padded to the yes-word
-    EXPECT_TRUE(e.engine.headerRecordLengthTrusted);
-    EXPECT_TRUE(e.engine.addSurplusField);
-    EXPECT_EQ(e.engine.surplusFieldName, "EXTRA");
+    EXPECT_TRUE(e.engine.Settings().headerRecordLengthTrusted);
+    EXPECT_TRUE(e.engine.Settings().addSurplusField);
+    EXPECT_EQ(e.engine.Settings().surplusFieldName, "EXTRA");
     EXPECT_EQ(e.engine.LogFolder(), "/logs here");
     EXPECT_EQ(e.engine.BackupFolder(), "/backup");
 
@@ -311,25 +311,25 @@ TEST(FrameSettings, ConstructionReadsConfIniBesideTheProgram) {
         .key("OldDBF Path", "/old")
         .writeTo(exe.file("Conf.ini"));
     const Engine engine(exe.path() + "/");
-    EXPECT_EQ(engine.IniFileName, exe.path() + "/Conf.ini");
+    EXPECT_EQ(engine.SettingsPath(), exe.path() + "/Conf.ini");
     EXPECT_EQ(engine.CurrentFileName(), "/data/CLIENTS.DBF");
     EXPECT_EQ(engine.LogFolder(), "/logs");
     EXPECT_EQ(engine.BackupFolder(), "/old");
     EXPECT_FALSE(engine.IsFileOpen());
-    EXPECT_EQ(engine.LastOpenResult(), 2);
+    EXPECT_EQ(engine.LastOpenResult(), OpenResult::NotOpened);
 
     TempDir empty;
     const Engine bare(empty.path() + "/");
     EXPECT_EQ(bare.CurrentFileName(), "");
-    EXPECT_EQ(bare.LastOpenResult(), 2);
+    EXPECT_EQ(bare.LastOpenResult(), OpenResult::NotOpened);
 }
 
 TEST(FrameSettings, RefusedWriteIsReportedNotThrown) {
     TempDir dir;
     Engine engine(dir.path() + "/");
-    engine.IniFileName = dir.file("no such folder/Tabrelo.ini");
-    EXPECT_FALSE(SettingsFileReader(engine.IniFileName).IniWrite("SETUP", "InclRDel", "Y"));
-    EXPECT_NO_THROW(engine.LoadSettings(engine.IniFileName));
+    const std::string unwritable = dir.file("no such folder/Tabrelo.ini");
+    EXPECT_FALSE(SettingsFileReader(unwritable).IniWrite("SETUP", "InclRDel", "Y"));
+    EXPECT_NO_THROW(engine.LoadSettings(unwritable));
     EXPECT_TRUE(engine.Settings().copyDeletedRecords);
 }
 

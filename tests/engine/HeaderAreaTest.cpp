@@ -190,14 +190,14 @@ TEST(HeaderArea, EngineReadsEachOpenAfresh) {
     wide.record({"abc"});
 
     ASSERT_TRUE(t.open(narrow));
-    t.engine.CheckHeader(OpSilent);
+    t.engine.CheckHeader(Operation::Silent);
     EXPECT_EQ(t.engine.FieldTable().size(), 2u);
     t.engine.CloseDbf();
 
     const int readsBefore = t.opener.reads;
     ASSERT_TRUE(t.open(wide));
-    t.engine.CheckHeader(OpSilent);
-    t.engine.CheckHeader(OpSilent);
+    t.engine.CheckHeader(Operation::Silent);
+    t.engine.CheckHeader(Operation::Silent);
     ASSERT_EQ(t.engine.FieldTable().size(), 100u);
     EXPECT_EQ(t.engine.FieldTable().back().Name, "F99");
     EXPECT_EQ(t.engine.DescriptorTerminator(), 0x0D);
@@ -207,7 +207,7 @@ TEST(HeaderArea, EngineReadsEachOpenAfresh) {
     t.engine.CloseDbf();
 
     ASSERT_TRUE(t.open(narrow));
-    t.engine.CheckHeader(OpSilent);
+    t.engine.CheckHeader(Operation::Silent);
     EXPECT_EQ(t.engine.FieldTable().size(), 2u);
     EXPECT_EQ(t.engine.Header().RecLen, 10);
 }

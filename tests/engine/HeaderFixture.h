@@ -95,7 +95,6 @@ struct HeaderRun {
 
     explicit HeaderRun(const Settings& setup = {}) {
         const std::string ini = Catalogue(setup).writeTo(dir.file("Tabrelo.ini"));
-        engine.IniFileName = ini;
         engine.LoadSettings(ini);
         ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
@@ -111,7 +110,7 @@ struct HeaderRun {
         engine.OpenDbf(path);
     }
     const std::vector<std::string>& Check(const std::string& bytes,
-                                          const std::string& operation = OpStructure) {
+                                          Operation operation = Operation::Structure) {
         Open(bytes);
         engine.CheckHeader(operation);
         return sink.lines;

@@ -77,7 +77,7 @@ void ExpectConsistentWhenUsable(const Engine& e) {
     std::int32_t position = 2;
     for (const FieldEntry& f : e.FieldTable()) {
         ASSERT_EQ(f.Position, position);
-        ASSERT_LE(f.Name.size(), 10u + e.surplusFieldName.size());
+        ASSERT_LE(f.Name.size(), 10u + e.Settings().surplusFieldName.size());
         position += f.Length;
     }
     ASSERT_EQ(e.NextFieldPosition(), position);
@@ -91,7 +91,8 @@ TEST(HeaderRandom, RandomAndMutatedHeadersNeverBreakTheCheck) {
     const std::string sound = SoundTable();
     const std::string vfp =
         DbfBuilder().version(0x30).field("A", 'C', 3).field("B", 'N', 4, 1).record({"x", "1.5"}).build();
-    const char* operations[] = {OpStructure, OpDataCheck, OpRepair, OpShowRecord, OpSilent};
+    const Operation operations[] = {Operation::Structure, Operation::DataCheck, Operation::Repair,
+                                    Operation::RecordDisplay, Operation::Silent};
     const Settings variants[] = {
         {}, {{"LngIsCorInHdr", "Y"}, {"CreateNewFld", "Y"}, {"NmFldSuplim", "EXTRA_FLD"}}};
     Mutator mutate(20240115);
@@ -100,13 +101,13 @@ TEST(HeaderRandom, RandomAndMutatedHeadersNeverBreakTheCheck) {
         HeaderRun run(setup);
         for (int i = 0; i < 1500; ++i) {
             const std::string file = mutate.Next(sound, vfp);
-            const std::string operation = operations[i % std::size(operations)];
+            const Operation operation = operations[i % std::size(operations)];
             run.sink.lines.clear();
             run.engine.CloseDbf();
             run.Check(file, operation);
             SCOPED_TRACE(i);
             ASSERT_NO_FATAL_FAILURE(ExpectConsistentWhenUsable(run.engine));
-            if (operation == OpStructure) {
+            if (operation == Operation::Structure) {
                 ASSERT_FALSE(run.sink.lines.empty());
                 ASSERT_EQ(run.sink.lines.back(), "H18") << "every structure report is finished";
             }

@@ -275,7 +275,7 @@ TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
 
 TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
     const std::string file = Sound().version(0x30).backlink(false).build();
-    for (const std::string& operation : {std::string(OpDataCheck), std::string(OpRepair)}) {
+    for (Operation operation : {Operation::DataCheck, Operation::Repair}) {
         SCOPED_TRACE(operation);
         HeaderRun run;
         EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
@@ -285,14 +285,14 @@ TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
         ASSERT_NE(at, report.end());
         ASSERT_GE(report.end() - at, 3);
         EXPECT_EQ(at[1], Label("27") + "<^M>48^> V30");
-        EXPECT_EQ(at[2], std::string(operation == OpRepair ? "H49" : "H28") + "<^M>48^> V30");
+        EXPECT_EQ(at[2], std::string(operation == Operation::Repair ? "H49" : "H28") + "<^M>48^> V30");
     }
     // With the layout conversion the repair writes a proper Visual FoxPro header under the same byte.
     HeaderRun toVfp(Settings{{"ExclBit3", "Y"}});
-    toVfp.Check(file, OpRepair);
+    toVfp.Check(file, Operation::Repair);
     EXPECT_EQ(toVfp.engine.Header().NewVersionByte, 0x30);
     HeaderRun toPlain(Settings{{"ExclBit2", "Y"}});
-    toPlain.Check(file, OpRepair);
+    toPlain.Check(file, Operation::Repair);
     EXPECT_EQ(toPlain.engine.Header().NewVersionByte, 0x03);
 }
 
@@ -388,7 +388,7 @@ TEST(HeaderReport, SparseTwoGigabyteFileIsReportedAsSizeUnknown) {
         o.MsgInRichEdit = true;
     });
     ASSERT_TRUE(engine.OpenDbf(path));
-    engine.CheckHeader(OpStructure);
+    engine.CheckHeader(Operation::Structure);
     engine.CloseDbf();
     EXPECT_EQ(sink.lines, (Lines{"T19 " + dir.path() + PathSeparator() + "|BIG.DBF", "O10", "H18"}));
     EXPECT_LT(engine.Header().FileSize, 0);
@@ -498,7 +498,7 @@ TEST(HeaderReport, NewVersionByteRules) {
 TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
     struct Case {
         const char* name;
-        std::string operation;
+        Operation operation;
         std::function<void(DbfBuilder&)> damage;
         Settings setup;
         Lines expected;  // after the titles
@@ -506,40 +506,40 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
     const Lines sound = {Label("01") + "V03", Value("02", "15.01.2024"), Value("03", "10"),
                          Value("15", "20")};
     const Case cases[] = {
-        {"data check", OpDataCheck, [](DbfBuilder&) {}, {}, sound},
-        {"record display", OpShowRecord, [](DbfBuilder&) {}, {}, sound},
-        {"repair", OpRepair, [](DbfBuilder&) {}, {}, sound},
+        {"data check", Operation::DataCheck, [](DbfBuilder&) {}, {}, sound},
+        {"record display", Operation::RecordDisplay, [](DbfBuilder&) {}, {}, sound},
+        {"repair", Operation::Repair, [](DbfBuilder&) {}, {}, sound},
         {"record length from the fields",
-         OpDataCheck,
+         Operation::DataCheck,
          [](DbfBuilder& b) { b.recordLength(21); },
          {},
          {Label("01") + "V03", Value("02", "15.01.2024"), Value("03", "10"), Value("15", "20") + "|O19(21)"}},
         {"record length from the header",
-         OpDataCheck,
+         Operation::DataCheck,
          [](DbfBuilder& b) { b.recordLength(21); },
          {{"LngIsCorInHdr", "Y"}},
          {Label("01") + "V03", Value("02", "15.01.2024"), Value("03", "10") + "|O48(9)",
           Value("15", "21") + "|O18(20)"}},
         {"plain to VFP",
-         OpDataCheck,
+         Operation::DataCheck,
          [](DbfBuilder&) {},
          {{"ExclBit3", "Y"}},
          {Label("27") + "   V03", "H49<^M>48^> V30", Value("02", "15.01.2024"), Value("03", "10"),
           Value("15", "20")}},
         {"faulty byte replaced, data check",
-         OpDataCheck,
+         Operation::DataCheck,
          [](DbfBuilder& b) { b.version(0x07); },
          {{"ExclBit4", "Y"}, {"CmbBoxNT", "3"}},
          {"H26", Label("27") + "   VXX(07)", "H28<^M>139^> V8B", Value("02", "15.01.2024"), Value("03", "10"),
           Value("15", "20")}},
         {"faulty byte replaced, repair",
-         OpRepair,
+         Operation::Repair,
          [](DbfBuilder& b) { b.version(0x07); },
          {{"ExclBit4", "Y"}, {"CmbBoxNT", "3"}},
          {"H26", Label("27") + "   VXX(07)", "H49<^M>139^> V8B", Value("02", "15.01.2024"), Value("03", "10"),
           Value("15", "20")}},
         {"unknown byte kept",
-         OpShowRecord,
+         Operation::RecordDisplay,
          [](DbfBuilder& b) { b.version(0x07); },
          {},
          {Label("01") + "VXX(07)", Value("02", "15.01.2024"), Value("03", "10"), Value("15", "20")}},
@@ -552,8 +552,8 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
         DbfBuilder b = Sound();
         c.damage(b);
         Lines titles = {run.Title(c.operation)};
-        if (c.operation == OpDataCheck) titles.push_back("H29");
-        if (c.operation == OpRepair) titles = {"T16 /from/|S.DBF", "T20 /to/|N.DBF"};
+        if (c.operation == Operation::DataCheck) titles.push_back("H29");
+        if (c.operation == Operation::Repair) titles = {"T16 /from/|S.DBF", "T20 /to/|N.DBF"};
         EXPECT_EQ(run.Check(b.build(), c.operation), Joined(titles, c.expected));
         EXPECT_EQ(run.engine.LastPassResult().header.warnings, 0) << "the short block changes no counter";
         EXPECT_EQ(run.engine.LastPassResult().header.issueCode, "");
@@ -564,12 +564,12 @@ TEST(HeaderBrief, UnusableHeaderGivesTheFatalReportUnderTheOperationsTitle) {
     HeaderRun run;
     const Lines expected = {run.Title("14"), "O11(0)", "O12(0)", "O13(201)", "O14(0)",
                             "O15(330)",      "O16(0)", "O17",    "H18"};
-    EXPECT_EQ(run.Check(Sound().recordLength(0).build(), OpDataCheck), expected);
+    EXPECT_EQ(run.Check(Sound().recordLength(0).build(), Operation::DataCheck), expected);
 }
 
 TEST(HeaderCheck, FileNotOpenIsReportedOnceInThePaneOrInAMessageBox) {
-    for (const std::string op : {OpStructure, OpSilent, OpDataCheck}) {
-        SCOPED_TRACE(op);
+    for (const Operation op : {Operation::Structure, Operation::Silent, Operation::DataCheck}) {
+        SCOPED_TRACE(OperationKey(op));
         HeaderRun run;
         EXPECT_FALSE(run.engine.OpenDbf(run.dir.file("NONE.DBF")));
         run.engine.CheckHeader(op);
@@ -588,10 +588,10 @@ TEST(HeaderCheck, FileNotOpenIsReportedOnceInThePaneOrInAMessageBox) {
 TEST(HeaderCheck, SilentCheckReportsNothingEvenForAnUnusableHeader) {
     HeaderRun run;
     run.sink.lines = {"earlier report"};
-    EXPECT_EQ(run.Check(Sound().recordLength(0).build(), OpSilent), (Lines{"earlier report"}));
+    EXPECT_EQ(run.Check(Sound().recordLength(0).build(), Operation::Silent), (Lines{"earlier report"}));
     EXPECT_TRUE(run.engine.Header().HdrFatal);
     ChangeOutputs(run.engine, [&](EngineOutputs& o) { o.ClearRichEdit = true; });
-    run.engine.CheckHeader(OpSilent);
+    run.engine.CheckHeader(Operation::Silent);
     EXPECT_TRUE(run.sink.lines.empty()) << "ClearRichEdit clears the pane";
 }
 
@@ -603,7 +603,7 @@ TEST(HeaderCheck, StructureCheckEndsWithTheSettingsListingAndTheLogOpenOrNot) {
             run.Check(Sound().build());
         } else {
             run.engine.OpenDbf(run.dir.file("NONE.DBF"));
-            run.engine.CheckHeader(OpStructure);
+            run.engine.CheckHeader(Operation::Structure);
         }
         const Lines& lines = run.sink.lines;
         const auto end = std::find(lines.begin(), lines.end(),
@@ -617,7 +617,7 @@ TEST(HeaderCheck, StructureCheckEndsWithTheSettingsListingAndTheLogOpenOrNot) {
 
 TEST(HeaderCheck, OtherOperationsShowNoSettingsListing) {
     HeaderRun run({{"AfisParMemo", "Y"}, {"IndToCrLogS", "Y"}});
-    EXPECT_EQ(run.Check(Sound().build(), OpDataCheck).back(), Value("15", "20"));
+    EXPECT_EQ(run.Check(Sound().build(), Operation::DataCheck).back(), Value("15", "20"));
 }
 
 }  // namespace

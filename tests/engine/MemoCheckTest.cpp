@@ -132,8 +132,7 @@ struct MemoRun : RepairRun {
         writeSettings(setup);
         writeTable(table);
         sink.lines.clear();
-        engine.IniFileName = dir.file("Tabrelo.ini");
-        engine.LoadSettings(engine.IniFileName);
+        engine.LoadSettings(engine.SettingsPath());
         engine.OpenDbf(this->table());
         ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
@@ -316,8 +315,7 @@ TEST(MemoCheck, RecordDisplayShowsAFaultyPointer) {
     r.memo(".FPT", Fpt({"first"}));
     r.writeSettings({{"ChkMemoEr", "Y"}, {"ErInMemo", "3"}, {"NrShowRecord", "2"}});
     r.writeTable(VfpTable({8, 12}));
-    r.engine.IniFileName = r.dir.file("Tabrelo.ini");
-    r.engine.LoadSettings(r.engine.IniFileName);
+    r.engine.LoadSettings(r.engine.SettingsPath());
     r.engine.OpenDbf(r.table());
     ChangeOutputs(r.engine, [&](EngineOutputs& o) {
         o.ParsCmpG = &r.sink;

@@ -117,7 +117,7 @@ TEST_F(NumberCheckTest, MissingNumbersStayEmptyWhenKeptEmpty) {
 }
 
 TEST_F(NumberCheckTest, LayoutLineInTheRecordDisplay) {
-    operation = OpShowRecord;
+    operation = Operation::RecordDisplay;
     SetField('N', 4, 0);
     struct Case {
         bool infFmtNum, chkDcErr, hex;
@@ -151,7 +151,7 @@ TEST_F(NumberCheckTest, ExplanationsWhileFindingsAreShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         SetField('N', c.fieldLength, c.decimals);
-        operation = OpShowRecord;
+        operation = Operation::RecordDisplay;
         const std::string line = Check(c.value, false, ClassifyNumber(c.value, c.decimals)).ReportLine;
         ASSERT_GE(line.size(), std::string(c.ending).size());
         EXPECT_EQ(line.substr(line.size() - std::string(c.ending).size()), c.ending) << line;

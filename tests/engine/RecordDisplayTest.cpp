@@ -58,8 +58,7 @@ struct ShowRun {
     Lines run(const DbfBuilder& table, SetupKeys setup) {
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.IniFileName = t.dir.file("Tabrelo.ini");
-        e.LoadSettings(e.IniFileName);
+        e.LoadSettings(e.SettingsPath());
         t.open(table);
         ChangeOutputs(e, [&](EngineOutputs& o) {
             o.MsgInRichEdit = true;
@@ -157,11 +156,10 @@ TEST(RecordDisplay, RecordCutShortOrUnreadable) {
     ShowRun failing;
     ReportSettings({{"NrShowRecord", "2"}}, failing.t.dir.path()).writeTo(failing.t.dir.file("Tabrelo.ini"));
     Engine& e = failing.t.engine;
-    e.IniFileName = failing.t.dir.file("Tabrelo.ini");
-    e.LoadSettings(e.IniFileName);
+    e.LoadSettings(e.SettingsPath());
     failing.t.open(ThreeRecords());
     ChangeOutputs(e, [&](EngineOutputs& o) { o.MsgInRichEdit = true; });
-    e.CheckHeader(OpShowRecord);
+    e.CheckHeader(Operation::RecordDisplay);
     failing.t.sink.lines.clear();
     failing.t.opener.failFrom = failing.t.opener.reads + 1;
     e.ShowRecordFields(2);

@@ -91,8 +91,7 @@ struct ShiftedCheck {
             .key("RecShift", "SHIFTFROM <#1#> BY <#2#> ACROSS <#3#>")
             .key("RecAcross", "SHIFTACROSS <#1#>")
             .writeTo(t.dir.file("Tabrelo.ini"));
-        t.engine.IniFileName = t.dir.file("Tabrelo.ini");
-        t.engine.LoadSettings(t.engine.IniFileName);
+        t.engine.LoadSettings(t.engine.SettingsPath());
         t.open(file);
         t.engine.CheckData();
         return t.sink.lines;
@@ -116,7 +115,7 @@ TEST(RecordShift, TheDataCheckReadsTheRecordsWhereTheyAre) {
         EXPECT_EQ(result.records.faultyRecords, 0);
         // The structure report says it too, as a header error.
         c.t.sink.lines.clear();
-        const PassResult structure = c.t.engine.CheckHeader(OpStructure);
+        const PassResult structure = c.t.engine.CheckHeader(Operation::Structure);
         EXPECT_TRUE(Has(c.t.sink.lines,
                         "SHIFTSTART " + std::to_string(header) + " NOT " + std::to_string(header + 1)));
         EXPECT_EQ(structure.header.errors, 1);
@@ -132,7 +131,7 @@ TEST(RecordShift, TheDataCheckReadsTheRecordsWhereTheyAre) {
         EXPECT_EQ(result.records.faultyRecords, 1);
         EXPECT_EQ(result.records.overAcceptedCode, 1);
         c.t.sink.lines.clear();
-        EXPECT_EQ(c.t.engine.CheckHeader(OpStructure).header.errors, 1);
+        EXPECT_EQ(c.t.engine.CheckHeader(Operation::Structure).header.errors, 1);
         EXPECT_TRUE(Has(c.t.sink.lines, "SHIFTFROM 4 BY +40 ACROSS 3"));
     }
 }

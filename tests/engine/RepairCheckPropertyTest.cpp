@@ -63,7 +63,7 @@ struct RepairThenCheck {
         e.OnFinding = [this](const FieldFinding& f) {
             checkFindings.push_back({f.Record, f.FieldName, f.OldValue, f.NewValue, f.Code});
         };
-        e.LoadSettings(e.IniFileName);
+        e.LoadSettings(e.SettingsPath());
         ASSERT_TRUE(e.OpenDbf(e.RepairTarget()));
         check = e.CheckData();
         blankRecord = e.Header().BlankRecord;

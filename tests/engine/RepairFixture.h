@@ -210,8 +210,7 @@ struct RepairRun {
     // outputs, repair.
     Lines repair(bool groupMode = false) {
         Engine& e = engine;
-        e.IniFileName = dir.file("Tabrelo.ini");
-        e.LoadSettings(e.IniFileName);
+        e.LoadSettings(dir.file("Tabrelo.ini"));
         e.OpenDbf(table());
         e.CloseDbf();
         ChangeOutputs(e, [&](EngineOutputs& o) {

@@ -333,7 +333,7 @@ TEST(RepairHeader, SupplementaryFieldHoldsTheSurplusBytes) {
         // Read again, the repaired file has all its fields and no record-length mismatch.
         Engine reader(r.dir.path() + "/");
         ASSERT_TRUE(reader.OpenDbf(r.engine.RepairTarget()));
-        reader.CheckHeader(OpSilent);
+        reader.CheckHeader(Operation::Silent);
         EXPECT_FALSE(reader.Header().HdrFatal);
         EXPECT_EQ(reader.FieldTable().size(), c.expectedRepaired.fieldCount());
         EXPECT_EQ(reader.Header().CompRecLen, reader.Header().RecLen);

@@ -211,8 +211,7 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
         file.facts.Owner = file.facts.Group = owner;
         Engine engine(dir.path() + "/", fs);
         LineSink sink;
-        engine.IniFileName = dir.file("Tabrelo.ini");
-        engine.LoadSettings(engine.IniFileName);
+        engine.LoadSettings(engine.SettingsPath());
         ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.MsgInRichEdit = true;
@@ -252,8 +251,7 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
         return !(from.rfind("/mem/data", 0) == 0 && to.rfind("/mem/bak", 0) == 0);
     };
     Engine engine(dir.path() + "/", fs);
-    engine.IniFileName = dir.file("Tabrelo.ini");
-    engine.LoadSettings(engine.IniFileName);
+    engine.LoadSettings(engine.SettingsPath());
     EngineTestAccess::CurFileName(engine) = "/mem/data/T.DBF";
     engine.RepairData();
 

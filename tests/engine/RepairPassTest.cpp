@@ -420,8 +420,7 @@ TEST(RepairPass, SkipAndLoadCountsLimitTheRecordsWritten) {
 TEST(RepairPass, FileThatDoesNotExistGetsTheNotOpenLineOnly) {
     RepairRun r;
     r.writeSettings({});
-    r.engine.IniFileName = r.dir.file("Tabrelo.ini");
-    r.engine.LoadSettings(r.engine.IniFileName);
+    r.engine.LoadSettings(r.engine.SettingsPath());
     ChangeOutputs(r.engine, [&](EngineOutputs& o) { o.ParsCmpG = &r.sink; });
     EngineTestAccess::CurFileName(r.engine) = r.dataDir + "/NONE.DBF";
     r.engine.RepairData();

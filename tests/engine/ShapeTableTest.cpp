@@ -235,8 +235,7 @@ TEST(ShapeTable, DataCheckForeseesThatTheRepairKeepsEveryRecord) {
         b.rawRecord(" A         T").rawRecord("*B         T").rawRecord(" C         X");
         r.writeTable(b.build());
         Engine& e = r.engine;
-        e.IniFileName = r.dir.file("Tabrelo.ini");
-        e.LoadSettings(e.IniFileName);
+        e.LoadSettings(e.SettingsPath());
         ASSERT_TRUE(e.OpenDbf(r.table()));
         ChangeOutputs(e, [&](EngineOutputs& o) { o.ParsCmpG = &r.sink; });
         const PassResult result = e.CheckData();

@@ -391,8 +391,7 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         EngineInTempDir t;
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.IniFileName = t.dir.file("Tabrelo.ini");
-        e.LoadSettings(e.IniFileName);
+        e.LoadSettings(e.SettingsPath());
         ASSERT_TRUE(t.open(table));
         ChangeOutputs(e, [&](EngineOutputs& o) {
             o.MsgInRichEdit = true;
@@ -404,7 +403,7 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         const Lines checked = t.sink.lines;
         Outcome shortcut = Counters(e, {});
 
-        e.CheckHeader(OpDataCheck);  // the same header block, and the reader's state afresh
+        e.CheckHeader(Operation::DataCheck);  // the same header block, and the reader's state afresh
         const auto walkStart = checked.begin() + static_cast<std::ptrdiff_t>(t.sink.lines.size());
         ASSERT_GE(checked.size(), t.sink.lines.size());
         shortcut.walk.assign(walkStart, std::find(walkStart, checked.end(), "END"));

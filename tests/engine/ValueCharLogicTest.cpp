@@ -63,7 +63,7 @@ bool HasLineBreakingByte(const std::string& line) {
 TEST_F(CharCheckTest, NoByteValueBreaksTheReportLine) {
     settings.checkNulCharacters = settings.checkControlCharacters = true;
     settings.recodingTable1 = settings.recodingTable2 = {};  // tables that map everything to 0x00
-    operation = OpShowRecord;                                // every line is built
+    operation = Operation::RecordDisplay;                    // every line is built
     for (const int length : {5, 20}) {
         SetField('C', length, 0);
         for (int b = 0; b < 256; ++b) {

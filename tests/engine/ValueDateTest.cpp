@@ -221,7 +221,7 @@ TEST_F(DateCheckTest, RecordDisplayAppendsTheDateInTheUsersFormat) {
     settings.showExplanations = true;
     settings.checkDatesBelowLimit = true;
     settings.lowerDateLimit = {1990, 1, 1};
-    operation = OpShowRecord;
+    operation = Operation::RecordDisplay;
     EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |  <29/2/2024>");
     const std::string corrected = Check("20230229", true).ReportLine;
     EXPECT_EQ(corrected.substr(corrected.rfind("  <")), "  <28/2/2023>");
@@ -229,12 +229,12 @@ TEST_F(DateCheckTest, RecordDisplayAppendsTheDateInTheUsersFormat) {
     EXPECT_EQ(Check("19891231").ReportLine.find("  <"), std::string::npos);
     EXPECT_EQ(Check("        ").ReportLine, "F|V:          |");
     // Outside the record display the suffix is never added.
-    operation = OpDataCheck;
+    operation = Operation::DataCheck;
     EXPECT_EQ(Check("20230229").ReportLine.find("  <"), std::string::npos);
 }
 
 TEST_F(DateCheckTest, HexTextAccompaniesEveryFaultAndTheHexDisplay) {
-    operation = OpShowRecord;
+    operation = Operation::RecordDisplay;
     EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |");
     EXPECT_EQ(Check("20240229", true).ReportLine, "F|V:20240229  |{38 c=0 n=20240229 h=3230323430323239}");
     EXPECT_NE(Check("2024022A", false).ReportLine.find("h=323032343032<^M>3241^>}"), std::string::npos);

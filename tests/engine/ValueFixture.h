@@ -26,7 +26,7 @@ protected:
     std::string iniFileName = "/nonexistent-tabrelo-folder/Conf.ini";
     UserDateFormat userFormat;
     MessageCatalogue catalogue{iniFileName, settings, userFormat};
-    std::string operation;
+    Operation operation = Operation::Silent;
     bool showingErrors = true;
     std::string value;  // the value every check judges
     FieldChecks checks{

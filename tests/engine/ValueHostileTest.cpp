@@ -29,7 +29,7 @@ bool BreaksLine(const std::string& line) {
 
 TEST_F(ValueCheckTest, ArbitraryBytesNeverBreakACheck) {
     Random random;
-    operation = OpShowRecord;
+    operation = Operation::RecordDisplay;
     settings.dateErrorCode = settings.emptyDateCode = settings.dateBelowLimitCode =
         settings.dateAboveLimitCode = 3;
     settings.numberErrorCode = settings.emptyNumberCode = settings.nulCharacterCode =

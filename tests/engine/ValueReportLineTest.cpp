@@ -46,7 +46,7 @@ TEST_F(ReportLineTest, NumberFaultDoesNotHighlightTheNewValue) {
 }
 
 TEST_F(ReportLineTest, CleanValuesInTheRecordDisplayWithAndWithoutHex) {
-    operation = OpShowRecord;
+    operation = Operation::RecordDisplay;
     SetField('C', 4, 0, "CITY");
     EXPECT_EQ(Check("Oslo", false).ReportLine, "<^N>  1 CITY       C    4^><^ni> Val:^><^A>Oslo      ^>");
     EXPECT_EQ(Check("Oslo", true).ReportLine,

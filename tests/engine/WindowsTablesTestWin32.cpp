@@ -29,7 +29,7 @@ TEST(WindowsTables, TableUnderAUtf16NameOpens) {
     Engine engine(dir.path() + "\\");
     EXPECT_TRUE(engine.OpenDbf(folder + "\xC3\x9C"
                                         "bersicht.DBF"));
-    EXPECT_EQ(engine.LastOpenResult(), 0);
+    EXPECT_EQ(engine.LastOpenResult(), OpenResult::Opened);
     EXPECT_TRUE(engine.IsFileOpen());
 }
 
@@ -43,13 +43,13 @@ TEST(WindowsTables, ExclusiveHolderMakesTheTableOneThatCannotBeOpened) {
         ASSERT_TRUE(sharing.held());
         Engine engine(dir.path() + "\\");
         EXPECT_TRUE(engine.OpenDbf(table));
-        EXPECT_EQ(engine.LastOpenResult(), 0);
+        EXPECT_EQ(engine.LastOpenResult(), OpenResult::Opened);
     }
     const HeldFile exclusive(table, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(exclusive.held());
     Engine engine(dir.path() + "\\");
     EXPECT_FALSE(engine.OpenDbf(table));
-    EXPECT_EQ(engine.LastOpenResult(), 2);
+    EXPECT_EQ(engine.LastOpenResult(), OpenResult::NotOpened);
     EXPECT_FALSE(engine.IsFileOpen());
 }
 
