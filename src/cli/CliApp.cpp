@@ -284,10 +284,10 @@ int CliRun::RunSingle() {
     if (options_.command == CliCommand::Repair) OpenRecodingTable();
     // Findings are printed the moment the pass reports them.
     if (format_ == OutputFormat::Json)
-        engine_.OnFinding = [this](const FieldFinding& finding) {
+        engine_.TellFindings([this](const FieldFinding& finding) {
             PrintJson(FindingJson(finding));
             ++findingsPrinted_;
-        };
+        });
     commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
     commands_->ShowRecordOverride = options_.showRecord;
     CommandResult result = CommandResult::Refused;

@@ -1,7 +1,6 @@
 #include "cli/TerminalStatus.h"
 
 #include "cli/Console.h"
-
 #include "colouring/AnsiRenderer.h"
 
 namespace tabrelo {
@@ -92,8 +91,8 @@ void TerminalStatusLine::Redraw(bool force) {
     const auto now = std::chrono::steady_clock::now();
     if (!force && shown_ && now - lastDraw_ < RedrawInterval) return;
     lastDraw_ = now;
-    std::string line = group_.Joined(3, 6);
-    const std::string single = single_.Joined(3, 8);
+    std::string line = group_.Joined(StatusPanel::Total, StatusPanel::Current);
+    const std::string single = single_.Joined(StatusPanel::Total, StatusPanel::State);
     if (!single.empty()) line += (line.empty() ? "" : " | ") + single;
     const std::string bar = progress_.Drawn();
     if (!bar.empty()) line += (line.empty() ? "" : " ") + bar;

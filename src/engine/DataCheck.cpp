@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/HeaderCheck.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/RecordRange.h"
@@ -50,13 +51,13 @@ bool IsCheckedType(char type, bool memoCheck) {
 
 }  // namespace
 
-// Its steps are defined `inline`: as a friend of the engine the class lives outside the anonymous
-// namespace, and without the hint the compiler stops folding these once-called steps into the
-// record loop (measured: 5 % more instructions a data check).
+// Its steps are defined `inline`: the class lives outside the anonymous namespace, and without the hint the
+// compiler stops folding these once-called steps into the record loop (measured: 5 % more instructions a data
+// check).
 class DataCheckPass {
 public:
-    explicit DataCheckPass(Engine& engine)
-        : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_) {}
+    DataCheckPass(OpenTable& table, PassContext& context, FieldChecks& checks)
+        : table_(table), context_(context), s_(context.settings), reader_(table.reader), checks_(checks) {}
 
     void Run();
 
@@ -75,10 +76,12 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
+        if (context_.outputs.StatusPanels != nullptr)
+            context_.outputs.StatusPanels->setPanelText(index, text);
     }
 
-    Engine& e_;
+    OpenTable& table_;
+    PassContext& context_;
     const PassSettings& s_;
     RecordReader& reader_;
     FieldChecks& checks_;
@@ -95,8 +98,8 @@ inline void DataCheckPass::Run() {
     Begin();
     // The header check prints the not-open message itself (title "21" or the message box), which
     // is all a pass on a file that is not open reports before its closing step.
-    e_.CheckHeader(Operation::DataCheck);
-    if (e_.FileOpen && !e_.Hdr.HdrFatal) {
+    HeaderCheck(table_, context_).Run(Operation::DataCheck);
+    if (table_.IsOpen() && !table_.header.HdrFatal) {
         StartWalk();
         Walk();
         Close();
@@ -105,34 +108,35 @@ inline void DataCheckPass::Run() {
 }
 
 inline void DataCheckPass::Begin() {
-    e_.operation_ = Operation::DataCheck;
-    e_.StopFlag = false;
-    e_.ShowingErrors = true;
-    e_.StartTime = LocalNow();
-    e_.WalkCounts.missing = 0;
-    e_.WalkCounts.readFailed = false;
-    if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
-        e_.outputs_.ParsCmpG->ClearPane();
+    context_.operation = Operation::DataCheck;
+    context_.stopRequested = false;
+    context_.showingErrors = true;
+    context_.startTime = LocalNow();
+    context_.walkCounts.missing = 0;
+    context_.walkCounts.readFailed = false;
+    if (context_.outputs.ClearRichEdit && context_.outputs.ParsCmpG != nullptr &&
+        context_.outputs.ParsCmpG->HasPane())
+        context_.outputs.ParsCmpG->ClearPane();
 }
 
 inline void DataCheckPass::StartWalk() {
-    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.recordsToSkip, s_.recordsToLoad,
-                                  s_.recordCountSource);
-    ShowWalkStart(e_, w_.range.ProgressTotal);
-    shapes_ = FindShapeTable(e_.Opener(), e_.CurFileName);
+    w_.range = ComputeRecordRange(table_.header.RecCount, table_.header.RecordsInFile(), s_.recordsToSkip,
+                                  s_.recordsToLoad, s_.recordCountSource);
+    ShowWalkStart(context_, table_, w_.range.ProgressTotal);
+    shapes_ = FindShapeTable(context_.opener, context_.names.table);
     if (shapes_.Found) {
-        e_.AddLine(ShapeTableLine(e_.Catalogue(), shapes_));
-        shapeKeptText_ = e_.Catalogue().IniText("Other", "ShapeKeptRec");
+        context_.AddLine(ShapeTableLine(context_.catalogue, shapes_));
+        shapeKeptText_ = context_.catalogue.IniText("Other", "ShapeKeptRec");
     }
-    e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
-        e_.WalkCounts.deletedLeftOut = 0;
-    e_.WalkCounts.notDone = w_.range.RecsNotDone;
-    acrossDamage_ = e_.Hdr.Shift.AcrossDamage();
+    context_.walkCounts.faults = context_.walkCounts.faultyRecords = context_.walkCounts.overAcceptedCode =
+        context_.walkCounts.deletedLeftOut = 0;
+    context_.walkCounts.notDone = w_.range.RecsNotDone;
+    acrossDamage_ = table_.header.Shift.AcrossDamage();
     // Records the header counts beyond the end of the file: a fault of the structure, whichever of
     // the two counts the walk follows.
-    e_.WalkCounts.missing =
-        std::max<long long>(static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecCountBySize, 0), 0);
-    for (const FieldEntry& field : e_.Fields) {
+    context_.walkCounts.missing = std::max<long long>(
+        static_cast<long long>(table_.header.RecCount) - std::max(table_.header.RecCountBySize, 0), 0);
+    for (const FieldEntry& field : table_.fields) {
         if (IsCheckedType(field.Type, s_.checkMemoPointers))
             (field.Type == 'C' ? charGates_ : otherGates_).push_back(checks_.GateOf(field));
     }
@@ -141,11 +145,11 @@ inline void DataCheckPass::StartWalk() {
 inline void DataCheckPass::Walk() {
     for (std::int64_t k = w_.range.First; k <= w_.range.Last; ++k) {
         const auto record = static_cast<std::int32_t>(k);
-        e_.RecordFindings.faults = 0;
-        e_.RecordFindings.worstCode = 0;
+        context_.recordFindings.faults = 0;
+        context_.recordFindings.worstCode = 0;
         if (!RecordMayStart(record)) return;
-        e_.RecordFindings.headLinePending = true;
-        ShowRecordProgress(e_, ++w_.begun, w_.range.ProgressStep, record);
+        context_.recordFindings.headLinePending = true;
+        ShowRecordProgress(context_, ++w_.begun, w_.range.ProgressStep, record);
         if (record == acrossDamage_) {
             SetAsideRecordAcrossDamage(record);
             continue;
@@ -159,10 +163,10 @@ inline void DataCheckPass::Walk() {
             // Every record of the range lies inside the data area the header check measured (the
             // one it ends inside of comes completed); one that cannot be read so means the file
             // failed or changed under the pass.
-            e_.AddLine(e_.ReadFailureLine(record));
-            Panel(PassPanel::State, Decimal(k - 1) + StopStateText);
+            context_.AddLine(context_.ReadFailureLine(record));
+            Panel(StatusPanel::State, Decimal(k - 1) + StopStateText);
             w_.end = WalkEnd::InputFailed;
-            e_.WalkCounts.readFailed = true;
+            context_.walkCounts.readFailed = true;
             return;
         }
         CheckRecord(record);
@@ -173,13 +177,13 @@ inline void DataCheckPass::Walk() {
 // The stop request and the fault limit end the walk before record k; the display limit only ends
 // the report lines.
 inline bool DataCheckPass::RecordMayStart(std::int32_t k) {
-    if (e_.StopFlag || e_.WalkCounts.faults > s_.errorsAllowed) {
-        w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
-        e_.AddLine(e_.Catalogue().OtherMsg(e_.StopFlag ? "41" : "45"));
-        Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
+    if (context_.stopRequested || context_.walkCounts.faults > s_.errorsAllowed) {
+        w_.end = context_.stopRequested ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
+        context_.AddLine(context_.catalogue.OtherMsg(context_.stopRequested ? "41" : "45"));
+        Panel(StatusPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
-    StopShowingPastLimit(e_, w_.faultsShown);
+    StopShowingPastLimit(context_, w_.faultsShown);
     return true;
 }
 
@@ -202,10 +206,11 @@ inline bool DataCheckPass::PlainlySound(std::int32_t k) {
 // a repair moves it as read to the rejected records.
 inline void DataCheckPass::SetAsideRecordAcrossDamage(std::int32_t k) {
     ++w_.processed;
-    ++e_.WalkCounts.faults;
-    ++e_.WalkCounts.faultyRecords;
-    ++e_.WalkCounts.overAcceptedCode;
-    if (e_.ShowingErrors) e_.AddLine(e_.Catalogue().OtherMsg("RecAcross", "Other", Decimal(k)));
+    ++context_.walkCounts.faults;
+    ++context_.walkCounts.faultyRecords;
+    ++context_.walkCounts.overAcceptedCode;
+    if (context_.showingErrors)
+        context_.AddLine(context_.catalogue.OtherMsg("RecAcross", "Other", Decimal(k)));
 }
 
 // A record without a byte below 0x20 has nothing a character check looks for, so its character
@@ -213,9 +218,9 @@ inline void DataCheckPass::SetAsideRecordAcrossDamage(std::int32_t k) {
 inline void DataCheckPass::CheckRecord(std::int32_t k) {
     CheckDeletionFlag(k);
     const bool controlBytes = checks_.NoShortcuts() || FirstCtrlPos(reader_.CurRecord()) > 0;
-    const int fieldCount = static_cast<int>(e_.Fields.size());
+    const int fieldCount = static_cast<int>(table_.fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
-        const char type = e_.Field(i).Type;
+        const char type = table_.Field(i).Type;
         if (!IsCheckedType(type, s_.checkMemoPointers) || (type == 'C' && !controlBytes)) continue;
         // Field 1 is in CurValue already: the record was read with it.
         if (i > 1) reader_.ReadField(i, k);
@@ -226,75 +231,73 @@ inline void DataCheckPass::CheckRecord(std::int32_t k) {
 inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
     const char first = reader_.CurRecord().empty() ? ' ' : reader_.CurRecord().front();
     const DeletionFlag flag = JudgeDeletionFlag(first, s_);
-    if (flag.Effective == '*' && s_.leaveOutDeletedRecords && !shapes_.Found) ++e_.WalkCounts.deletedLeftOut;
-    ReportFaultyDeletionFlag(e_, k, flag, first);
+    if (flag.Effective == '*' && s_.leaveOutDeletedRecords && !shapes_.Found)
+        ++context_.walkCounts.deletedLeftOut;
+    ReportFaultyDeletionFlag(context_, k, flag, first);
 }
 
 inline void DataCheckPass::CheckField(int i, std::int32_t k) {
     int numberClass = 0;
     if (checks_.FieldCheckDue(i, numberClass))
-        CountCheckResult(e_, checks_.CheckField(i, numberClass, s_.showHexValues), k, i);
+        CountCheckResult(context_, checks_, reader_, checks_.CheckField(i, numberClass, s_.showHexValues), k,
+                         i);
 }
 
 inline void DataCheckPass::SummariseRecord() {
     ++w_.processed;
-    if (e_.RecordFindings.worstCode <= 0) return;
-    ++e_.WalkCounts.faultyRecords;
-    const bool overMax = e_.RecordFindings.worstCode > s_.highestKeptCode;
-    if (overMax && !shapes_.Found) ++e_.WalkCounts.overAcceptedCode;
-    if (e_.RecordFindings.faults > 0 && s_.errorsShown >= e_.WalkCounts.faults) {
-        std::string line =
-            MessageCatalogue::ReplFirst(e_.T.recordFaultCount, "<#1#>", Decimal(e_.RecordFindings.faults));
-        line += MessageCatalogue::ReplFirst(e_.T.recordHighestCode, "<#1#>",
-                                            Decimal(e_.RecordFindings.worstCode));
+    if (context_.recordFindings.worstCode <= 0) return;
+    ++context_.walkCounts.faultyRecords;
+    const bool overMax = context_.recordFindings.worstCode > s_.highestKeptCode;
+    if (overMax && !shapes_.Found) ++context_.walkCounts.overAcceptedCode;
+    if (context_.recordFindings.faults > 0 && s_.errorsShown >= context_.walkCounts.faults) {
+        std::string line = MessageCatalogue::ReplFirst(context_.texts.recordFaultCount, "<#1#>",
+                                                       Decimal(context_.recordFindings.faults));
+        line += MessageCatalogue::ReplFirst(context_.texts.recordHighestCode, "<#1#>",
+                                            Decimal(context_.recordFindings.worstCode));
         if (overMax)
-            line += MessageCatalogue::ReplFirst(shapes_.Found ? shapeKeptText_ : e_.T.recordLeftOut, "<#1#>",
-                                                Decimal(s_.highestKeptCode));
-        e_.AddLine(line);
+            line += MessageCatalogue::ReplFirst(shapes_.Found ? shapeKeptText_ : context_.texts.recordLeftOut,
+                                                "<#1#>", Decimal(s_.highestKeptCode));
+        context_.AddLine(line);
     }
 }
 
 inline void DataCheckPass::Close() {
     const RecordSpan& range = w_.range;
     if (w_.end == WalkEnd::Completed) {
-        if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("43"));
-        Panel(PassPanel::State, EndStateText);
+        if (range.Last < table_.header.RecCount) context_.AddLine(context_.catalogue.OtherMsg("43"));
+        Panel(StatusPanel::State, EndStateText);
     }
-    Panel(PassPanel::Current, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
+    Panel(StatusPanel::Current, Decimal(std::max<long long>(range.First + w_.processed - 1, 0)));
     // Records of the requested range that the file does not hold were not checked either.
     const long long inFile = std::max<long long>(static_cast<long long>(range.Last) - range.First + 1, 0);
-    e_.WalkCounts.notDone = range.RecsNotDone + std::max<long long>(range.ProgressTotal - inFile, 0);
-    e_.AddLine(e_.Catalogue().IniText("File Header", "18"));
+    context_.walkCounts.notDone = range.RecsNotDone + std::max<long long>(range.ProgressTotal - inFile, 0);
+    context_.AddLine(context_.catalogue.IniText("File Header", "18"));
     const bool empty = range.Last < range.First;
     const std::string first = empty ? "0" : Decimal(range.First);
     const std::string last = empty ? "0" : Decimal(range.Last);
-    e_.AddLine(e_.Catalogue().ParamMsg3("67", Decimal(w_.processed), first, last, "Other"));
-    e_.AddLine(e_.Catalogue().OtherMsgInt("62", "Other", e_.WalkCounts.faultyRecords));
-    if (e_.ShowingErrors || w_.faultsShown == e_.WalkCounts.faults)
-        e_.AddLine(e_.Catalogue().OtherMsgInt("63", "Other", e_.WalkCounts.faults));
+    context_.AddLine(context_.catalogue.ParamMsg3("67", Decimal(w_.processed), first, last, "Other"));
+    context_.AddLine(context_.catalogue.OtherMsgInt("62", "Other", context_.walkCounts.faultyRecords));
+    if (context_.showingErrors || w_.faultsShown == context_.walkCounts.faults)
+        context_.AddLine(context_.catalogue.OtherMsgInt("63", "Other", context_.walkCounts.faults));
     else
-        e_.AddLine(e_.Catalogue().ParamMsg3("68", Decimal(e_.WalkCounts.faults), Decimal(w_.faultsShown), "",
-                                            "Other"));
-    e_.AddLine(e_.Catalogue().ParamMsg3("64", Decimal(e_.WalkCounts.notDone), Decimal(s_.recordsToSkip),
-                                        range.LoadText, "Other"));
-    e_.AddLine(e_.Catalogue().OtherMsgInt("65", "Other", e_.WalkCounts.overAcceptedCode));
-    e_.AddLine(e_.Catalogue().OtherMsgInt("66", "Other", e_.WalkCounts.deletedLeftOut));
-    if (e_.WalkCounts.faultyRecords > 0 || e_.WalkCounts.faults > 0)
-        e_.AddLine(e_.Catalogue().IniText("File Header", "30"));
+        context_.AddLine(context_.catalogue.ParamMsg3("68", Decimal(context_.walkCounts.faults),
+                                                      Decimal(w_.faultsShown), "", "Other"));
+    context_.AddLine(context_.catalogue.ParamMsg3("64", Decimal(context_.walkCounts.notDone),
+                                                  Decimal(s_.recordsToSkip), range.LoadText, "Other"));
+    context_.AddLine(context_.catalogue.OtherMsgInt("65", "Other", context_.walkCounts.overAcceptedCode));
+    context_.AddLine(context_.catalogue.OtherMsgInt("66", "Other", context_.walkCounts.deletedLeftOut));
+    if (context_.walkCounts.faultyRecords > 0 || context_.walkCounts.faults > 0)
+        context_.AddLine(context_.catalogue.IniText("File Header", "30"));
 }
 
 inline void DataCheckPass::Finish() {
-    if (s_.showSettingsListing) e_.ShowParams();
-    if (s_.logDataCheck) e_.SaveLog('D');
+    if (s_.showSettingsListing) context_.ShowSettingsListing();
+    if (s_.logDataCheck) context_.SaveLog('D');
 }
 
 PassResult Engine::CheckData() {
-    DataCheckPass(*this).Run();
+    DataCheckPass(table_, context_, checks_).Run();
     return LastPassResult();
-}
-
-std::string Engine::ReadFailureLine(std::int32_t k) const {
-    return catalogue_.OtherMsg("ReadErr", "Other", std::to_string(k));
 }
 
 }  // namespace tabrelo

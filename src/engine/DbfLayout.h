@@ -31,6 +31,11 @@ std::int32_t GetWord(const std::uint8_t* bytes);
 std::int32_t GetRecCount(const std::uint8_t* bytes);
 // trunc(2147483647 / recordLength) when the record length is not 0.
 std::int32_t CapRecCount(std::int32_t count, std::int32_t recordLength);
+// Where a field descriptor (DescriptorSize bytes) keeps its parts: the name in bytes 0-10, then
+// these (a character field keeps the high byte of its length in the decimals byte).
+inline constexpr int DescriptorTypeOffset = 11;
+inline constexpr int DescriptorLengthOffset = 16;
+inline constexpr int DescriptorDecimalsOffset = 17;
 inline constexpr int DescriptorFlagsOffset = 18;
 inline constexpr std::uint8_t SystemFieldFlag = 0x01;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/DbfLayout.h"
-#include "engine/Engine.h"
 #include "engine/FieldDescriptors.h"
+#include "engine/HeaderCheck.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
 
@@ -15,9 +15,6 @@ namespace tabrelo {
 
 namespace {
 
-constexpr int DescTypeOffset = 11;
-constexpr int DescLengthOffset = 16;
-constexpr int DescDecimalsOffset = 17;
 constexpr int IssueNameAfterEnd = 7;
 
 // A usable header has a computed record length of at most the largest record length plus the
@@ -51,9 +48,9 @@ bool HasBinaryBlank(char type, std::int32_t length, bool vfp) {
 
 }  // namespace
 
-void Engine::CheckDescriptor(const std::uint8_t* block) {
+void HeaderCheck::CheckDescriptor(const std::uint8_t* block) {
     FieldEntry field;
-    if (IsSystemDescriptor(block, Hdr.IsVfp)) {
+    if (IsSystemDescriptor(block, table_.header.IsVfp)) {
         field.Name = SystemFieldName(block);
         field.ShownName = ShownSystemName(field.Name);
         field.System = true;
@@ -61,34 +58,34 @@ void Engine::CheckDescriptor(const std::uint8_t* block) {
         CheckOrdinaryName(block, field);
     }
 
-    const std::uint8_t typeByte = block[DescTypeOffset];
+    const std::uint8_t typeByte = block[DescriptorTypeOffset];
     field.Type = static_cast<char>(typeByte);
-    if (!IsKnownFieldType(field.Type, Hdr.IsVfp)) ++HeaderFaults.typeErrors;
-    field.Length = FieldLengthOf(field.Type, block[DescLengthOffset], block[DescDecimalsOffset]);
-    field.Decimals = FieldDecimalsOf(field.Type, block[DescDecimalsOffset]);
+    if (!IsKnownFieldType(field.Type, table_.header.IsVfp)) ++context_.headerFaults.typeErrors;
+    field.Length = FieldLengthOf(field.Type, block[DescriptorLengthOffset], block[DescriptorDecimalsOffset]);
+    field.Decimals = FieldDecimalsOf(field.Type, block[DescriptorDecimalsOffset]);
     field.Position = runningPos_;
     runningPos_ += field.Length;
-    PosAfterLast = runningPos_;
+    table_.nextFieldPosition = runningPos_;
     AppendBlankValue(field.Type, field.Length, field.Decimals);
-    Fields.push_back(std::move(field));
+    table_.fields.push_back(std::move(field));
 }
 
 // The name test of every descriptor but a system field: faulty characters replaced, counted and
 // described in the field's note.
-void Engine::CheckOrdinaryName(const std::uint8_t* block, FieldEntry& field) {
+void HeaderCheck::CheckOrdinaryName(const std::uint8_t* block, FieldEntry& field) {
     LetterSequence letters(nextNameLetter_);
     const NameCheckResult name = CheckFieldName(block, letters);
     nextNameLetter_ = letters.Peek();
-    HeaderFaults.nameErrors += name.nameFaults;
+    context_.headerFaults.nameErrors += name.nameFaults;
     field.Name = name.name;
     field.ShownName = name.shownName;
     if (!name.fault) return;
     const NameFault kind = ClassifyNameFault(name);
     if (kind == NameFault::InsideName) {
-        ++HeaderFaults.errors;
-        ++HeaderFaults.nameErrors;
+        ++context_.headerFaults.errors;
+        ++context_.headerFaults.nameErrors;
     } else if (kind == NameFault::AfterEnd) {
-        ++HeaderFaults.warnings;
+        ++context_.headerFaults.warnings;
         RaiseIssue(IssueNameAfterEnd);
     }
     const std::string hex =
@@ -96,61 +93,63 @@ void Engine::CheckOrdinaryName(const std::uint8_t* block, FieldEntry& field) {
     field.Note = NameFaultNote(MarkedNameDump(name, hex), kind == NameFault::AfterEnd);
 }
 
-std::string Engine::NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const {
-    const std::string message = catalogue_.OtherMsg(bytesAfterEnd ? "86" : "85");
-    std::string note = MessageCatalogue::ReplFirst(T.hexValue + " ", "<#3#>", markedDump) + message;
+std::string HeaderCheck::NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const {
+    const std::string message = context_.catalogue.OtherMsg(bytesAfterEnd ? "86" : "85");
+    std::string note =
+        MessageCatalogue::ReplFirst(context_.texts.hexValue + " ", "<#3#>", markedDump) + message;
     note = MessageCatalogue::ReplFirst(note, "<^A><^R>", "<^R>");
     return MessageCatalogue::ReplFirst(note, "^>^>", "^>");
 }
 
-void Engine::AppendBlankValue(char type, std::int32_t length, std::int32_t decimals) {
-    if (Hdr.BlankRecord.size() >= BlankRecordLimit) return;
-    if (HasBinaryBlank(type, length, Hdr.IsVfp)) {
-        Hdr.BlankRecord.append(static_cast<std::size_t>(std::max(length, 0)), '\0');
+void HeaderCheck::AppendBlankValue(char type, std::int32_t length, std::int32_t decimals) {
+    if (table_.header.BlankRecord.size() >= BlankRecordLimit) return;
+    if (HasBinaryBlank(type, length, table_.header.IsVfp)) {
+        table_.header.BlankRecord.append(static_cast<std::size_t>(std::max(length, 0)), '\0');
         return;
     }
-    const BlankSettings settings{S.emptyDateValue, S.logicalReplacement, S.logicalForm};
-    Hdr.BlankRecord += BlankValue(type, length, decimals, settings);
+    const BlankSettings settings{context_.settings.emptyDateValue, context_.settings.logicalReplacement,
+                                 context_.settings.logicalForm};
+    table_.header.BlankRecord += BlankValue(type, length, decimals, settings);
 }
 
 // Records longer than the fields describe get a supplementary character field when the user
 // asks for one; records shorter than the fields get padding that keeps the last value readable.
-void Engine::RecordLengthMismatchStep() {
-    const std::int32_t diff = Hdr.CompRecLen - Hdr.RecLenUsed;
+void HeaderCheck::RecordLengthMismatchStep() {
+    const std::int32_t diff = table_.header.CompRecLen - table_.header.RecLenUsed;
     if (diff < 0) {
-        if (!S.addSurplusField) return;
+        if (!context_.settings.addSurplusField) return;
         FieldEntry extra;
-        extra.Name = S.surplusFieldName;
-        extra.ShownName = S.surplusFieldName;
+        extra.Name = context_.settings.surplusFieldName;
+        extra.ShownName = context_.settings.surplusFieldName;
         extra.Type = 'C';
         extra.Length = -diff;
         extra.Position = runningPos_;
         runningPos_ += -diff;
-        PosAfterLast = runningPos_;
-        Hdr.BlankRecord.append(static_cast<std::size_t>(-diff), ' ');
-        Fields.push_back(std::move(extra));
-        Hdr.FieldCount += 1;
+        table_.nextFieldPosition = runningPos_;
+        table_.header.BlankRecord.append(static_cast<std::size_t>(-diff), ' ');
+        table_.fields.push_back(std::move(extra));
+        table_.header.FieldCount += 1;
         return;
     }
     // A gap above the tolerated difference makes the header unusable, and no pass reads records
     // with padding then; building a pad of up to 134 MB for it would only cost memory.
-    if (diff > 40 || Fields.empty()) return;
-    const FieldEntry& last = Fields.back();
+    if (diff > 40 || table_.fields.empty()) return;
+    const FieldEntry& last = table_.fields.back();
     const auto pad = static_cast<std::size_t>(diff);
     if (last.Type != 'N' || diff >= last.Length) {
-        Hdr.PadAfterRec.assign(pad, ' ');
+        table_.header.PadAfterRec.assign(pad, ' ');
     } else if (last.Decimals == 0) {
-        Hdr.PadBeforeLast.assign(pad, ' ');
+        table_.header.PadBeforeLast.assign(pad, ' ');
     } else {
-        Hdr.PadAfterRec.assign(pad, '0');
+        table_.header.PadAfterRec.assign(pad, '0');
     }
 }
 
-std::string Engine::FieldListingLineFor(int k) {
-    FieldEntry& field = MutableField(k);
+std::string HeaderCheck::FieldListingLineFor(int k) {
+    FieldEntry& field = table_.Field(k);
     if (field.Type == '\0') field.Type = '?';
     FieldEntry shown = field;
-    shown.ShownName = Values(field.ShownName);
+    shown.ShownName = table_.values(field.ShownName);
     return FieldListingLine(k, shown);
 }
 

@@ -1,99 +1,48 @@
 #include "engine/Engine.h"
 
-#include <algorithm>
-#include <exception>
-
-#include "engine/MemoFile.h"
+#include "engine/HeaderCheck.h"
 #include "engine/SettingsFileReader.h"
 #include "platform/ChoiceList.h"
-#include "platform/FileSystem.h"
-#include "platform/ReportSink.h"
 
 namespace tabrelo {
 
-Engine::Engine(const std::string& exeFolder, FileOpener& opener) : opener_(opener) {
-    settingsPath_ = exeFolder + "Conf.ini";
+Engine::Engine(const std::string& exeFolder, FileOpener& opener) : context_(opener) {
+    context_.settingsPath = exeFolder + "Conf.ini";
     // Read raw: a missing "Conf.ini" leaves them empty rather than filling a file name with the
     // catalogue's fallback text.
-    const SettingsFileReader startup(settingsPath_);
-    CurFileName = startup.RawValue("Fisierul Curent", "PotecaDBF");
-    LogDir = startup.RawValue("Path", "Log Path");
-    BackupDir = startup.RawValue("Path", "OldDBF Path");
-    S.repairInPlace = false;
+    const SettingsFileReader startup(context_.settingsPath);
+    context_.names.table = startup.RawValue("Fisierul Curent", "PotecaDBF");
+    context_.names.logFolder = startup.RawValue("Path", "Log Path");
+    context_.names.backupFolder = startup.RawValue("Path", "OldDBF Path");
+    context_.settings.repairInPlace = false;
 }
 
 Engine::~Engine() = default;
 
-void Engine::ClearFileState() {
-    // Lists and counters only: the header values stay until the next header check overwrites them.
-    Fields.clear();
-    PosAfterLast = 0;
-    Hdr.HdrFatal = false;
-    Hdr.VerUnknown = false;
-    reader_.Forget();
-    HeaderFaults = {};
-    WalkCounts = {};
-    RecordFindings.faults = 0;
-    RecordFindings.worstCode = 0;
-    RepairOutputs.written = 0;
-    RepairOutputs.rejected = 0;
-}
-
 bool Engine::OpenDbf(const std::string& path) {
-    // With a file already open the current name stays that file's, so that reports about the open
-    // file never carry the name of the one refused.
-    if (FileOpen) {
-        openResult_ = OpenResult::AlreadyOpen;
-        return false;
-    }
-    CurFileName = UnquotedPath(path);
-    // The engine never writes its input, so a read-only table (archive, read-only share) opens too;
-    // others may go on reading it meanwhile. Only regular files open, so the open itself tells a
-    // table from anything else; why it failed is asked only when it did.
-    std::unique_ptr<ByteStream> opened;
-    try {
-        opened = opener_.open(CurFileName, OpenMode::ReadShared);
-    } catch (const std::exception&) {
-        opened.reset();
-    }
-    // A folder is not a file: it answers "no such file" like a missing path.
-    if (opened == nullptr && !opener_.isFile(CurFileName)) {
-        openResult_ = OpenResult::NoSuchFile;
-        return false;
-    }
-    ClearFileState();
-    headerArea_.Forget();
-    input_ = std::move(opened);
-    FileOpen = input_ != nullptr;
-    openResult_ = FileOpen ? OpenResult::Opened : OpenResult::NotOpened;
-    return FileOpen;
+    openResult_ = OpenTableFile(table_, context_, path);
+    return openResult_ == OpenResult::Opened;
 }
 
-void Engine::CloseDbf() {
-    Fields.clear();
-    PosAfterLast = 0;
-    input_.reset();
-    headerArea_.Forget();
-    memo_.reset();
-    FileOpen = false;
+void Engine::CloseDbf() { CloseTable(table_); }
+
+PassResult Engine::CheckHeader(Operation operation) {
+    HeaderCheck(table_, context_).Run(operation);
+    return LastPassResult();
 }
 
 void Engine::FillCharFields(ChoiceList& combo) {
     const int remembered = combo.selectedIndex();
     combo.clearItems();
     CheckHeader(Operation::Silent);
-    if (!Hdr.HdrFatal && FileOpen) {
-        for (const FieldEntry& field : Fields) {
+    if (!table_.header.HdrFatal && table_.IsOpen()) {
+        for (const FieldEntry& field : table_.fields) {
             if (field.Type == 'C') combo.addItem(field.Name);
         }
     }
     const int count = combo.itemCount();
     if (count == 0) return;
     combo.setSelectedIndex(remembered >= 0 && remembered < count ? remembered : 0);
-}
-
-void Engine::AddLine(const std::string& line) {
-    if (outputs_.ParsCmpG != nullptr) outputs_.ParsCmpG->AddLine(line);
 }
 
 }  // namespace tabrelo

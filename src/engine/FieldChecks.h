@@ -112,23 +112,21 @@ public:
     std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
     const FieldEntry* FieldAt(int i) const;  // null outside 1 ... the number of fields
 
-private:
-    // The repair chooses its gates and cross-checks its shortcut; the record display shows values
-    // no check judges and memo pointers.
-    friend class RepairPass;
-    friend class RecordListing;
-
     // Whether a check of the field's type is switched on at all (the gate says Off for every value
-    // otherwise): the one place that knows which settings switch which type's checks.
+    // otherwise): the one place that knows which settings switch which type's checks. The repair
+    // chooses its gates with it.
     bool FieldChecksOn(const FieldEntry& field) const;
     // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
     CheckResult CheckMemoField(int i);
+    // The report line of field i; the record display builds it for values no check judges.
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;
     // True unless the gate lets the value pass as sound and the check of field i would still report
     // or change it (the debug builds' cross-check of every shortcut).
     bool ShortcutAgreesWithCheck(int i);
+
+private:
     const FieldEntry& Field(int i) const;
     ValueGate JudgeValueGate(const FieldEntry& field, std::string_view value, int& numberClass) const;
     ValueGate JudgeValueGate(GateKind kind, const FieldEntry& field, std::string_view value,

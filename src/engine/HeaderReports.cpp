@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/DbfLayout.h"
-#include "engine/Engine.h"
+#include "engine/HeaderCheck.h"
 #include "engine/HeaderRules.h"
 #include "engine/MessageCatalogue.h"
 #include "platform/Text.h"
@@ -34,269 +34,288 @@ std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
 }  // namespace
 
-void Engine::RaiseIssue(int code) {
-    const int kept = HeaderFaults.issueCode.empty() ? 0 : std::atoi(HeaderFaults.issueCode.c_str());
+void HeaderCheck::RaiseIssue(int code) {
+    const int kept =
+        context_.headerFaults.issueCode.empty() ? 0 : std::atoi(context_.headerFaults.issueCode.c_str());
     if (code <= kept) return;
-    HeaderFaults.issueCode = (code < 10 ? "0" : "") + Decimal(code);
+    context_.headerFaults.issueCode = (code < 10 ? "0" : "") + Decimal(code);
 }
 
-std::string Engine::ValueLine(const std::string& key, const std::string& value) const {
-    return catalogue_.HdrLabel(key) + "<^M>" + value + "^>";
+std::string HeaderCheck::ValueLine(const std::string& key, const std::string& value) const {
+    return context_.catalogue.HdrLabel(key) + "<^M>" + value + "^>";
 }
 
-std::string Engine::UpdateDateText() const {
-    const int year = UpdateYear(Hdr.UpdYear);
-    if (IsCalendarDate(year, Hdr.UpdMonth, Hdr.UpdDay))
-        return catalogue_.FmtDate(Date{year, Hdr.UpdMonth, Hdr.UpdDay});
-    return RawDateText(year, Hdr.UpdMonth, Hdr.UpdDay, UserFormat);
+std::string HeaderCheck::UpdateDateText() const {
+    const int year = UpdateYear(table_.header.UpdYear);
+    if (IsCalendarDate(year, table_.header.UpdMonth, table_.header.UpdDay))
+        return context_.catalogue.FmtDate(Date{year, table_.header.UpdMonth, table_.header.UpdDay});
+    return RawDateText(year, table_.header.UpdMonth, table_.header.UpdDay, context_.userFormat);
 }
 
-std::string Engine::RecordCountLine() const {
-    std::string line = ValueLine("03", Decimal(Hdr.RecCount));
-    if (Hdr.RecCount != Hdr.RecCountBySize) line += catalogue_.OtherMsgInt("48", Other, Hdr.RecCountBySize);
+std::string HeaderCheck::RecordCountLine() const {
+    std::string line = ValueLine("03", Decimal(table_.header.RecCount));
+    if (table_.header.RecCount != table_.header.RecCountBySize)
+        line += context_.catalogue.OtherMsgInt("48", Other, table_.header.RecCountBySize);
     return line;
 }
 
 // Codes of 10 and above carry their decimal value in front, so small ones get three spaces to
 // keep the names in one column.
-std::string Engine::VersionFoundLine() const {
-    return catalogue_.HdrLabel("27") + (Hdr.FileVersionByte < 10 ? "   " : "") +
-           catalogue_.CodeText(Hdr.FileVersionByte, ControlSection);
+std::string HeaderCheck::VersionFoundLine() const {
+    return context_.catalogue.HdrLabel("27") + (table_.header.FileVersionByte < 10 ? "   " : "") +
+           context_.catalogue.CodeText(table_.header.FileVersionByte, ControlSection);
 }
 
-// The header's byte; for a header read in the Visual FoxPro layout under another byte, the file's
-// own byte when it is a known one and fits the fields (FoxPro 2 tables written with the extra
-// header area of Visual FoxPro stay FoxPro 2 tables).
-int Engine::VersionByteToKeep() const {
-    const bool fileByteFits = Hdr.ForceVfp && catalogue_.CodeKnown(Hdr.FileVersionByte, ControlSection) &&
-                              PlainVersionByteFitsFields(Hdr.FileVersionByte, Fields);
-    return fileByteFits ? Hdr.FileVersionByte : Hdr.VersionByte;
+// FoxPro 2 tables written with the extra header area of Visual FoxPro stay FoxPro 2 tables.
+int VersionByteToKeep(const OpenTable& table, const MessageCatalogue& catalogue) {
+    const HeaderState& header = table.header;
+    const bool fileByteFits = header.ForceVfp &&
+                              catalogue.CodeKnown(header.FileVersionByte, ControlSection) &&
+                              PlainVersionByteFitsFields(header.FileVersionByte, table.fields);
+    return fileByteFits ? header.FileVersionByte : header.VersionByte;
 }
 
-void Engine::NewTypeByte() {
+void HeaderCheck::NewTypeByte() {
     VersionChoice c;
-    c.versionByte = VersionByteToKeep();
+    c.versionByte = VersionByteToKeep(table_, context_.catalogue);
     // A plain byte kept over the Visual FoxPro layout is converted as the plain byte it is.
-    c.isVfp = Hdr.IsVfp && IsVfpVersion(c.versionByte);
-    c.standardHeader = S.writeStandardHeader;
-    c.vfpToPlain = S.convertVfpToPlain;
-    c.plainToVfp = S.convertPlainToVfp;
-    c.useChosenByte = S.applyNewTableType;
-    c.groupMode = GroupMode;
-    c.verUnknown = Hdr.VerUnknown;
-    c.chosenByte = S.chosenVersionByte;
-    Hdr.NewVersionByte = NewVersionByteFor(c);
+    c.isVfp = table_.header.IsVfp && IsVfpVersion(c.versionByte);
+    c.standardHeader = context_.settings.writeStandardHeader;
+    c.vfpToPlain = context_.settings.convertVfpToPlain;
+    c.plainToVfp = context_.settings.convertPlainToVfp;
+    c.useChosenByte = context_.settings.applyNewTableType;
+    c.groupMode = context_.groupMode;
+    c.verUnknown = table_.header.VerUnknown;
+    c.chosenByte = context_.settings.chosenVersionByte;
+    table_.header.NewVersionByte = NewVersionByteFor(c);
 }
 
-void Engine::ReportStructure() {
-    if (Hdr.HdrFatal) {
+void HeaderCheck::ReportStructure() {
+    if (table_.header.HdrFatal) {
         ReportFatalHeader(Operation::Structure);
         return;
     }
-    AddLine(catalogue_.TitleLine(OperationKey(Operation::Structure), CurFileName));
+    context_.AddLine(context_.catalogue.TitleLine(OperationKey(Operation::Structure), context_.names.table));
     ReportStructureVersion();
-    AddLine(ValueLine("02", UpdateDateText()));
-    AddLine(RecordCountLine());
-    AddLine(ValueLine("04", Decimal(Hdr.HdrLen)));
-    AddLine(ValueLine("05", Decimal(Hdr.CompHdrLen)));
-    std::string recordLength = ValueLine("06", Decimal(Hdr.RecLen));
-    if (Hdr.RecLen != Hdr.CompRecLen) recordLength += catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen);
-    AddLine(recordLength);
-    AddLine(ValueLine("07", Decimal(Hdr.FileSize)));
+    context_.AddLine(ValueLine("02", UpdateDateText()));
+    context_.AddLine(RecordCountLine());
+    context_.AddLine(ValueLine("04", Decimal(table_.header.HdrLen)));
+    context_.AddLine(ValueLine("05", Decimal(table_.header.CompHdrLen)));
+    std::string recordLength = ValueLine("06", Decimal(table_.header.RecLen));
+    if (table_.header.RecLen != table_.header.CompRecLen)
+        recordLength += context_.catalogue.OtherMsgInt("18", Other, table_.header.CompRecLen);
+    context_.AddLine(recordLength);
+    context_.AddLine(ValueLine("07", Decimal(table_.header.FileSize)));
     ReportTableFlags();
-    AddLine(ValueLine("11", Decimal(Hdr.FieldCount)));
-    AddLine(catalogue_.HdrLabel("12") + catalogue_.CodeText(Hdr.LangDriverByte, "Language Driver") +
-            LatinOneNote());
+    context_.AddLine(ValueLine("11", Decimal(table_.header.FieldCount)));
+    context_.AddLine(context_.catalogue.HdrLabel("12") +
+                     context_.catalogue.CodeText(table_.header.LangDriverByte, "Language Driver") +
+                     LatinOneNote());
     ReportHeaderLength();
-    AddLine(catalogue_.IniText(FileHeader, "24"));
-    AddLine("<^G>" + RuleLine + "^>");
+    context_.AddLine(context_.catalogue.IniText(FileHeader, "24"));
+    context_.AddLine("<^G>" + RuleLine + "^>");
     ReportTerminator();
     ReportDataArea();
-    if (Hdr.Shift.Found()) {
-        AddLine(RecordShiftLine());
-        ++HeaderFaults.errors;
+    if (table_.header.Shift.Found()) {
+        context_.AddLine(RecordShiftLine());
+        ++context_.headerFaults.errors;
     }
     ReportRecordLengthCheck();
-    AddLine("<^A>" + RuleLine + "^>");
-    for (int k = 1; k <= static_cast<int>(Fields.size()); ++k) AddLine(FieldListingLineFor(k));
-    AddLine(catalogue_.IniText(FileHeader, "18"));
+    context_.AddLine("<^A>" + RuleLine + "^>");
+    for (int k = 1; k <= static_cast<int>(table_.fields.size()); ++k)
+        context_.AddLine(FieldListingLineFor(k));
+    context_.AddLine(context_.catalogue.IniText(FileHeader, "18"));
 }
 
 // Said once, on the language line: values are to be shown in a code page, but the table's byte (or
 // the user's choice) names none we can show, so they appear one Latin-1 character per byte.
-std::string Engine::LatinOneNote() const {
-    if (!Values.Converts() || Values.Page() != 0) return {};
-    return catalogue_.IniText(Other, "CodePgNone");
+std::string HeaderCheck::LatinOneNote() const {
+    if (!table_.values.Converts() || table_.values.Page() != 0) return {};
+    return context_.catalogue.IniText(Other, "CodePgNone");
 }
 
-void Engine::ReportStructureVersion() {
-    const bool forced = Hdr.ForceVfp || Hdr.ForcePlain;
-    if (forced || !catalogue_.CodeKnown(Hdr.VersionByte, ControlSection)) {
-        ++HeaderFaults.warnings;
-        Hdr.VerUnknown = true;
+void HeaderCheck::ReportStructureVersion() {
+    const bool forced = table_.header.ForceVfp || table_.header.ForcePlain;
+    if (forced || !context_.catalogue.CodeKnown(table_.header.VersionByte, ControlSection)) {
+        ++context_.headerFaults.warnings;
+        table_.header.VerUnknown = true;
         RaiseIssue(VersionUnknown);
     }
     if (!forced) {
-        AddLine(catalogue_.HdrLabel("01") + catalogue_.CodeText(Hdr.VersionByte, ControlSection));
+        context_.AddLine(context_.catalogue.HdrLabel("01") +
+                         context_.catalogue.CodeText(table_.header.VersionByte, ControlSection));
         return;
     }
     NewTypeByte();
-    AddLine(ForcedLayoutLine());
-    AddLine(VersionFoundLine());
-    AddLine(catalogue_.IniText(FileHeader, "28") + catalogue_.CodeText(Hdr.NewVersionByte, ControlSection));
+    context_.AddLine(ForcedLayoutLine());
+    context_.AddLine(VersionFoundLine());
+    context_.AddLine(context_.catalogue.IniText(FileHeader, "28") +
+                     context_.catalogue.CodeText(table_.header.NewVersionByte, ControlSection));
 }
 
 // Which layout the header had to be read in, against its version byte.
-std::string Engine::ForcedLayoutLine() const {
-    return catalogue_.IniText(FileHeader, Hdr.ForcePlain ? "ReadAsPlain" : "26");
+std::string HeaderCheck::ForcedLayoutLine() const {
+    return context_.catalogue.IniText(FileHeader, table_.header.ForcePlain ? "ReadAsPlain" : "26");
 }
 
 // Bit 0 is described through the "Index Exists" texts of 0 and 1, with the whole byte shown in
 // their <#1#>; the memo and database bits get a plain Yes or No.
-void Engine::ReportTableFlags() {
-    const TableFlagBits bits = TableFlags(Hdr.TableFlagsByte);
+void HeaderCheck::ReportTableFlags() {
+    const TableFlagBits bits = TableFlags(table_.header.TableFlagsByte);
     if (bits.outOfRange) {
-        AddLine(catalogue_.HdrLabel("08") + catalogue_.CodeText(Hdr.TableFlagsByte, IndexSection));
+        context_.AddLine(context_.catalogue.HdrLabel("08") +
+                         context_.catalogue.CodeText(table_.header.TableFlagsByte, IndexSection));
         return;
     }
-    std::string text = catalogue_.IniText(IndexSection, "0x" + HexByte(bits.index ? 1 : 0));
-    if (text.empty() || text.rfind("Error in INI-f", 0) == 0) text = catalogue_.IniText(IndexSection, "0xXX");
-    AddLine(catalogue_.HdrLabel("08") + MessageCatalogue::SubstParam(text, HexByte(Hdr.TableFlagsByte), 1));
-    AddLine(ValueLine("09", YesNo(bits.memo)));
-    AddLine(ValueLine("10", YesNo(bits.database)));
+    std::string text = context_.catalogue.IniText(IndexSection, "0x" + HexByte(bits.index ? 1 : 0));
+    if (text.empty() || text.rfind("Error in INI-f", 0) == 0)
+        text = context_.catalogue.IniText(IndexSection, "0xXX");
+    context_.AddLine(context_.catalogue.HdrLabel("08") +
+                     MessageCatalogue::SubstParam(text, HexByte(table_.header.TableFlagsByte), 1));
+    context_.AddLine(ValueLine("09", YesNo(bits.memo)));
+    context_.AddLine(ValueLine("10", YesNo(bits.database)));
 }
 
-void Engine::ReportHeaderLength() {
-    const bool plain = !Hdr.IsVfp;
-    if (Hdr.HdrLen == Hdr.CompHdrLen) {
-        if (plain && S.convertPlainToVfp) {
-            ++HeaderFaults.warnings;
+void HeaderCheck::ReportHeaderLength() {
+    const bool plain = !table_.header.IsVfp;
+    if (table_.header.HdrLen == table_.header.CompHdrLen) {
+        if (plain && context_.settings.convertPlainToVfp) {
+            ++context_.headerFaults.warnings;
             RaiseIssue(PlainToVfp);
         }
         return;
     }
-    std::string text = "<^M>" + Decimal(static_cast<long long>(Hdr.HdrLen) - Hdr.CompHdrLen) + "^> ";
+    std::string text =
+        "<^M>" + Decimal(static_cast<long long>(table_.header.HdrLen) - table_.header.CompHdrLen) + "^> ";
     if (!plain) {
         text += "<^A>Visual FoxPro^>";
-        if (S.convertVfpToPlain) {
-            ++HeaderFaults.warnings;
+        if (context_.settings.convertVfpToPlain) {
+            ++context_.headerFaults.warnings;
             RaiseIssue(VfpToPlain);
         }
-    } else if (S.writeStandardHeader) {
-        ++HeaderFaults.warnings;
+    } else if (context_.settings.writeStandardHeader) {
+        ++context_.headerFaults.warnings;
         RaiseIssue(PlainNotStandard);
     }
-    AddLine(catalogue_.IniText(FileHeader, "13") + text);
+    context_.AddLine(context_.catalogue.IniText(FileHeader, "13") + text);
 }
 
-void Engine::ReportTerminator() {
-    if (TerminatorByte == HeaderTerminator) {
-        AddLine(catalogue_.OtherMsg("1"));
+void HeaderCheck::ReportTerminator() {
+    if (table_.terminatorByte == HeaderTerminator) {
+        context_.AddLine(context_.catalogue.OtherMsg("1"));
         return;
     }
-    ++HeaderFaults.warnings;
+    ++context_.headerFaults.warnings;
     RaiseIssue(NoTerminator);
-    AddLine(catalogue_.OtherMsg("3", Other, Decimal(TerminatorByte)));
+    context_.AddLine(context_.catalogue.OtherMsg("3", Other, Decimal(table_.terminatorByte)));
 }
 
 // From where the records really start, when the whole data area lies away from the header length.
-void Engine::ReportDataArea() {
-    const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen - Hdr.Shift.StartOffset();
-    const long long needed = static_cast<long long>(Hdr.RecCount) * Hdr.RecLen;
+void HeaderCheck::ReportDataArea() {
+    const long long dataSize = static_cast<long long>(table_.header.FileSize) - table_.header.HdrLen -
+                               table_.header.Shift.StartOffset();
+    const long long needed = static_cast<long long>(table_.header.RecCount) * table_.header.RecLen;
     if (dataSize < needed) {
-        AddLine(catalogue_.OtherMsg("22"));
-        AddLine(catalogue_.OtherMsg2("23", Other, Decimal(dataSize), Decimal(needed)));
-        ++HeaderFaults.errors;
-    } else if (dataSize == needed + 1 && LastFileByte == EndOfFileMarker) {
-        AddLine(catalogue_.OtherMsg("2"));
+        context_.AddLine(context_.catalogue.OtherMsg("22"));
+        context_.AddLine(context_.catalogue.OtherMsg2("23", Other, Decimal(dataSize), Decimal(needed)));
+        ++context_.headerFaults.errors;
+    } else if (dataSize == needed + 1 && table_.lastFileByte == EndOfFileMarker) {
+        context_.AddLine(context_.catalogue.OtherMsg("2"));
     } else if (dataSize == needed) {
-        ++HeaderFaults.warnings;
+        ++context_.headerFaults.warnings;
         RaiseIssue(NoEndMarker);
-        AddLine(catalogue_.OtherMsg("4"));
+        context_.AddLine(context_.catalogue.OtherMsg("4"));
     } else {
-        ++HeaderFaults.warnings;
+        ++context_.headerFaults.warnings;
         RaiseIssue(DataAreaMismatch);
-        AddLine(catalogue_.OtherMsg("5", Other, Decimal(LastFileByte)));
+        context_.AddLine(context_.catalogue.OtherMsg("5", Other, Decimal(table_.lastFileByte)));
         if (dataSize > needed + 1)
-            AddLine(catalogue_.OtherMsg2("54", Other, Decimal(dataSize), Decimal(needed + 1)));
+            context_.AddLine(
+                context_.catalogue.OtherMsg2("54", Other, Decimal(dataSize), Decimal(needed + 1)));
     }
 }
 
 // Said only when the header check found the records away from where the header length puts them.
-std::string Engine::RecordShiftLine() const {
-    const RecordShifts& shift = Hdr.Shift;
+std::string HeaderCheck::RecordShiftLine() const {
+    const RecordShifts& shift = table_.header.Shift;
     if (shift.FromRecord == 1) {
-        const long long start = static_cast<long long>(Hdr.HdrLen) + shift.Bytes;
-        return catalogue_.OtherMsg2("RecStart", Other, Decimal(start), Decimal(Hdr.HdrLen));
+        const long long start = static_cast<long long>(table_.header.HdrLen) + shift.Bytes;
+        return context_.catalogue.OtherMsg2("RecStart", Other, Decimal(start), Decimal(table_.header.HdrLen));
     }
     const std::string bytes = (shift.Bytes > 0 ? "+" : "") + Decimal(shift.Bytes);
     return MessageCatalogue::ReplFirst(
-        catalogue_.OtherMsg2("RecShift", Other, Decimal(shift.FromRecord), bytes), "<#3#>",
+        context_.catalogue.OtherMsg2("RecShift", Other, Decimal(shift.FromRecord), bytes), "<#3#>",
         Decimal(shift.AcrossDamage()));
 }
 
 // Measured again here, so that a supplementary field added for longer records counts.
-void Engine::ReportRecordLengthCheck() {
-    Hdr.CompRecLen = PosAfterLast - 1;
-    if (Hdr.CompRecLen == Hdr.RecLen) return;
-    AddLine(catalogue_.OtherMsg2("25", Other, Decimal(Hdr.CompRecLen), Decimal(Hdr.RecLen)));
-    ++HeaderFaults.errors;
+void HeaderCheck::ReportRecordLengthCheck() {
+    table_.header.CompRecLen = table_.nextFieldPosition - 1;
+    if (table_.header.CompRecLen == table_.header.RecLen) return;
+    context_.AddLine(context_.catalogue.OtherMsg2("25", Other, Decimal(table_.header.CompRecLen),
+                                                  Decimal(table_.header.RecLen)));
+    ++context_.headerFaults.errors;
 }
 
-void Engine::ReportHeaderBrief(Operation operation) {
-    if (Hdr.HdrFatal) {
+void HeaderCheck::ReportHeaderBrief(Operation operation) {
+    if (table_.header.HdrFatal) {
         ReportFatalHeader(operation);
         return;
     }
     if (operation == Operation::Repair) {
-        AddLine(catalogue_.TitleLine(OperationKey(Operation::Repair), SourceName));
-        AddLine(catalogue_.TitleLine("20", TargetName));
+        context_.AddLine(
+            context_.catalogue.TitleLine(OperationKey(Operation::Repair), context_.names.repairSource));
+        context_.AddLine(context_.catalogue.TitleLine("20", context_.names.repairTarget));
     } else {
-        AddLine(catalogue_.TitleLine(OperationKey(operation), CurFileName));
-        if (operation == Operation::DataCheck) AddLine(catalogue_.IniText(FileHeader, "29"));
+        context_.AddLine(context_.catalogue.TitleLine(OperationKey(operation), context_.names.table));
+        if (operation == Operation::DataCheck) context_.AddLine(context_.catalogue.IniText(FileHeader, "29"));
     }
-    if (Hdr.ForceVfp || Hdr.ForcePlain || !catalogue_.CodeKnown(Hdr.VersionByte, ControlSection))
-        Hdr.VerUnknown = true;
+    if (table_.header.ForceVfp || table_.header.ForcePlain ||
+        !context_.catalogue.CodeKnown(table_.header.VersionByte, ControlSection))
+        table_.header.VerUnknown = true;
     NewTypeByte();
     ReportBriefVersion(operation);
-    AddLine(ValueLine("02", UpdateDateText()));
-    AddLine(RecordCountLine());
-    std::string lengthLine = ValueLine("15", Decimal(Hdr.RecLenUsed));
-    if (Hdr.RecLen != Hdr.CompRecLen) {
-        lengthLine += S.headerRecordLengthTrusted ? catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen)
-                                                  : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
+    context_.AddLine(ValueLine("02", UpdateDateText()));
+    context_.AddLine(RecordCountLine());
+    std::string lengthLine = ValueLine("15", Decimal(table_.header.RecLenUsed));
+    if (table_.header.RecLen != table_.header.CompRecLen) {
+        lengthLine += context_.settings.headerRecordLengthTrusted
+                          ? context_.catalogue.OtherMsgInt("18", Other, table_.header.CompRecLen)
+                          : context_.catalogue.OtherMsgInt("19", Other, table_.header.RecLen);
     }
-    AddLine(lengthLine);
-    if (Hdr.Shift.Found()) AddLine(RecordShiftLine());
+    context_.AddLine(lengthLine);
+    if (table_.header.Shift.Found()) context_.AddLine(RecordShiftLine());
 }
 
-void Engine::ReportBriefVersion(Operation operation) {
-    const bool oneByte = Hdr.NewVersionByte == Hdr.VersionByte && Hdr.VersionByte == Hdr.FileVersionByte;
-    if (oneByte && !Hdr.ForcePlain) {
-        AddLine(catalogue_.HdrLabel("01") + catalogue_.CodeText(Hdr.VersionByte, ControlSection));
+void HeaderCheck::ReportBriefVersion(Operation operation) {
+    const bool oneByte = table_.header.NewVersionByte == table_.header.VersionByte &&
+                         table_.header.VersionByte == table_.header.FileVersionByte;
+    if (oneByte && !table_.header.ForcePlain) {
+        context_.AddLine(context_.catalogue.HdrLabel("01") +
+                         context_.catalogue.CodeText(table_.header.VersionByte, ControlSection));
         return;
     }
-    if (Hdr.VerUnknown) AddLine(ForcedLayoutLine());
-    AddLine(VersionFoundLine());
-    const bool wouldWrite = operation != Operation::Repair && Hdr.VerUnknown;
-    AddLine(catalogue_.IniText(FileHeader, wouldWrite ? "28" : "49") +
-            catalogue_.CodeText(Hdr.NewVersionByte, ControlSection));
+    if (table_.header.VerUnknown) context_.AddLine(ForcedLayoutLine());
+    context_.AddLine(VersionFoundLine());
+    const bool wouldWrite = operation != Operation::Repair && table_.header.VerUnknown;
+    context_.AddLine(context_.catalogue.IniText(FileHeader, wouldWrite ? "28" : "49") +
+                     context_.catalogue.CodeText(table_.header.NewVersionByte, ControlSection));
 }
 
-void Engine::ReportFatalHeader(Operation operation) {
-    AddLine(catalogue_.TitleLine(OperationKey(operation), CurFileName));
-    if (Hdr.FileSize < 0) {
-        AddLine(catalogue_.OtherMsg("10"));
+void HeaderCheck::ReportFatalHeader(Operation operation) {
+    context_.AddLine(context_.catalogue.TitleLine(OperationKey(operation), context_.names.table));
+    if (table_.header.FileSize < 0) {
+        context_.AddLine(context_.catalogue.OtherMsg("10"));
     } else {
-        AddLine(catalogue_.OtherMsgInt("11", Other, HeaderFaults.nameErrors));
-        AddLine(catalogue_.OtherMsgInt("12", Other, HeaderFaults.typeErrors));
-        AddLine(catalogue_.OtherMsgInt("13", Other, Hdr.DataSize));
-        AddLine(catalogue_.OtherMsgInt("14", Other, Hdr.RecLen));
-        AddLine(catalogue_.OtherMsgInt("15", Other, Hdr.FileSize));
-        AddLine(catalogue_.OtherMsgInt("16", Other, Hdr.RecCount));
-        AddLine(catalogue_.OtherMsg("17"));
+        context_.AddLine(context_.catalogue.OtherMsgInt("11", Other, context_.headerFaults.nameErrors));
+        context_.AddLine(context_.catalogue.OtherMsgInt("12", Other, context_.headerFaults.typeErrors));
+        context_.AddLine(context_.catalogue.OtherMsgInt("13", Other, table_.header.DataSize));
+        context_.AddLine(context_.catalogue.OtherMsgInt("14", Other, table_.header.RecLen));
+        context_.AddLine(context_.catalogue.OtherMsgInt("15", Other, table_.header.FileSize));
+        context_.AddLine(context_.catalogue.OtherMsgInt("16", Other, table_.header.RecCount));
+        context_.AddLine(context_.catalogue.OtherMsg("17"));
     }
-    AddLine(catalogue_.IniText(FileHeader, "18"));
+    context_.AddLine(context_.catalogue.IniText(FileHeader, "18"));
 }
 
 }  // namespace tabrelo

@@ -4,8 +4,8 @@
 // table whose memo file is missing keeps its pointers: only their form is judged.
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
+#include "engine/HeaderCheck.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/ValueHelpers.h"
@@ -26,13 +26,15 @@ bool IsDataPass(Operation operation) {
 }  // namespace
 
 // Looked for once per pass, after the header check has the field table.
-void Engine::PrepareMemoFile(Operation operation) {
-    memo_.reset();
-    if (!S.checkMemoPointers || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields))
+void HeaderCheck::PrepareMemoFile(Operation operation) {
+    table_.memo.reset();
+    if (!context_.settings.checkMemoPointers || !table_.IsOpen() || table_.header.HdrFatal ||
+        !IsDataPass(operation) || !HasMemoField(table_.fields))
         return;
-    const std::string& table = MemoTableName.empty() ? CurFileName : MemoTableName;
-    memo_ = MemoFile::Find(opener_, table, Hdr.VersionByte);
-    if (!memo_->Found()) AddLine(catalogue_.OtherMsg("MemoUnchecked"));
+    const std::string& table =
+        context_.names.memoTable.empty() ? context_.names.table : context_.names.memoTable;
+    table_.memo = MemoFile::Find(context_.opener, table, table_.header.VersionByte);
+    if (!table_.memo->Found()) context_.AddLine(context_.catalogue.OtherMsg("MemoUnchecked"));
 }
 
 int FieldChecks::MemoFaultOf(const FieldEntry& field, std::string_view value, std::uint64_t* block) const {

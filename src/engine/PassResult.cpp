@@ -7,12 +7,12 @@ namespace tabrelo {
 
 PassResult Engine::LastPassResult() const {
     PassResult r;
-    r.header.fatal = Hdr.HdrFatal;
-    static_cast<HeaderFaultCounts&>(r.header) = HeaderFaults;
-    r.header.recordCount = Hdr.RecCount;
-    r.records = WalkCounts;
-    r.repair = RepairOutputs;
-    r.shownRecordFaulty = ShownRecordFaulty;
+    r.header.fatal = table_.header.HdrFatal;
+    static_cast<HeaderFaultCounts&>(r.header) = context_.headerFaults;
+    r.header.recordCount = table_.header.RecCount;
+    r.records = context_.walkCounts;
+    r.repair = context_.repairOutputs;
+    r.shownRecordFaulty = context_.shownRecordFaulty;
     return r;
 }
 

@@ -51,13 +51,13 @@ std::string FieldColumn(const FieldEntry& field, int i, const std::string& forma
 
 }  // namespace
 
-// Its steps are defined `inline`: as a friend of the engine the class lives outside the anonymous
-// namespace, and without the hint the compiler stops folding these once-called steps into the
-// record loop (measured: 5 % more instructions a data check).
+// Its steps are defined `inline`: the class lives outside the anonymous namespace, and without the hint the
+// compiler stops folding these once-called steps into the record loop (measured: 5 % more instructions a data
+// check).
 class RecordListing {
 public:
-    explicit RecordListing(Engine& engine)
-        : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_) {}
+    RecordListing(OpenTable& table, PassContext& context, FieldChecks& checks)
+        : table_(table), context_(context), s_(context.settings), reader_(table.reader), checks_(checks) {}
     void Run(std::int32_t r);
 
 private:
@@ -68,22 +68,23 @@ private:
     std::string MemoLine(int i);
     std::string Judged(const CheckResult& result);
 
-    Engine& e_;
+    OpenTable& table_;
+    PassContext& context_;
     PassSettings& s_;
     RecordReader& reader_;
     FieldChecks& checks_;
 };
 
 inline void RecordListing::Run(std::int32_t r) {
-    const std::int32_t count = e_.Hdr.RecCount;
+    const std::int32_t count = table_.header.RecCount;
     if (count < 1) {
-        e_.AddLine(e_.Catalogue().OtherMsgInt("30", "Other", r));
+        context_.AddLine(context_.catalogue.OtherMsgInt("30", "Other", r));
         return;
     }
     std::string note;
     std::int32_t shown = r;
     if (r > count) {
-        note = e_.Catalogue().OtherMsg2("29", "Other", std::to_string(r), std::to_string(count));
+        note = context_.catalogue.OtherMsg2("29", "Other", std::to_string(r), std::to_string(count));
         shown = count;
         s_.recordToShow = count;
     } else if (r < 1) {
@@ -92,16 +93,16 @@ inline void RecordListing::Run(std::int32_t r) {
         shown = 1;
         s_.recordToShow = 1;
     }
-    const int fieldCount = static_cast<int>(e_.Fields.size());
+    const int fieldCount = static_cast<int>(table_.fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         reader_.ReadField(i, shown);
         if (reader_.ReadStatus() == RecordReader::RecordReadStatus::Failed) {
-            e_.AddLine(e_.ReadFailureLine(shown));
-            e_.WalkCounts.readFailed = true;
+            context_.AddLine(context_.ReadFailureLine(shown));
+            context_.walkCounts.readFailed = true;
             return;
         }
-        if (i == 1) e_.AddLine(RecordLine(shown, note));
-        e_.AddLine(FieldLine(i));
+        if (i == 1) context_.AddLine(RecordLine(shown, note));
+        context_.AddLine(FieldLine(i));
     }
 }
 
@@ -110,21 +111,21 @@ inline std::string RecordListing::RecordLine(std::int32_t shown, const std::stri
     if (!reader_.FirstByteText().empty()) {
         const char flag = reader_.FirstByteText().front();
         if (flag == '*') {
-            state = e_.T.deletedMark;
+            state = context_.texts.deletedMark;
         } else if (flag != ' ') {
-            state = MessageCatalogue::ReplFirst(e_.T.wrongDeletionFlag, "<#1#>",
+            state = MessageCatalogue::ReplFirst(context_.texts.wrongDeletionFlag, "<#1#>",
                                                 std::to_string(static_cast<unsigned char>(flag)));
-            e_.ShownRecordFaulty = true;
+            context_.shownRecordFaulty = true;
         }
     }
-    return e_.Catalogue().OtherMsg2("26", "Other", std::to_string(shown),
-                                    std::to_string(reader_.LengthInFile())) +
+    return context_.catalogue.OtherMsg2("26", "Other", std::to_string(shown),
+                                        std::to_string(reader_.LengthInFile())) +
            state + note;
 }
 
 inline std::string RecordListing::FieldLine(int i) {
     const bool hex = s_.showHexValues;
-    switch (e_.Field(i).Type) {
+    switch (table_.Field(i).Type) {
         case 'C':
             return Judged(checks_.CheckCharField(i, hex));
         case 'D':
@@ -143,21 +144,22 @@ inline std::string RecordListing::FieldLine(int i) {
 }
 
 inline std::string RecordListing::NumberLine(int i) {
-    const FieldEntry& field = e_.Field(i);
+    const FieldEntry& field = table_.Field(i);
     const std::string& value = reader_.CurValue();
     const int numberClass = ClassifyNumber(value, field.Decimals);
     if (numberClass == NumValid) {
         if (!s_.showHexValues) return checks_.FieldReportLine(i, "", 0, 0, "", value, "");
-        return checks_.FieldReportLine(i, e_.T.hexValue, 0, 0, MessageCatalogue::HexDump(value), value, "");
+        return checks_.FieldReportLine(i, context_.texts.hexValue, 0, 0, MessageCatalogue::HexDump(value),
+                                       value, "");
     }
     if (numberClass == NumLeftAligned && field.Decimals == 0) {
-        std::string line =
-            checks_.FieldReportLine(i, e_.T.hexValue, 0, 0, MessageCatalogue::HexDump(value), value, "-22");
+        std::string line = checks_.FieldReportLine(i, context_.texts.hexValue, 0, 0,
+                                                   MessageCatalogue::HexDump(value), value, "-22");
         if (s_.alignNumbers)
-            line += MessageCatalogue::ReplFirst(e_.T.numberFormatted, "<#1#>",
+            line += MessageCatalogue::ReplFirst(context_.texts.numberFormatted, "<#1#>",
                                                 FormatNumber(value, 0, NumLeftAligned).Value);
         else
-            line += e_.T.numberLeftAsIs;
+            line += context_.texts.numberLeftAsIs;
         return line;
     }
     return Judged(checks_.CheckNumberField(i, numberClass, s_.showHexValues));
@@ -173,39 +175,41 @@ inline std::string RecordListing::MemoLine(int i) {
 }
 
 inline std::string RecordListing::Judged(const CheckResult& result) {
-    if (result.Code > 0) e_.ShownRecordFaulty = true;
+    if (result.Code > 0) context_.shownRecordFaulty = true;
     return result.ReportLine;
 }
 
 // Types without a check show their value as it stands (trimmed), never translated.
 inline std::string RecordListing::UncheckedLine(int i) const {
-    std::string line = FieldColumn(e_.Field(i), i, e_.T.fieldHead, e_.Values) + "<^ni> Val:^><^A>" +
-                       e_.Values(PadRight(std::string(TrimSpacesView(reader_.CurValue())), 10)) + "^>";
+    std::string line = FieldColumn(table_.Field(i), i, context_.texts.fieldHead, table_.values) +
+                       "<^ni> Val:^><^A>" +
+                       table_.values(PadRight(std::string(TrimSpacesView(reader_.CurValue())), 10)) + "^>";
     if (s_.showHexValues)
         line += "<^ni>  Hex:^>(<^R>" + MessageCatalogue::HexDump(reader_.CurValue()) + "^>)";
     return line;
 }
 
 PassResult Engine::ShowRecord() {
-    operation_ = Operation::RecordDisplay;
-    ShownRecordFaulty = false;
-    WalkCounts.readFailed = false;
+    context_.operation = Operation::RecordDisplay;
+    context_.shownRecordFaulty = false;
+    context_.walkCounts.readFailed = false;
     CheckHeader(Operation::RecordDisplay);
-    if (!Hdr.HdrFatal && FileOpen) {
-        AddLine(catalogue_.TitleLine(OperationKey(Operation::RecordDisplay), CurFileName));
-        ShowRecordFields(S.recordToShow);
-        AddLine(catalogue_.IniText("File Header", "18"));
+    if (!table_.header.HdrFatal && table_.IsOpen()) {
+        context_.AddLine(
+            context_.catalogue.TitleLine(OperationKey(Operation::RecordDisplay), context_.names.table));
+        ShowRecordFields(context_.settings.recordToShow);
+        context_.AddLine(context_.catalogue.IniText("File Header", "18"));
     }
-    if (S.showSettingsListing) ShowParams();
-    if (S.logRecordDisplay) SaveLog('V');
+    if (context_.settings.showSettingsListing) context_.ShowSettingsListing();
+    if (context_.settings.logRecordDisplay) context_.SaveLog('V');
     return LastPassResult();
 }
 
 void Engine::ShowRecordFields(std::int32_t r) {
-    ShownRecordFaulty = false;
-    ListingChecksOn checksOn(S);
-    ShowingErrors = true;
-    RecordListing(*this).Run(r);
+    context_.shownRecordFaulty = false;
+    ListingChecksOn checksOn(context_.settings);
+    context_.showingErrors = true;
+    RecordListing(table_, context_, checks_).Run(r);
 }
 
 }  // namespace tabrelo

@@ -77,57 +77,61 @@ void Panel(StatusBar* panels, int index, const std::string& text) {
 
 }  // namespace
 
-void ShowWalkStart(Engine& e, std::int64_t progressTotal) {
-    Panel(e.outputs_.StatusPanels, PassPanel::Total, "Total:" + std::to_string(e.Hdr.RecCount));
-    Panel(e.outputs_.StatusPanels, PassPanel::Start, "Start:" + FormatTime(e.StartTime, e.UserFormat));
-    Panel(e.outputs_.StatusPanels, PassPanel::State, "");
-    if (e.outputs_.Progress != nullptr) {
-        e.outputs_.Progress->setPosition(0);
-        e.outputs_.Progress->setTotal(progressTotal);
+void ShowWalkStart(const PassContext& context, const OpenTable& table, std::int64_t progressTotal) {
+    Panel(context.outputs.StatusPanels, StatusPanel::Total, "Total:" + std::to_string(table.header.RecCount));
+    Panel(context.outputs.StatusPanels, StatusPanel::Start,
+          "Start:" + FormatTime(context.startTime, context.userFormat));
+    Panel(context.outputs.StatusPanels, StatusPanel::State, "");
+    if (context.outputs.Progress != nullptr) {
+        context.outputs.Progress->setPosition(0);
+        context.outputs.Progress->setTotal(progressTotal);
     }
 }
 
-void StopShowingPastLimit(Engine& e, long long& faultsShown) {
-    if (e.WalkCounts.faults <= e.S.errorsShown || !e.ShowingErrors) return;
-    e.AddLine(e.Catalogue().OtherMsg("47"));
-    e.ShowingErrors = false;
-    faultsShown = e.WalkCounts.faults;
+void StopShowingPastLimit(PassContext& context, long long& faultsShown) {
+    if (context.walkCounts.faults <= context.settings.errorsShown || !context.showingErrors) return;
+    context.AddLine(context.catalogue.OtherMsg("47"));
+    context.showingErrors = false;
+    faultsShown = context.walkCounts.faults;
 }
 
-void ShowRecordProgressNow(Engine& e, long long begun, std::int32_t k) {
-    if (e.outputs_.Progress != nullptr) e.outputs_.Progress->setPosition(begun);
-    Panel(e.outputs_.StatusPanels, PassPanel::Elapsed, ElapsedText(e.StartTime, e.UserFormat.timeSeparator));
-    Panel(e.outputs_.StatusPanels, PassPanel::Current, std::to_string(k));
-    if (e.outputs_.Pump != nullptr) e.outputs_.Pump->processPending();
+void ShowRecordProgressNow(const PassContext& context, long long begun, std::int32_t k) {
+    if (context.outputs.Progress != nullptr) context.outputs.Progress->setPosition(begun);
+    Panel(context.outputs.StatusPanels, StatusPanel::Elapsed,
+          ElapsedText(context.startTime, context.userFormat.timeSeparator));
+    Panel(context.outputs.StatusPanels, StatusPanel::Current, std::to_string(k));
+    if (context.outputs.Pump != nullptr) context.outputs.Pump->processPending();
 }
 
-void CountCheckResult(Engine& e, const CheckResult& result, std::int32_t k, int i) {
-    if (result.Finding && e.ShowingErrors) {
-        if (e.RecordFindings.headLinePending) {
-            e.AddLine(e.checks_.RecordHeadLine(k, e.reader_.RecDeleted()));
-            e.RecordFindings.headLinePending = false;
+void CountCheckResult(PassContext& context, const FieldChecks& checks, const RecordReader& reader,
+                      const CheckResult& result, std::int32_t k, int i) {
+    if (result.Finding && context.showingErrors) {
+        if (context.recordFindings.headLinePending) {
+            context.AddLine(checks.RecordHeadLine(k, reader.RecDeleted()));
+            context.recordFindings.headLinePending = false;
         }
-        e.AddLine(result.ReportLine);
-        if (e.OnFinding) {
-            const FieldEntry* field = e.checks_.FieldAt(i);
-            e.OnFinding({k, i, field != nullptr ? field->Name : std::string(), result.Code,
-                         e.reader_.CurValue(), result.NewValue, result.ReportLine});
+        context.AddLine(result.ReportLine);
+        if (context.onFinding) {
+            const FieldEntry* field = checks.FieldAt(i);
+            context.onFinding({k, i, field != nullptr ? field->Name : std::string(), result.Code,
+                               reader.CurValue(), result.NewValue, result.ReportLine});
         }
     }
     if (result.Code > 0) {
-        ++e.RecordFindings.faults;
-        ++e.WalkCounts.faults;
-        e.RecordFindings.worstCode = std::max(e.RecordFindings.worstCode, result.Code);
+        ++context.recordFindings.faults;
+        ++context.walkCounts.faults;
+        context.recordFindings.worstCode = std::max(context.recordFindings.worstCode, result.Code);
     }
 }
 
-void ReportFaultyDeletionFlag(Engine& e, std::int32_t k, const DeletionFlag& flag, char firstByte) {
-    if (!flag.Faulty || !e.ShowingErrors || !e.RecordFindings.headLinePending) return;
-    e.AddLine(MessageCatalogue::ReplFirst(e.T.recordHead, "<#1#>", std::to_string(k)) +
-              MessageCatalogue::ReplFirst(e.T.wrongDeletionFlag, "<#1#>",
-                                          std::to_string(static_cast<unsigned char>(firstByte))));
-    ++e.WalkCounts.faults;
-    e.RecordFindings.headLinePending = false;
+void ReportFaultyDeletionFlag(PassContext& context, std::int32_t k, const DeletionFlag& flag,
+                              char firstByte) {
+    if (!flag.Faulty || !context.showingErrors || !context.recordFindings.headLinePending) return;
+    context.AddLine(MessageCatalogue::ReplFirst(context.texts.recordHead, "<#1#>", std::to_string(k)) +
+                    MessageCatalogue::ReplFirst(context.texts.wrongDeletionFlag, "<#1#>",
+                                                std::to_string(static_cast<unsigned char>(firstByte))));
+    ++context.walkCounts.faults;
+    context.recordFindings.headLinePending = false;
 }
 
 }  // namespace tabrelo

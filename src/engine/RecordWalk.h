@@ -3,7 +3,9 @@
 // shown and counted, and the head line of a record whose deletion flag is faulty.
 #include <cstdint>
 
-#include "engine/Engine.h"
+#include "engine/FieldChecks.h"
+#include "engine/OpenTable.h"
+#include "engine/PassContext.h"
 #include "engine/RecordReader.h"
 #include "engine/ValueHelpers.h"
 
@@ -18,15 +20,15 @@ inline bool RecordWalkable(RecordReader::RecordReadStatus status) {
 
 // Status panels and progress bar at the start of the walk: "Total:" and the header's record count,
 // "Start:" and the start time, the state panel cleared, the bar at 0 of `progressTotal`.
-void ShowWalkStart(Engine& e, std::int64_t progressTotal);
+void ShowWalkStart(const PassContext& context, const OpenTable& table, std::int64_t progressTotal);
 
 // Once WalkCounts.faults has passed NrToShowErr: line "47", findings no longer shown, and `faultsShown`
 // keeps the number of faults shown so far.
-void StopShowingPastLimit(Engine& e, long long& faultsShown);
+void StopShowingPastLimit(PassContext& context, long long& faultsShown);
 
 // Progress position, elapsed time, record number k, and the window's pending messages, where a
 // stop request is seen.
-void ShowRecordProgressNow(Engine& e, long long begun, std::int32_t k);
+void ShowRecordProgressNow(const PassContext& context, long long begun, std::int32_t k);
 
 // Whether record number `begun` of a walk shows progress: every `step` records (1, 10 or 100, which
 // are divided as constants: this is asked of every record).
@@ -44,18 +46,20 @@ inline bool ProgressDue(long long begun, int step) {
 }
 
 // Every `step` records begun (`begun` counts the current one): ShowRecordProgressNow.
-inline void ShowRecordProgress(Engine& e, long long begun, int step, std::int32_t k) {
-    if (ProgressDue(begun, step)) ShowRecordProgressNow(e, begun, k);
+inline void ShowRecordProgress(const PassContext& context, long long begun, int step, std::int32_t k) {
+    if (ProgressDue(begun, step)) ShowRecordProgressNow(context, begun, k);
 }
 
 // While findings are shown, a finding prints the record's head line (once per record) and its
 // report line (and tells OnFinding); a code above 0 counts in the record's findings (faults and
 // worst code) and in WalkCounts.faults.
 // The result is that of field i of record k.
-void CountCheckResult(Engine& e, const CheckResult& result, std::int32_t k, int i);
+// `checks` and `reader`: those of the walk (the head line and the value OnFinding is told).
+void CountCheckResult(PassContext& context, const FieldChecks& checks, const RecordReader& reader,
+                      const CheckResult& result, std::int32_t k, int i);
 
 // A faulty deletion flag is the record's head line ("7" and "27"), counted in WalkCounts.faults only while
 // findings are shown and only before any other line of the record.
-void ReportFaultyDeletionFlag(Engine& e, std::int32_t k, const DeletionFlag& flag, char firstByte);
+void ReportFaultyDeletionFlag(PassContext& context, std::int32_t k, const DeletionFlag& flag, char firstByte);
 
 }  // namespace tabrelo

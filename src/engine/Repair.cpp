@@ -35,6 +35,7 @@
 
 #include "engine/Backup.h"
 #include "engine/Engine.h"
+#include "engine/HeaderCheck.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
@@ -165,13 +166,18 @@ private:
 
 }  // namespace
 
-// Its steps are defined `inline`: as a friend of the engine the class lives outside the anonymous
-// namespace, and without the hint the compiler stops folding these once-called steps into the
-// record loop (measured: 5 % more instructions a data check).
+// Its steps are defined `inline`: the class lives outside the anonymous namespace, and without the hint the
+// compiler stops folding these once-called steps into the record loop (measured: 5 % more instructions a data
+// check).
 class RepairPass {
 public:
-    explicit RepairPass(Engine& engine)
-        : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_), headers_(engine) {}
+    RepairPass(OpenTable& table, PassContext& context, FieldChecks& checks)
+        : table_(table),
+          context_(context),
+          s_(context.settings),
+          reader_(table.reader),
+          checks_(checks),
+          headers_(table, context) {}
 
     void Run();
 
@@ -224,10 +230,12 @@ private:
     void Finish();
 
     void Panel(int index, const std::string& text) {
-        if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
+        if (context_.outputs.StatusPanels != nullptr)
+            context_.outputs.StatusPanels->setPanelText(index, text);
     }
 
-    Engine& e_;
+    OpenTable& table_;
+    PassContext& context_;
     const PassSettings& s_;
     RecordReader& reader_;
     FieldChecks& checks_;
@@ -297,58 +305,59 @@ private:
 
 inline void RepairPass::Run() {
     Begin();
-    if (!e_.Opener().isFile(e_.CurFileName)) {
-        if (e_.Hdr.HdrFatal) {
-            e_.CloseDbf();
+    if (!context_.opener.isFile(context_.names.table)) {
+        if (table_.header.HdrFatal) {
+            CloseTable(table_);
         } else {
-            e_.AddLine(e_.Catalogue().TitleLine("21", e_.CurFileName));
+            context_.AddLine(context_.catalogue.TitleLine("21", context_.names.table));
         }
-        e_.CurFileName = remembered_;
+        context_.names.table = remembered_;
         return;
     }
     LearnTable();
     if (ChooseNames() && (RemoveLeftovers(), MakeBackup())) {
-        e_.OpenDbf(e_.SourceName);
+        OpenTableFile(table_, context_, context_.names.repairSource);
         // The records may come from the backup copy; their memo pointers lead into the table's memo file.
-        e_.MemoTableName = remembered_;
-        e_.CheckHeader(Operation::Repair);
-        e_.MemoTableName.clear();
-        if (e_.FileOpen && !e_.Hdr.HdrFatal && BackUpMemoFile()) {
+        context_.names.memoTable = remembered_;
+        HeaderCheck(table_, context_).Run(Operation::Repair);
+        context_.names.memoTable.clear();
+        if (table_.IsOpen() && !table_.header.HdrFatal && BackUpMemoFile()) {
             GuardedWalk();
             CloseLines();
         }
     }
     Finish();
-    e_.CurFileName = remembered_;
+    context_.names.table = remembered_;
 }
 
 inline void RepairPass::Begin() {
-    e_.operation_ = Operation::Repair;
-    e_.StopFlag = false;
-    e_.ShowingErrors = true;
-    e_.RepairOutputs.failed = false;
-    e_.RepairOutputs.rejectPath.clear();
-    e_.RepairOutputs.tableLeftAsItWas = false;
-    e_.RepairOutputs.keptCopyPath.clear();
-    e_.RepairOutputs.notDoneReason.clear();
-    e_.RepairOutputs.written = 0;
-    e_.RepairOutputs.rejected = 0;
-    remembered_ = e_.CurFileName;
-    e_.StartTime = LocalNow();
-    if (e_.outputs_.ClearRichEdit && e_.outputs_.ParsCmpG != nullptr && e_.outputs_.ParsCmpG->HasPane())
-        e_.outputs_.ParsCmpG->ClearPane();
+    context_.operation = Operation::Repair;
+    context_.stopRequested = false;
+    context_.showingErrors = true;
+    context_.repairOutputs.failed = false;
+    context_.repairOutputs.rejectPath.clear();
+    context_.repairOutputs.tableLeftAsItWas = false;
+    context_.repairOutputs.keptCopyPath.clear();
+    context_.repairOutputs.notDoneReason.clear();
+    context_.repairOutputs.written = 0;
+    context_.repairOutputs.rejected = 0;
+    remembered_ = context_.names.table;
+    context_.startTime = LocalNow();
+    if (context_.outputs.ClearRichEdit && context_.outputs.ParsCmpG != nullptr &&
+        context_.outputs.ParsCmpG->HasPane())
+        context_.outputs.ParsCmpG->ClearPane();
 }
 
 inline void RepairPass::LearnTable() {
-    realTable_ = e_.Opener().realPath(e_.CurFileName);
-    if (realTable_.empty()) realTable_ = e_.CurFileName;
-    startFacts_ = e_.Opener().facts(realTable_);
+    realTable_ = context_.opener.realPath(context_.names.table);
+    if (realTable_.empty()) realTable_ = context_.names.table;
+    startFacts_ = context_.opener.facts(realTable_);
     if (startFacts_) permissions_ = startFacts_->Permissions;
     // Looked for before the names are chosen, so the stamped names leave room for its copies; it
     // is dropped again after the header check when the table has no memo field.
-    memoSource_ = FindMemoPath(e_.Opener(), e_.CurFileName);
-    codePage_ = SidecarCopies(FindCodePagePath(e_.Opener(), e_.CurFileName), permissions_);
-    shapes_ = FindShapeTable(e_.Opener(), e_.CurFileName);
+    memoSource_ = FindMemoPath(context_.opener, context_.names.table);
+    codePage_ = SidecarCopies(FindCodePagePath(context_.opener, context_.names.table), permissions_);
+    shapes_ = FindShapeTable(context_.opener, context_.names.table);
 }
 
 // Temporary files of runs that ended early (killed, power lost) beside the table and in the
@@ -357,9 +366,10 @@ inline void RepairPass::RemoveLeftovers() {
     std::vector<std::string> folders = {FolderOf(realTable_), folder_};
     if (folders[0] == folders[1]) folders.pop_back();
     for (const std::string& folder : folders) {
-        const int removed = RemoveStaleTemporaries(e_.Opener(), folder);
+        const int removed = RemoveStaleTemporaries(context_.opener, folder);
         if (removed > 0)
-            leftoverLines_.push_back(e_.Catalogue().OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
+            leftoverLines_.push_back(
+                context_.catalogue.OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
     }
 }
 
@@ -370,30 +380,31 @@ inline NameForCounter RepairPass::StampedNamer() const {
 // The stamped names, with the first counter under which neither the stamped nor the rejected
 // name is taken, so no earlier backup, repaired or rejected-records file is ever replaced.
 inline bool RepairPass::ChooseNames() {
-    folder_ = MessageCatalogue::DirSlash(e_.BackupDir);
-    fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
-    stamp_ = PassLog::FileTimeStamp(e_.StartTime);
-    counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, {memoSource_, codePage_.Source()});
+    folder_ = MessageCatalogue::DirSlash(context_.names.backupFolder);
+    fileName_ = TrimSpaces(FileNameOf(context_.names.table));
+    stamp_ = PassLog::FileTimeStamp(context_.startTime);
+    counter_ =
+        FirstFreeCounter(context_.opener, folder_, fileName_, stamp_, {memoSource_, codePage_.Source()});
     const StampedNameSet names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
     // Said at the end, with the other lines from before the header check.
     if (names.StemShortened)
         leftoverLines_.push_back(MessageCatalogue::ReplFirst(
-            MessageCatalogue::ReplFirst(e_.Catalogue().TextOr("Other", "NameCut", NameCutFallback), "<#1#>",
-                                        fileName_),
+            MessageCatalogue::ReplFirst(context_.catalogue.TextOr("Other", "NameCut", NameCutFallback),
+                                        "<#1#>", fileName_),
             "<#2#>", folder_));
-    e_.RepairOutputs.outputName = FileNameOf(names.Stamped);
+    context_.repairOutputs.outputName = FileNameOf(names.Stamped);
     rejectPath_ = names.Rejected;
     if (s_.repairInPlace) {
-        e_.SourceName = names.Stamped;
-        e_.TargetName = e_.CurFileName;
+        context_.names.repairSource = names.Stamped;
+        context_.names.repairTarget = context_.names.table;
     } else {
-        e_.SourceName = e_.CurFileName;
-        e_.TargetName = names.Stamped;
+        context_.names.repairSource = context_.names.table;
+        context_.names.repairTarget = names.Stamped;
     }
     if (counter_ >= 0) return true;
-    e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoRepair");
-    e_.AddLine(e_.Catalogue().OtherMsg("WriteErr", "Other", names.Stamped));
+    context_.repairOutputs.failed = true;
+    context_.repairOutputs.notDoneReason = context_.catalogue.IniText("Other", "NoRepair");
+    context_.AddLine(context_.catalogue.OtherMsg("WriteErr", "Other", names.Stamped));
     return false;
 }
 
@@ -401,32 +412,33 @@ inline bool RepairPass::ChooseNames() {
 inline bool RepairPass::MakeBackup() {
     if (!s_.repairInPlace) return true;
     const PlacedFile backup =
-        CopyUnderFreeName(e_.Opener(), realTable_, folder_, StampedNamer(), counter_, permissions_);
+        CopyUnderFreeName(context_.opener, realTable_, folder_, StampedNamer(), counter_, permissions_);
     if (!backup.Path.empty()) {
         counter_ = backup.Counter;
-        e_.SourceName = backup.Path;
-        e_.RepairOutputs.outputName = FileNameOf(backup.Path);
+        context_.names.repairSource = backup.Path;
+        context_.repairOutputs.outputName = FileNameOf(backup.Path);
         // Said at the end, with the other lines from before the header check.
         const std::string failure = CopyCodePage(backup.Path);
         if (!failure.empty()) leftoverLines_.push_back(failure);
         return true;
     }
-    e_.RepairOutputs.failed = true;
+    context_.repairOutputs.failed = true;
     // A table another program wrote to during the copy is said as such: trying again may well work.
     const bool changed = TableChangedSinceStart();
-    e_.RepairOutputs.notDoneReason =
-        changed
-            ? e_.Catalogue().TextOr("Other", "NoBackupChanged", e_.Catalogue().IniText("Other", "NoBackup"))
-            : e_.Catalogue().IniText("Other", "NoBackup");
+    context_.repairOutputs.notDoneReason =
+        changed ? context_.catalogue.TextOr("Other", "NoBackupChanged",
+                                            context_.catalogue.IniText("Other", "NoBackup"))
+                : context_.catalogue.IniText("Other", "NoBackup");
     const std::string copyKey =
-        changed && !e_.Catalogue().TextOr("Other", "CopyChanged", "").empty() ? "CopyChanged" : "CopyErr";
-    e_.AddLine(e_.Catalogue().OtherMsg2(copyKey, "Other", e_.CurFileName, e_.SourceName));
+        changed && !context_.catalogue.TextOr("Other", "CopyChanged", "").empty() ? "CopyChanged" : "CopyErr";
+    context_.AddLine(
+        context_.catalogue.OtherMsg2(copyKey, "Other", context_.names.table, context_.names.repairSource));
     return false;
 }
 
 // The table is not the file, or not of the size or last-written time, that the pass found.
 inline bool RepairPass::TableChangedSinceStart() {
-    const std::optional<FileFacts> now = e_.Opener().facts(realTable_);
+    const std::optional<FileFacts> now = context_.opener.facts(realTable_);
     return !now || !startFacts_ || now->Device != startFacts_->Device || now->Inode != startFacts_->Inode ||
            now->Size != startFacts_->Size || now->LastWrite != startFacts_->LastWrite;
 }
@@ -437,19 +449,22 @@ inline void RepairPass::GuardedWalk() {
         CompleteFiles();
         return;
     } catch (const InputFailure& failure) {
-        Fail(e_.ReadFailureLine(failure.record), "NoRepair", e_.SourceName);
+        Fail(context_.ReadFailureLine(failure.record), "NoRepair", context_.names.repairSource);
     } catch (const OutputFailure& failure) {
         if (failure.rejectFile)
             Fail(MessageCatalogue::ReplFirst(
-                     e_.Catalogue().TextOr("Other", RejectWriteFailureKey, RejectWriteFailureFallback),
+                     context_.catalogue.TextOr("Other", RejectWriteFailureKey, RejectWriteFailureFallback),
                      "<#1#>", rejectPath_),
                  "NoRepair", rejectPath_);
         else
-            Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
+            Fail(context_.catalogue.OtherMsg("WriteErr", "Other", context_.names.repairTarget), "NoRepair",
+                 context_.names.repairTarget);
     } catch (const LayoutFailure&) {
-        Fail(e_.Catalogue().OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
+        Fail(context_.catalogue.OtherMsg("LayoutErr", "Other", context_.names.repairTarget), "NoRepair",
+             context_.names.repairTarget);
     } catch (const std::exception&) {
-        Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
+        Fail(context_.catalogue.OtherMsg("WriteErr", "Other", context_.names.repairTarget), "NoRepair",
+             context_.names.repairTarget);
     }
     Discard();
 }
@@ -459,11 +474,11 @@ inline void RepairPass::GuardedWalk() {
 inline void RepairPass::Fail(const std::string& line, const std::string& reasonKey,
                              const std::string& failedFile) {
     end_ = WalkEnd::Failed;
-    e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
-    e_.AddLine(line);
-    if (e_.outputs_.MessageBoxes != nullptr)
-        e_.outputs_.MessageBoxes->messageBox("Error", "File " + failedFile + " Error");
+    context_.repairOutputs.failed = true;
+    context_.repairOutputs.notDoneReason = context_.catalogue.IniText("Other", reasonKey);
+    context_.AddLine(line);
+    if (context_.outputs.MessageBoxes != nullptr)
+        context_.outputs.MessageBoxes->messageBox("Error", "File " + failedFile + " Error");
 }
 
 inline void RepairPass::Walk() {
@@ -471,11 +486,11 @@ inline void RepairPass::Walk() {
     StartRange();
     for (std::int64_t k = range_.First; k <= range_.Last; ++k) {
         const auto record = static_cast<std::int32_t>(k);
-        e_.RecordFindings.faults = 0;
-        e_.RecordFindings.worstCode = 0;
+        context_.recordFindings.faults = 0;
+        context_.recordFindings.worstCode = 0;
         if (!RecordMayStart(record)) return;
         target_.MakeRoomForRecord();
-        e_.RecordFindings.headLinePending = true;
+        context_.recordFindings.headLinePending = true;
         ShowProgress(record);
         RepairRecord(record);
         ++processed_;
@@ -485,7 +500,8 @@ inline void RepairPass::Walk() {
 inline void RepairPass::OpenTarget() {
     targetRecLen_ = headers_.RepairedRecordLength();
     // In place: beside the real table, so the rename stays on its device.
-    CreatedFile temporary = CreateTemporaryBeside(e_.Opener(), s_.repairInPlace ? realTable_ : e_.TargetName);
+    CreatedFile temporary =
+        CreateTemporaryBeside(context_.opener, s_.repairInPlace ? realTable_ : context_.names.repairTarget);
     if (temporary.Stream == nullptr) throw OutputFailure{};
     target_ =
         OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
@@ -496,23 +512,24 @@ inline void RepairPass::OpenTarget() {
 }
 
 inline void RepairPass::StartRange() {
-    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.recordsToSkip, s_.recordsToLoad,
-                                s_.recordCountSource);
-    ShowWalkStart(e_, range_.ProgressTotal);
+    range_ = ComputeRecordRange(table_.header.RecCount, table_.header.RecordsInFile(), s_.recordsToSkip,
+                                s_.recordsToLoad, s_.recordCountSource);
+    ShowWalkStart(context_, table_, range_.ProgressTotal);
     const bool all = range_.LoadText == "All";
     // Fillers stand for records entirely missing; one the file cuts short is kept (completed).
-    if (all && s_.recordCountSource == 0 && e_.Hdr.RecCount > e_.Hdr.RecordsInFile()) {
-        fillers_ = static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecordsInFile(), 0);
+    if (all && s_.recordCountSource == 0 && table_.header.RecCount > table_.header.RecordsInFile()) {
+        fillers_ =
+            static_cast<long long>(table_.header.RecCount) - std::max(table_.header.RecordsInFile(), 0);
     } else if (all && s_.recordCountSource == 2) {
         fillers_ = 1;
     }
     if (shapes_.Found) PlanShapeRecords();
-    e_.WalkCounts.faults = e_.WalkCounts.faultyRecords = e_.WalkCounts.overAcceptedCode =
-        e_.WalkCounts.deletedLeftOut = 0;
-    e_.WalkCounts.notDone = range_.RecsNotDone;
-    acrossDamage_ = e_.Hdr.Shift.AcrossDamage();
+    context_.walkCounts.faults = context_.walkCounts.faultyRecords = context_.walkCounts.overAcceptedCode =
+        context_.walkCounts.deletedLeftOut = 0;
+    context_.walkCounts.notDone = range_.RecsNotDone;
+    acrossDamage_ = table_.header.Shift.AcrossDamage();
     recoding_ = s_.recodeCharacters;
-    if (recoding_) table3_ = SettingsFileReader(e_.SettingsPath()).LoadCodeTable("Table3");
+    if (recoding_) table3_ = SettingsFileReader(context_.settingsPath).LoadCodeTable("Table3");
     ChooseGatedFields();
 }
 
@@ -521,45 +538,45 @@ inline void RepairPass::StartRange() {
 // said to go to the rejected-records file. Without a shape count every record stays as it is.
 inline void RepairPass::PlanShapeRecords() {
     constexpr int RealQuantityInFile = 1;
-    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.recordsToSkip, s_.recordsToLoad,
-                                RealQuantityInFile);
+    range_ = ComputeRecordRange(table_.header.RecCount, table_.header.RecordsInFile(), s_.recordsToSkip,
+                                s_.recordsToLoad, RealQuantityInFile);
     fillers_ = 0;
-    const MessageCatalogue& texts = e_.Catalogue();
+    const MessageCatalogue& texts = context_.catalogue;
     shapeKeptText_ = texts.IniText("Other", "ShapeKeptRec");
-    e_.AddLine(ShapeTableLine(texts, shapes_));
+    context_.AddLine(ShapeTableLine(texts, shapes_));
     if (!shapes_.Counted) return;
     lastShapeRecord_ = shapes_.Shapes;
     const std::int64_t held = std::max<std::int64_t>(range_.Last, 0);
     if (held > shapes_.Shapes && range_.Last >= range_.First) {
         const std::int64_t first = std::max<std::int64_t>(shapes_.Shapes + 1, range_.First);
-        e_.AddLine(texts.OtherMsg2("ShapeExtra", "Other", Decimal(first), Decimal(held)));
+        context_.AddLine(texts.OtherMsg2("ShapeExtra", "Other", Decimal(first), Decimal(held)));
     }
     const bool wholeTable = range_.LoadText == "All" && range_.First <= 1;
     if (wholeTable && held < shapes_.Shapes) {
         fillers_ = shapes_.Shapes - held;
-        e_.AddLine(texts.OtherMsg("ShapeFill", "Other", Decimal(fillers_)));
+        context_.AddLine(texts.OtherMsg("ShapeFill", "Other", Decimal(fillers_)));
     }
 }
 
 inline bool RepairPass::RecordMayStart(std::int32_t k) {
-    if (e_.StopFlag) {
+    if (context_.stopRequested) {
         end_ = WalkEnd::Stopped;
-        e_.AddLine(e_.Catalogue().OtherMsg("42"));
-        Panel(PassPanel::State, Decimal(k) + StopStateText);
+        context_.AddLine(context_.catalogue.OtherMsg("42"));
+        Panel(StatusPanel::State, Decimal(k) + StopStateText);
         return false;
     }
-    if (e_.WalkCounts.faults > s_.errorsAllowed) {
+    if (context_.walkCounts.faults > s_.errorsAllowed) {
         end_ = WalkEnd::TooManyFaults;
-        e_.AddLine(e_.Catalogue().OtherMsg("46"));
-        Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
+        context_.AddLine(context_.catalogue.OtherMsg("46"));
+        Panel(StatusPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
         return false;
     }
-    StopShowingPastLimit(e_, faultsShown_);
+    StopShowingPastLimit(context_, faultsShown_);
     return true;
 }
 
 inline void RepairPass::ShowProgress(std::int32_t k) {
-    ShowRecordProgress(e_, ++begun_, range_.ProgressStep, k);
+    ShowRecordProgress(context_, ++begun_, range_.ProgressStep, k);
 }
 
 inline void RepairPass::RepairRecord(std::int32_t k) {
@@ -583,7 +600,7 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
     const DeletionFlag flag = JudgeDeletionFlag(first, s_);
     // A shapefile's deleted record still stands for its shape.
     if (flag.Effective == '*' && s_.leaveOutDeletedRecords && !shapes_.Found) {
-        ++e_.WalkCounts.deletedLeftOut;  // left out: neither checked nor written
+        ++context_.walkCounts.deletedLeftOut;  // left out: neither checked nor written
         return;
     }
     // The record goes out as read, fields at their own positions; the deletion flag and every
@@ -591,7 +608,7 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
     const std::size_t recordStart = target_.Pending();
     target_.AppendExactly(record, static_cast<std::size_t>(targetRecLen_));
     target_.SetByte(recordStart, flag.Effective);
-    ReportFaultyDeletionFlag(e_, k, flag, first);
+    ReportFaultyDeletionFlag(context_, k, flag, first);
     recordHasControlByte_ = charChecked_ && (checks_.NoShortcuts() || FirstCtrlPos(record) > 0);
     const std::vector<GatedField>& gatedFields = recordHasControlByte_ ? gatedFields_ : gatedWithoutCharOnly_;
     if (!anyFullPath_ &&
@@ -601,7 +618,7 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
         return;
     }
     for (const GatedField& gated : gatedFields) {
-        const FieldEntry& field = e_.Field(gated.index);
+        const FieldEntry& field = table_.Field(gated.index);
         if (!gated.fullPath) {
             const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
                                                          static_cast<std::size_t>(std::max(field.Length, 0)));
@@ -621,18 +638,19 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
 inline void RepairPass::RejectRecordAcrossDamage(std::int32_t k) {
     reader_.ReadField(1, k);
     if (reader_.ReadStatus() != RecordReader::RecordReadStatus::Whole) throw InputFailure{k};
-    std::string inserted(static_cast<std::size_t>(std::max(e_.Hdr.Shift.Bytes, 0)), ' ');
-    const std::int64_t after =
-        static_cast<std::int64_t>(e_.Hdr.HdrLen) + static_cast<std::int64_t>(k) * e_.Hdr.RecLenUsed;
-    if (!inserted.empty() && e_.Input()->readAt(after, inserted.data(), inserted.size()) !=
+    std::string inserted(static_cast<std::size_t>(std::max(table_.header.Shift.Bytes, 0)), ' ');
+    const std::int64_t after = static_cast<std::int64_t>(table_.header.HdrLen) +
+                               static_cast<std::int64_t>(k) * table_.header.RecLenUsed;
+    if (!inserted.empty() && table_.input.get()->readAt(after, inserted.data(), inserted.size()) !=
                                  static_cast<std::int64_t>(inserted.size()))
         throw InputFailure{k};
     RejectRecord(reader_.CurRecord(), inserted);
-    ++e_.WalkCounts.faults;
-    ++e_.WalkCounts.faultyRecords;
-    ++e_.WalkCounts.overAcceptedCode;
-    ++e_.RepairOutputs.rejected;
-    if (e_.ShowingErrors) e_.AddLine(e_.Catalogue().OtherMsg("RecAcrossBad", "Other", Decimal(k)));
+    ++context_.walkCounts.faults;
+    ++context_.walkCounts.faultyRecords;
+    ++context_.walkCounts.overAcceptedCode;
+    ++context_.repairOutputs.rejected;
+    if (context_.showingErrors)
+        context_.AddLine(context_.catalogue.OtherMsg("RecAcrossBad", "Other", Decimal(k)));
 }
 
 // The fields some check or rewrite of this pass may change, in their order; every other field
@@ -640,9 +658,9 @@ inline void RepairPass::RejectRecordAcrossDamage(std::int32_t k) {
 // last field of records padded in front of it, always take the full path.
 inline void RepairPass::ChooseGatedFields() {
     const std::size_t recordSize =
-        static_cast<std::size_t>(std::max(e_.Hdr.RecLenUsed, 0)) + e_.Hdr.PadAfterRec.size();
-    const bool padsLastField = !e_.Hdr.PadBeforeLast.empty();
-    const int fieldCount = static_cast<int>(e_.Fields.size());
+        static_cast<std::size_t>(std::max(table_.header.RecLenUsed, 0)) + table_.header.PadAfterRec.size();
+    const bool padsLastField = !table_.header.PadBeforeLast.empty();
+    const int fieldCount = static_cast<int>(table_.fields.size());
     gatedFields_.clear();
     gatedWithoutCharOnly_.clear();
     judged_.clear();
@@ -650,7 +668,7 @@ inline void RepairPass::ChooseGatedFields() {
     anyFullPath_ = false;
     charChecked_ = false;
     for (int i = 1; i <= fieldCount; ++i) {
-        const FieldEntry& field = e_.Field(i);
+        const FieldEntry& field = table_.Field(i);
         GatedField gated{i, false, false};
         gated.fullPath = (padsLastField && i == fieldCount) || field.Position < 1 ||
                          static_cast<std::size_t>(field.Position - 1) >= recordSize;
@@ -706,12 +724,12 @@ inline bool RepairPass::EverySkipAgreesWithCheck(const std::vector<GatedField>& 
 }
 
 inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
-    const FieldEntry& field = e_.Field(i);
+    const FieldEntry& field = table_.Field(i);
     const std::string* value = &reader_.CurValue();
     int numberClass = NumValid;
     if (checks_.FieldCheckDue(i, numberClass)) {
         result_ = checks_.CheckField(i, numberClass, s_.showHexValues);
-        CountCheckResult(e_, result_, k, i);
+        CountCheckResult(context_, checks_, reader_, result_, k, i);
         value = &result_.NewValue;
     }
     // A number kept empty stays blank: formatting would make it 0.
@@ -733,8 +751,9 @@ inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordSta
 // out of the repaired file's buffer; every other record stays written.
 inline void RepairPass::FinishRecord(std::size_t recordStart, std::string_view record) {
     // Most records have no fault: no code counted means no fault, no rejection and no line.
-    if (e_.RecordFindings.worstCode <= 0 && e_.RecordFindings.faults <= 0 && record_ <= lastShapeRecord_) {
-        ++e_.RepairOutputs.written;
+    if (context_.recordFindings.worstCode <= 0 && context_.recordFindings.faults <= 0 &&
+        record_ <= lastShapeRecord_) {
+        ++context_.repairOutputs.written;
         return;
     }
     FinishFaultyRecord(recordStart, record);
@@ -743,35 +762,37 @@ inline void RepairPass::FinishRecord(std::size_t recordStart, std::string_view r
 inline void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_view record) {
     // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
     // sound records out of the repaired file without writing them anywhere.
-    const bool overMax = e_.RecordFindings.worstCode > 0 && e_.RecordFindings.worstCode > s_.highestKeptCode;
+    const bool overMax =
+        context_.recordFindings.worstCode > 0 && context_.recordFindings.worstCode > s_.highestKeptCode;
     std::string overText;
-    if (e_.RecordFindings.worstCode > 0) ++e_.WalkCounts.faultyRecords;
+    if (context_.recordFindings.worstCode > 0) ++context_.walkCounts.faultyRecords;
     if (record_ > lastShapeRecord_) {
         // Past the last shape: no shape to describe, kept as read beside the shapefile.
         RejectRecord(record);
-        ++e_.RepairOutputs.rejected;
+        ++context_.repairOutputs.rejected;
         target_.TakeBackTo(recordStart);
     } else if (overMax && shapes_.Found) {
         // Its shape needs it: kept in place with the values the checks gave it.
         ++keptForShapes_;
-        ++e_.RepairOutputs.written;
+        ++context_.repairOutputs.written;
         overText = MessageCatalogue::ReplFirst(shapeKeptText_, "<#1#>", Decimal(s_.highestKeptCode));
     } else if (overMax) {
         RejectRecord(record);
-        ++e_.WalkCounts.overAcceptedCode;
-        ++e_.RepairOutputs.rejected;
-        overText = MessageCatalogue::ReplFirst(e_.T.recordRejected, "<#1#>", Decimal(s_.highestKeptCode));
+        ++context_.walkCounts.overAcceptedCode;
+        ++context_.repairOutputs.rejected;
+        overText =
+            MessageCatalogue::ReplFirst(context_.texts.recordRejected, "<#1#>", Decimal(s_.highestKeptCode));
         target_.TakeBackTo(recordStart);
     } else {
-        ++e_.RepairOutputs.written;
+        ++context_.repairOutputs.written;
     }
-    if (e_.RecordFindings.faults > 0 && s_.errorsShown >= e_.WalkCounts.faults) {
-        std::string line =
-            MessageCatalogue::ReplFirst(e_.T.recordFaultCount, "<#1#>", Decimal(e_.RecordFindings.faults));
-        if (e_.RecordFindings.worstCode > 0)
-            line += MessageCatalogue::ReplFirst(e_.T.recordHighestCode, "<#1#>",
-                                                Decimal(e_.RecordFindings.worstCode));
-        e_.AddLine(line + overText);
+    if (context_.recordFindings.faults > 0 && s_.errorsShown >= context_.walkCounts.faults) {
+        std::string line = MessageCatalogue::ReplFirst(context_.texts.recordFaultCount, "<#1#>",
+                                                       Decimal(context_.recordFindings.faults));
+        if (context_.recordFindings.worstCode > 0)
+            line += MessageCatalogue::ReplFirst(context_.texts.recordHighestCode, "<#1#>",
+                                                Decimal(context_.recordFindings.worstCode));
+        context_.AddLine(line + overText);
     }
 }
 
@@ -782,10 +803,10 @@ inline void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_
 inline void RepairPass::RejectRecord(std::string_view record, std::string_view tail) {
     if (!reject_.IsOpen()) OpenRejectFile();
     rejected_ = record;
-    const std::string& padBefore = e_.Hdr.PadBeforeLast;
+    const std::string& padBefore = table_.header.PadBeforeLast;
     const auto length = static_cast<std::size_t>(rejectRecLen_);
-    if (!padBefore.empty() && rejected_.size() < length && !e_.Fields.empty()) {
-        const auto at = static_cast<std::size_t>(std::max(e_.Fields.back().Position - 1, 0));
+    if (!padBefore.empty() && rejected_.size() < length && !table_.fields.empty()) {
+        const auto at = static_cast<std::size_t>(std::max(table_.fields.back().Position - 1, 0));
         rejected_.insert(std::min(at, rejected_.size()), padBefore);
     }
     if (!tail.empty()) {
@@ -798,7 +819,7 @@ inline void RepairPass::RejectRecord(std::string_view record, std::string_view t
 
 inline void RepairPass::OpenRejectFile() {
     rejectRecLen_ = headers_.RejectRecordLength();
-    CreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
+    CreatedFile temporary = CreateTemporaryBeside(context_.opener, rejectPath_);
     if (temporary.Stream == nullptr) throw OutputFailure{true};
     reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_),
                          true);
@@ -821,25 +842,27 @@ inline void RepairPass::CompleteFiles() {
 inline void RepairPass::CompleteTarget() {
     target_.Flush();
     if (fillers_ > 0) {
-        std::string blank = e_.Hdr.BlankRecord;
+        std::string blank = table_.header.BlankRecord;
         blank.resize(static_cast<std::size_t>(targetRecLen_), ' ');
         for (long long f = 0; f < fillers_; ++f) {
             target_.MakeRoomForRecord();
             target_.Append(blank);
         }
-        e_.RepairOutputs.written += fillers_;
+        context_.repairOutputs.written += fillers_;
     }
     target_.Append(static_cast<char>(EndOfFileMarker));
     target_.Flush();
-    const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.written, INT32_MAX));
+    const auto written =
+        static_cast<std::int32_t>(std::min<long long>(context_.repairOutputs.written, INT32_MAX));
     if (!headers_.FinishRepairedHeader(target_.Stream(), written, targetHdrLen_, targetRecLen_))
         throw OutputFailure{};
     // On the device before it gets its final name. The stream stays open until then: it marks the
     // temporary file as in use.
     if (!target_.Stream().flush()) throw OutputFailure{};
-    FileOpener& fs = e_.Opener();
+    FileOpener& fs = context_.opener;
     if (!s_.fileTimeNow) {
-        if (const auto source = fs.facts(e_.SourceName)) fs.setLastWrite(target_.Path(), source->LastWrite);
+        if (const auto source = fs.facts(context_.names.repairSource))
+            fs.setLastWrite(target_.Path(), source->LastWrite);
     }
     fs.setPermissions(target_.Path(), permissions_);
 }
@@ -847,10 +870,11 @@ inline void RepairPass::CompleteTarget() {
 inline void RepairPass::CompleteReject() {
     reject_.Append(static_cast<char>(EndOfFileMarker));
     reject_.Flush();
-    const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
+    const auto count =
+        static_cast<std::int32_t>(std::min<long long>(context_.repairOutputs.rejected, INT32_MAX));
     if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
         throw OutputFailure{true};
-    FileOpener& fs = e_.Opener();
+    FileOpener& fs = context_.opener;
     fs.setPermissions(reject_.Path(), permissions_);
     // Never over an existing file: a name taken since the pass began moves on to the next counter.
     const NameForCounter rejectedName = [this](int counter) {
@@ -861,7 +885,7 @@ inline void RepairPass::CompleteReject() {
     reject_.Close();
     rejectPath_ = placed.Path;
     rejectCompleted_ = true;
-    e_.RepairOutputs.rejectPath = rejectPath_;
+    context_.repairOutputs.rejectPath = rejectPath_;
     CopyMemoBeside(rejectPath_);
     CopyCodePageBeside(rejectPath_);
 }
@@ -871,7 +895,7 @@ inline void RepairPass::LandTarget() {
         PlaceRepairedCopy();
         return;
     }
-    FileOpener& fs = e_.Opener();
+    FileOpener& fs = context_.opener;
     const std::string reason = ReasonToKeepTable();
     if (!reason.empty()) {
         KeepResult(reason);
@@ -884,11 +908,11 @@ inline void RepairPass::LandTarget() {
 
 inline void RepairPass::PlaceRepairedCopy() {
     const PlacedFile placed =
-        PlaceUnderFreeName(e_.Opener(), target_.Path(), StampedNamer(), std::max(counter_, 0));
+        PlaceUnderFreeName(context_.opener, target_.Path(), StampedNamer(), std::max(counter_, 0));
     if (placed.Path.empty()) throw OutputFailure{};
     target_.Close();
-    e_.TargetName = placed.Path;
-    e_.RepairOutputs.outputName = FileNameOf(placed.Path);
+    context_.names.repairTarget = placed.Path;
+    context_.repairOutputs.outputName = FileNameOf(placed.Path);
     CopyMemoBeside(placed.Path);
     CopyCodePageBeside(placed.Path);
 }
@@ -899,7 +923,7 @@ inline std::string RepairPass::ReasonToKeepTable() {
     if (end_ == WalkEnd::Stopped) return "KeepStop";
     if (end_ == WalkEnd::TooManyFaults) return "KeepLimit";
     if (range_.First > 1 || range_.RecsNotDone > 0) return "KeepRange";
-    FileOpener& fs = e_.Opener();
+    FileOpener& fs = context_.opener;
     const std::optional<FileFacts> now = fs.facts(realTable_);
     if (!now || !startFacts_ || now->Device != startFacts_->Device || now->Inode != startFacts_->Inode ||
         now->Size != startFacts_->Size || now->LastWrite != startFacts_->LastWrite)
@@ -915,7 +939,7 @@ inline std::string RepairPass::ReasonToKeepTable() {
 
 // The repaired file gets the table's owner and group before it takes the table's place.
 inline bool RepairPass::OwnerKept(const FileFacts& table) {
-    FileOpener& fs = e_.Opener();
+    FileOpener& fs = context_.opener;
     const std::optional<FileFacts> ours = fs.facts(target_.Path());
     if (!ours) return false;
     if (ours->Owner == table.Owner && ours->Group == table.Group) return true;
@@ -925,7 +949,7 @@ inline bool RepairPass::OwnerKept(const FileFacts& table) {
 // The table stays as it was; the repaired file goes to the backup folder under the next free
 // stamped name (after the backup's), copied there when the folder is on another device.
 inline void RepairPass::KeepResult(const std::string& reasonKey) {
-    FileOpener& fs = e_.Opener();
+    FileOpener& fs = context_.opener;
     const std::string temporary = target_.Path();
     const int next = std::max(counter_, 0) + 1;
     PlacedFile kept = PlaceUnderFreeName(fs, temporary, StampedNamer(), next);
@@ -936,12 +960,12 @@ inline void RepairPass::KeepResult(const std::string& reasonKey) {
         fs.remove(temporary);
     }
     target_.Close();  // the copy has its final name: the temporary file needs no holding any more
-    e_.RepairOutputs.tableLeftAsItWas = true;
-    e_.RepairOutputs.keptCopyPath = kept.Path;
-    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", reasonKey);
+    context_.repairOutputs.tableLeftAsItWas = true;
+    context_.repairOutputs.keptCopyPath = kept.Path;
+    context_.repairOutputs.notDoneReason = context_.catalogue.IniText("Other", reasonKey);
     keptLine_ = MessageCatalogue::ReplFirst(
-        e_.Catalogue().OtherMsg2("KeptCopy", "Other", remembered_, e_.RepairOutputs.notDoneReason), "<#3#>",
-        kept.Path);
+        context_.catalogue.OtherMsg2("KeptCopy", "Other", remembered_, context_.repairOutputs.notDoneReason),
+        "<#3#>", kept.Path);
     CopyMemoBeside(kept.Path);
     CopyCodePageBeside(kept.Path);
 }
@@ -952,51 +976,52 @@ inline void RepairPass::Discard() {
     const bool targetWasOpen = target_.IsOpen() || !target_.Path().empty();
     target_.Close();
     reject_.Close();
-    if (targetWasOpen) e_.Opener().remove(target_.Path());
+    if (targetWasOpen) context_.opener.remove(target_.Path());
     if (rejectCompleted_) {
-        e_.Opener().remove(rejectPath_);
+        context_.opener.remove(rejectPath_);
         DropMemoCopyOf(rejectPath_);
-        codePage_.DropCopyOf(e_.Opener(), rejectPath_);
+        codePage_.DropCopyOf(context_.opener, rejectPath_);
     } else if (!reject_.Path().empty()) {
-        e_.Opener().remove(reject_.Path());
+        context_.opener.remove(reject_.Path());
     }
     rejectCompleted_ = false;
-    e_.RepairOutputs.rejectPath.clear();
+    context_.repairOutputs.rejectPath.clear();
 }
 
 // A failure inside the walk is no stop: its closing lines are those of an ended walk.
 inline void RepairPass::CloseLines() {
     if (end_ != WalkEnd::Stopped && end_ != WalkEnd::TooManyFaults) {
-        if (range_.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("44"));
-        Panel(PassPanel::State, EndStateText);
+        if (range_.Last < table_.header.RecCount) context_.AddLine(context_.catalogue.OtherMsg("44"));
+        Panel(StatusPanel::State, EndStateText);
     }
-    Panel(PassPanel::Current, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
+    Panel(StatusPanel::Current, Decimal(std::max<long long>(range_.First + processed_ - 1, 0)));
     // Records of the range the walk did not reach (a stop, the error limit, a failure) were not
     // processed either.
     const long long inRange = std::max<long long>(static_cast<long long>(range_.Last) - range_.First + 1, 0);
-    e_.WalkCounts.notDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
-    e_.AddLine(e_.Catalogue().IniText("File Header", "18"));
+    context_.walkCounts.notDone = range_.RecsNotDone + std::max<long long>(inRange - processed_, 0);
+    context_.AddLine(context_.catalogue.IniText("File Header", "18"));
     const bool empty = range_.Last < range_.First;
     const std::string first = empty ? "0" : Decimal(range_.First);
     const std::string last = empty ? "0" : Decimal(range_.Last);
-    e_.AddLine(e_.Catalogue().ParamMsg3("77", Decimal(e_.RepairOutputs.written), first, last, "Other"));
-    e_.AddLine(e_.Catalogue().OtherMsgInt("72", "Other", e_.WalkCounts.faultyRecords));
-    if (e_.ShowingErrors || faultsShown_ == e_.WalkCounts.faults)
-        e_.AddLine(e_.Catalogue().OtherMsgInt("73", "Other", e_.WalkCounts.faults));
+    context_.AddLine(
+        context_.catalogue.ParamMsg3("77", Decimal(context_.repairOutputs.written), first, last, "Other"));
+    context_.AddLine(context_.catalogue.OtherMsgInt("72", "Other", context_.walkCounts.faultyRecords));
+    if (context_.showingErrors || faultsShown_ == context_.walkCounts.faults)
+        context_.AddLine(context_.catalogue.OtherMsgInt("73", "Other", context_.walkCounts.faults));
     else
-        e_.AddLine(e_.Catalogue().ParamMsg3("78", Decimal(e_.WalkCounts.faults), Decimal(faultsShown_), "",
-                                            "Other"));
-    e_.AddLine(e_.Catalogue().ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.recordsToSkip),
-                                        range_.LoadText, "Other"));
-    e_.AddLine(e_.Catalogue().OtherMsgInt("75", "Other", e_.RepairOutputs.rejected));
-    if (shapes_.Found) e_.AddLine(e_.Catalogue().OtherMsgInt("ShapeKept", "Other", keptForShapes_));
-    e_.AddLine(e_.Catalogue().OtherMsgInt("76", "Other", e_.WalkCounts.deletedLeftOut));
+        context_.AddLine(context_.catalogue.ParamMsg3("78", Decimal(context_.walkCounts.faults),
+                                                      Decimal(faultsShown_), "", "Other"));
+    context_.AddLine(context_.catalogue.ParamMsg3("74", Decimal(context_.walkCounts.notDone),
+                                                  Decimal(s_.recordsToSkip), range_.LoadText, "Other"));
+    context_.AddLine(context_.catalogue.OtherMsgInt("75", "Other", context_.repairOutputs.rejected));
+    if (shapes_.Found) context_.AddLine(context_.catalogue.OtherMsgInt("ShapeKept", "Other", keptForShapes_));
+    context_.AddLine(context_.catalogue.OtherMsgInt("76", "Other", context_.walkCounts.deletedLeftOut));
 }
 
 // Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
 inline bool RepairPass::TableHasMemoFields() const {
-    return std::any_of(e_.Fields.begin(), e_.Fields.end(), [this](const FieldEntry& f) {
-        return IsMemoType(f.Type) || (e_.Hdr.IsVfp && f.Type == 'W');
+    return std::any_of(table_.fields.begin(), table_.fields.end(), [this](const FieldEntry& f) {
+        return IsMemoType(f.Type) || (table_.header.IsVfp && f.Type == 'W');
     });
 }
 
@@ -1011,21 +1036,21 @@ inline bool RepairPass::BackUpMemoFile() {
         return true;
     }
     if (memoSource_.empty()) {
-        e_.AddLine(e_.Catalogue().OtherMsg("MemoMissing"));
+        context_.AddLine(context_.catalogue.OtherMsg("MemoMissing"));
         return true;
     }
     if (!s_.repairInPlace) return true;
-    const std::string memo = MemoPathBeside(e_.SourceName, memoSource_);
-    if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
+    const std::string memo = MemoPathBeside(context_.names.repairSource, memoSource_);
+    if (CopyUnderName(context_.opener, memoSource_, memo, permissions_)) {
         memoCopies_.push_back(memo);
         return true;
     }
-    e_.RepairOutputs.failed = true;
-    e_.RepairOutputs.notDoneReason = e_.Catalogue().IniText("Other", "NoBackup");
-    e_.AddLine(e_.Catalogue().OtherMsg2("CopyErr", "Other", memoSource_, memo));
-    e_.CloseDbf();
-    e_.Opener().remove(e_.SourceName);
-    codePage_.DropCopyOf(e_.Opener(), e_.SourceName);
+    context_.repairOutputs.failed = true;
+    context_.repairOutputs.notDoneReason = context_.catalogue.IniText("Other", "NoBackup");
+    context_.AddLine(context_.catalogue.OtherMsg2("CopyErr", "Other", memoSource_, memo));
+    CloseTable(table_);
+    context_.opener.remove(context_.names.repairSource);
+    codePage_.DropCopyOf(context_.opener, context_.names.repairSource);
     return false;
 }
 
@@ -1034,10 +1059,10 @@ inline bool RepairPass::BackUpMemoFile() {
 inline void RepairPass::CopyMemoBeside(const std::string& tableFile) {
     if (memoSource_.empty()) return;
     const std::string memo = MemoPathBeside(tableFile, memoSource_);
-    if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
+    if (CopyUnderName(context_.opener, memoSource_, memo, permissions_)) {
         memoCopies_.push_back(memo);
     } else {
-        e_.AddLine(e_.Catalogue().OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
+        context_.AddLine(context_.catalogue.OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
     }
 }
 
@@ -1047,7 +1072,7 @@ inline void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
     const auto copy =
         std::find(memoCopies_.begin(), memoCopies_.end(), MemoPathBeside(tableFile, memoSource_));
     if (copy == memoCopies_.end()) return;
-    e_.Opener().remove(*copy);
+    context_.opener.remove(*copy);
     memoCopies_.erase(copy);
 }
 
@@ -1055,37 +1080,38 @@ inline void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
 // copy failed, empty when it did not. The table file stays all the same (the table's own code page
 // file stays beside the table).
 inline std::string RepairPass::CopyCodePage(const std::string& tableFile) {
-    if (codePage_.CopyBeside(e_.Opener(), tableFile)) return {};
-    return e_.Catalogue().OtherMsg2("CpgCopyErr", "Other", codePage_.Source(),
-                                    SidecarPathBeside(tableFile, codePage_.Source()));
+    if (codePage_.CopyBeside(context_.opener, tableFile)) return {};
+    return context_.catalogue.OtherMsg2("CpgCopyErr", "Other", codePage_.Source(),
+                                        SidecarPathBeside(tableFile, codePage_.Source()));
 }
 
 inline void RepairPass::CopyCodePageBeside(const std::string& tableFile) {
     const std::string failure = CopyCodePage(tableFile);
-    if (!failure.empty()) e_.AddLine(failure);
+    if (!failure.empty()) context_.AddLine(failure);
 }
 
 inline void RepairPass::Finish() {
-    e_.CloseDbf();
-    if (e_.RepairOutputs.rejected > 0 && rejectCompleted_)
-        e_.AddLine(e_.Catalogue().TitleLine("25", e_.RepairOutputs.rejectPath));
-    for (const std::string& memo : memoCopies_) e_.AddLine(e_.Catalogue().TitleLine("MemoWritten", memo));
-    for (const std::string& line : leftoverLines_) e_.AddLine(line);
-    if (!keptLine_.empty()) e_.AddLine(keptLine_);
-    if (s_.showSettingsListing) e_.ShowParams();
-    if (s_.logRepair) e_.SaveLog('R');
+    CloseTable(table_);
+    if (context_.repairOutputs.rejected > 0 && rejectCompleted_)
+        context_.AddLine(context_.catalogue.TitleLine("25", context_.repairOutputs.rejectPath));
+    for (const std::string& memo : memoCopies_)
+        context_.AddLine(context_.catalogue.TitleLine("MemoWritten", memo));
+    for (const std::string& line : leftoverLines_) context_.AddLine(line);
+    if (!keptLine_.empty()) context_.AddLine(keptLine_);
+    if (s_.showSettingsListing) context_.ShowSettingsListing();
+    if (s_.logRepair) context_.SaveLog('R');
 }
 
 PassResult Engine::RepairData() {
-    const std::string current = CurFileName;
-    RepairOutputs.outputName.clear();  // a repair that ends before naming its output names none
+    const std::string current = context_.names.table;
+    context_.repairOutputs.outputName.clear();  // a repair that ends before naming its output names none
     try {
-        RepairPass(*this).Run();
+        RepairPass(table_, context_, checks_).Run();
     } catch (const std::exception&) {
         // Only memory exhaustion outside the walk's own guard can come here; the pass ends.
         CloseDbf();
-        RepairOutputs.failed = true;
-        CurFileName = current;
+        context_.repairOutputs.failed = true;
+        context_.names.table = current;
     }
     return LastPassResult();
 }

@@ -4,8 +4,9 @@
 #include <array>
 
 #include "engine/DbfLayout.h"
-#include "engine/Engine.h"
+#include "engine/HeaderCheck.h"
 #include "engine/HeaderRules.h"
+#include "engine/PassContext.h"
 
 namespace tabrelo {
 
@@ -41,8 +42,9 @@ std::vector<std::uint8_t> AreaWithSupplementary(const HeaderSource& source, cons
     if (area.size() < at) area.resize(at, 0);
     std::array<std::uint8_t, DescriptorSize> descriptor{};
     PutName(descriptor.data(), extra.Name);
-    descriptor[11] = 'C';
-    PutWord(&descriptor[16], extra.Length);  // a character field keeps its high length byte at 17
+    descriptor[DescriptorTypeOffset] = 'C';
+    // A character field keeps the high byte of its length in the decimals byte.
+    PutWord(&descriptor[DescriptorLengthOffset], extra.Length);
     area.insert(area.begin() + static_cast<std::ptrdiff_t>(at), descriptor.begin(), descriptor.end());
     return area;
 }
@@ -147,50 +149,52 @@ constexpr const char* DefaultSupplementaryName = "SURPLUS";  // the installed Nm
 }  // namespace
 
 int RepairHeaders::SourceFieldCount() const {
-    const bool supplementary = e_.PosAfterLast - 1 > e_.Hdr.CompRecLen && !e_.Fields.empty();
-    return static_cast<int>(e_.Fields.size()) - (supplementary ? 1 : 0);
+    const bool supplementary =
+        table_.nextFieldPosition - 1 > table_.header.CompRecLen && !table_.fields.empty();
+    return static_cast<int>(table_.fields.size()) - (supplementary ? 1 : 0);
 }
 
-std::int32_t RepairHeaders::RepairedRecordLength() const { return e_.PosAfterLast - 1; }
+std::int32_t RepairHeaders::RepairedRecordLength() const { return table_.nextFieldPosition - 1; }
 
 // The record across bytes inserted into the data area goes out with those bytes after it (in the
 // surplus field), so nothing of it is lost whichever side of it they lie on.
 std::int32_t RepairHeaders::RejectRecordLength() const {
-    const RecordShifts& shift = e_.Hdr.Shift;
+    const RecordShifts& shift = table_.header.Shift;
     const std::int32_t inserted = shift.AcrossDamage() > 0 ? std::max(shift.Bytes, 0) : 0;
-    return std::max(e_.Hdr.RecLenUsed, e_.Hdr.CompRecLen) + inserted;
+    return std::max(table_.header.RecLenUsed, table_.header.CompRecLen) + inserted;
 }
 
 // The source's first bytes, zero past its end (a header length close to the file size can ask
 // for bytes beyond it). False when the source cannot be read.
 bool RepairHeaders::ReadHeaderSource(HeaderSource& source) const {
     // Where the records really start when the whole data area lies away from the header length.
-    source.HdrLen = e_.Hdr.HdrLen + e_.Hdr.Shift.StartOffset();
+    source.HdrLen = table_.header.HdrLen + table_.header.Shift.StartOffset();
     source.FieldCount = SourceFieldCount();
-    source.IsVfp = e_.Hdr.IsVfp;
-    source.VersionByte = e_.VersionByteToKeep();
+    source.IsVfp = table_.header.IsVfp;
+    source.VersionByte = VersionByteToKeep(table_, context_.catalogue);
     source.Area.assign(static_cast<std::size_t>(SourceAreaLength(source.HdrLen, source.FieldCount)), 0);
-    if (e_.Input() == nullptr || e_.Input()->readAt(0, source.Area.data(), source.Area.size()) < 0)
+    if (table_.input.get() == nullptr ||
+        table_.input.get()->readAt(0, source.Area.data(), source.Area.size()) < 0)
         return false;
-    std::copy(e_.HeaderBytes, e_.HeaderBytes + HeaderSize, source.Area.begin());
+    std::copy(table_.headerBytes, table_.headerBytes + HeaderSize, source.Area.begin());
     return true;
 }
 
 bool RepairHeaders::HasSupplementary() const {
-    return static_cast<int>(e_.Fields.size()) > SourceFieldCount();
+    return static_cast<int>(table_.fields.size()) > SourceFieldCount();
 }
 
 SupplementaryField RepairHeaders::RepairedSupplementary() const {
     if (!HasSupplementary()) return {};
-    return {e_.Fields.back().Name, e_.Fields.back().Length};
+    return {table_.fields.back().Name, table_.fields.back().Length};
 }
 
 // The rejected records keep every byte as read; bytes beyond the source's fields get a field of
 // their own, named like the repaired file's supplementary field.
 SupplementaryField RepairHeaders::RejectSupplementary() const {
-    const std::int32_t surplus = RejectRecordLength() - e_.Hdr.CompRecLen;
+    const std::int32_t surplus = RejectRecordLength() - table_.header.CompRecLen;
     if (surplus <= 0) return {};
-    std::string name = HasSupplementary() ? e_.Fields.back().Name : e_.S.surplusFieldName;
+    std::string name = HasSupplementary() ? table_.fields.back().Name : context_.settings.surplusFieldName;
     if (name.empty()) name = DefaultSupplementaryName;
     return {name, surplus};
 }
@@ -199,19 +203,19 @@ std::vector<std::string> RepairHeaders::CleanedNames() const {
     std::vector<std::string> names;
     const int n = SourceFieldCount();
     names.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) names.push_back(e_.Field(i).Name);
+    for (int i = 1; i <= n; ++i) names.push_back(table_.Field(i).Name);
     return names;
 }
 
 RepairLayoutOptions RepairHeaders::LayoutOptions() const {
     RepairLayoutOptions o;
-    o.writeStandardHeader = e_.S.writeStandardHeader;
-    o.convertVfpToPlain = e_.S.convertVfpToPlain;
-    o.convertPlainToVfp = e_.S.convertPlainToVfp;
-    o.applyNewTableType = e_.S.applyNewTableType;
-    o.ChosenByte = e_.S.chosenVersionByte;
-    o.GroupMode = e_.GroupMode;
-    o.VerUnknown = e_.Hdr.VerUnknown;
+    o.writeStandardHeader = context_.settings.writeStandardHeader;
+    o.convertVfpToPlain = context_.settings.convertVfpToPlain;
+    o.convertPlainToVfp = context_.settings.convertPlainToVfp;
+    o.applyNewTableType = context_.settings.applyNewTableType;
+    o.ChosenByte = context_.settings.chosenVersionByte;
+    o.GroupMode = context_.groupMode;
+    o.VerUnknown = table_.header.VerUnknown;
     return o;
 }
 
@@ -219,7 +223,7 @@ RepairLayoutOptions RepairHeaders::LayoutOptions() const {
 std::int32_t RepairHeaders::WriteHeaderArea(ByteStream& out, const HeaderAreaBytes& area,
                                             std::int32_t recordLength, std::uint8_t* copy) const {
     if (area.Length() > MaxHeaderWord || recordLength > MaxHeaderWord) return -1;
-    std::copy(e_.HeaderBytes, e_.HeaderBytes + HeaderSize, copy);
+    std::copy(table_.headerBytes, table_.headerBytes + HeaderSize, copy);
     copy[0] = static_cast<std::uint8_t>(area.VersionByte);
     HeaderCompletion lengths;
     lengths.HdrLen = area.Length();
@@ -242,7 +246,8 @@ std::int32_t RepairHeaders::BuildRepairedHeader(ByteStream& out) {
 std::int32_t RepairHeaders::BuildRejectHeader(ByteStream& out) {
     HeaderSource source;
     if (!ReadHeaderSource(source)) return 0;
-    const HeaderAreaBytes area = RejectHeaderArea(source, RejectSupplementary(), e_.S.writeStandardHeader);
+    const HeaderAreaBytes area =
+        RejectHeaderArea(source, RejectSupplementary(), context_.settings.writeStandardHeader);
     return WriteHeaderArea(out, area, RejectRecordLength(), rejectCopy_);
 }
 
@@ -260,9 +265,9 @@ bool RepairHeaders::FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std
                                  std::int32_t headerLength, std::int32_t recordLength) const {
     const DateTime today = LocalNow();
     HeaderCompletion c;
-    c.clearIndexFlag = e_.S.clearIndexFlag;
+    c.clearIndexFlag = context_.settings.clearIndexFlag;
     c.RecordCount = recordCount;
-    c.headerDateToday = e_.S.headerDateToday;
+    c.headerDateToday = context_.settings.headerDateToday;
     c.Year = today.date.year;
     c.Month = today.date.month;
     c.Day = today.date.day;

@@ -85,14 +85,15 @@ struct HeaderCompletion {
 void CompleteHeaderCopy(std::uint8_t* header32, const HeaderCompletion& completion);
 
 class ByteStream;
-class Engine;
+struct OpenTable;
+struct PassContext;
 
 // The headers of one repair's two output files, taken from the header check's state of the source
-// (the engine's fields, the supplementary one included) and the open source. Each file's 32-byte
+// (the open table's fields, the supplementary one included) and the open source. Each file's 32-byte
 // header copy is kept here between the header area written first and the values completed last.
 class RepairHeaders {
 public:
-    explicit RepairHeaders(Engine& engine) : e_(engine) {}
+    RepairHeaders(const OpenTable& table, const PassContext& context) : table_(table), context_(context) {}
 
     // Records of the repaired file (its fields, a supplementary one included) and of the
     // rejected-records file (the records as read: never shorter than the source's fields).
@@ -124,7 +125,8 @@ private:
     bool FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
                       std::int32_t headerLength, std::int32_t recordLength) const;
 
-    Engine& e_;
+    const OpenTable& table_;
+    const PassContext& context_;
     std::uint8_t repairedCopy_[HeaderSize] = {};
     std::uint8_t rejectCopy_[HeaderSize] = {};
 };

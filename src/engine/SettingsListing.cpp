@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/MessageCatalogue.h"
+#include "engine/PassContext.h"
 #include "platform/Utf8Text.h"
 
 namespace tabrelo {
@@ -39,30 +39,31 @@ constexpr CheckLine ChecksAfterDates[] = {
 // the value that fills "<#1#>".
 struct OptionLine {
     const char* key;
-    std::function<std::string(const Engine&)> value;
+    std::function<std::string(const PassContext&)> value;
 };
 
-std::function<std::string(const Engine&)> Mark(bool PassSettings::*flag) {
-    return [flag](const Engine& e) { return e.Catalogue().YesNoMark(e.Settings().*flag); };
+std::function<std::string(const PassContext&)> Mark(bool PassSettings::*flag) {
+    return [flag](const PassContext& c) { return c.catalogue.YesNoMark(c.settings.*flag); };
 }
 
-std::function<std::string(const Engine&)> Number(int PassSettings::*number) {
-    return [number](const Engine& e) { return std::to_string(e.Settings().*number); };
+std::function<std::string(const PassContext&)> Number(int PassSettings::*number) {
+    return [number](const PassContext& c) { return std::to_string(c.settings.*number); };
 }
 
-std::function<std::string(const Engine&)> Text(std::string PassSettings::*text) {
-    return [text](const Engine& e) { return e.Settings().*text; };
+std::function<std::string(const PassContext&)> Text(std::string PassSettings::*text) {
+    return [text](const PassContext& c) { return c.settings.*text; };
 }
 
 std::vector<OptionLine> OptionLines(const PassSettings& settings) {
     using S = PassSettings;
     const bool copyMade = settings.repairInPlace;
     std::vector<OptionLine> lines = {
-        {"NameReadFileDbf", [](const Engine& e) { return NameAsShown(e.CurrentFileName()); }},
-        {"LogDir", [](const Engine& e) { return NameAsShown(e.LogFolder()); }},
-        {"IndCreCopy0", [](const Engine&) { return std::string(); }},
+        {"NameReadFileDbf", [](const PassContext& c) { return NameAsShown(c.names.table); }},
+        {"LogDir", [](const PassContext& c) { return NameAsShown(c.names.logFolder); }},
+        {"IndCreCopy0", [](const PassContext&) { return std::string(); }},
         {"IndCreCopy", Mark(&S::repairInPlace)},
-        {copyMade ? "OldDir" : "NewDir", [](const Engine& e) { return NameAsShown(e.BackupFolder()); }},
+        {copyMade ? "OldDir" : "NewDir",
+         [](const PassContext& c) { return NameAsShown(c.names.backupFolder); }},
         {"InclRDel", Mark(&S::copyDeletedRecords)},
         {"ExclDelRec", Mark(&S::leaveOutDeletedRecords)},
         {"RestDelRec", Mark(&S::recoverDeletedRecords)},
@@ -106,23 +107,27 @@ std::vector<OptionLine> OptionLines(const PassSettings& settings) {
 
 }  // namespace
 
-void Engine::ShowParams() {
-    AddLine(catalogue_.IniText(Listing, "ErCode"));
+void PassContext::ShowSettingsListing() const {
+    AddLine(catalogue.IniText(Listing, "ErCode"));
     const auto checkLine = [this](const CheckLine& c) {
-        AddLine(catalogue_.ParamMsg(c.key, catalogue_.YesNoMark(S.*c.flag), std::to_string(S.*c.code)));
+        AddLine(catalogue.ParamMsg(c.key, catalogue.YesNoMark(settings.*c.flag),
+                                   std::to_string(settings.*c.code)));
     };
     for (const CheckLine& c : ChecksBeforeDates) checkLine(c);
-    AddLine(catalogue_.ParamMsg3("ChkDtLess", catalogue_.YesNoMark(S.checkDatesBelowLimit),
-                                 std::to_string(S.dateBelowLimitCode), catalogue_.FmtDate(S.lowerDateLimit)));
-    AddLine(catalogue_.ParamMsg3("ChkDtMore", catalogue_.YesNoMark(S.checkDatesAboveLimit),
-                                 std::to_string(S.dateAboveLimitCode), catalogue_.FmtDate(S.upperDateLimit)));
+    AddLine(catalogue.ParamMsg3("ChkDtLess", catalogue.YesNoMark(settings.checkDatesBelowLimit),
+                                std::to_string(settings.dateBelowLimitCode),
+                                catalogue.FmtDate(settings.lowerDateLimit)));
+    AddLine(catalogue.ParamMsg3("ChkDtMore", catalogue.YesNoMark(settings.checkDatesAboveLimit),
+                                std::to_string(settings.dateAboveLimitCode),
+                                catalogue.FmtDate(settings.upperDateLimit)));
     for (const CheckLine& c : ChecksAfterDates) checkLine(c);
     // Listed only when on, so that a settings file from before the memo check lists as it did.
-    if (S.checkMemoPointers)
+    if (settings.checkMemoPointers)
         checkLine({"ChkMemoEr", &PassSettings::checkMemoPointers, &PassSettings::memoPointerCode});
-    AddLine(catalogue_.IniText(Listing, "SETUP"));
-    for (const OptionLine& line : OptionLines(S)) AddLine(catalogue_.ParamMsg(line.key, line.value(*this)));
-    AddLine(catalogue_.IniText(Listing, "LINEND"));
+    AddLine(catalogue.IniText(Listing, "SETUP"));
+    for (const OptionLine& line : OptionLines(settings))
+        AddLine(catalogue.ParamMsg(line.key, line.value(*this)));
+    AddLine(catalogue.IniText(Listing, "LINEND"));
 }
 
 }  // namespace tabrelo

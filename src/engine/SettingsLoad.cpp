@@ -234,31 +234,31 @@ void LoadCachedTexts(PassTexts& T, const MessageCatalogue& texts) {
 }  // namespace
 
 void Engine::LoadSettings(const std::string& iniPath) {
-    settingsPath_ = iniPath;
+    context_.settingsPath = iniPath;
     // The values depend on the settings file's text alone: the same parsed document as at the last
     // load gives that load's values (a group run loads them twice a table from a file nobody
     // changes, some three hundred lookups each time).
     const std::shared_ptr<const IniDocument> document = DocumentOrNone(iniPath);
     if (document != nullptr && document == loaded_.document && iniPath == loaded_.path) {
-        S = loaded_.S;
-        T = loaded_.T;
+        context_.settings = loaded_.settings;
+        context_.texts = loaded_.texts;
     } else {
-        S = PassSettings{};
-        T = PassTexts{};
-        const SettingsFileReader ini(settingsPath_);
-        LoadSnapshotValues(S, ini, catalogue_);
-        LoadDeletedRecordMode(S, ini);
-        PadNoWord(S);
-        S.recodingTable1 = ini.LoadCodeTable("Table1");
-        S.recodingTable2 = ini.LoadCodeTable("Table2");
-        LoadVersionChoice(S, ini, catalogue_);
-        LoadCachedTexts(T, catalogue_);
+        context_.settings = PassSettings{};
+        context_.texts = PassTexts{};
+        const SettingsFileReader ini(context_.settingsPath);
+        LoadSnapshotValues(context_.settings, ini, context_.catalogue);
+        LoadDeletedRecordMode(context_.settings, ini);
+        PadNoWord(context_.settings);
+        context_.settings.recodingTable1 = ini.LoadCodeTable("Table1");
+        context_.settings.recodingTable2 = ini.LoadCodeTable("Table2");
+        LoadVersionChoice(context_.settings, ini, context_.catalogue);
+        LoadCachedTexts(context_.texts, context_.catalogue);
         // After a write of the deleted-record mode the file is the written one, from which a load
         // reads these same values.
-        loaded_ = {iniPath, DocumentOrNone(iniPath), S, T};
+        loaded_ = {iniPath, DocumentOrNone(iniPath), context_.settings, context_.texts};
     }
-    LogDir = S.logPath;
-    BackupDir = S.backupPath;
+    context_.names.logFolder = context_.settings.logPath;
+    context_.names.backupFolder = context_.settings.backupPath;
 }
 
 }  // namespace tabrelo

@@ -12,9 +12,9 @@ namespace tabrelo {
 
 namespace {
 
-constexpr int ComputerPanel = 0;
-constexpr int UserPanel = 1;
-constexpr int ClockPanel = 2;
+constexpr int ComputerPanel = StatusPanel::Computer;
+constexpr int UserPanel = StatusPanel::User;
+constexpr int ClockPanel = StatusPanel::Clock;
 
 // Room for the widest date and time in the user's format, with the panel's frame and margins.
 int ClockTextWidth(const QLabel& label, const UserDateFormat& format) {

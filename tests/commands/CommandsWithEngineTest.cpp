@@ -14,7 +14,7 @@
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 #include "support/FailingFileOpener.h"
 #include "support/MemoryChoiceList.h"
 #include "support/MemoryProgressBar.h"

@@ -40,7 +40,7 @@ TEST(CatalogueListing, EveryLineInOrderWithKeysLookedUpAsWritten) {
         // No "Parametri" section: every line shows the fallback, naming its key exactly.
         EngineWithSettings e(IniBuilder().section("SETUP").key("IndCreCopy", copyMade ? "Y" : "N"));
         e.load();
-        EngineTestAccess::ShowParams(e.engine);
+        e.engine.Context().ShowSettingsListing();
         const std::vector<std::string>& keys = ListingKeys(copyMade);
         ASSERT_EQ(e.sink.lines.size(), keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -58,7 +58,7 @@ TEST(CatalogueListing, KeptEmptyValuesAreListedOnlyWhenOn) {
     for (const char* stored : {"Y", "N"}) {
         EngineWithSettings e(IniBuilder().section("SETUP").key("KeepEmptyVal", stored));
         e.load();
-        EngineTestAccess::ShowParams(e.engine);
+        e.engine.Context().ShowSettingsListing();
         std::vector<std::string> expected = ListingKeys(false);
         if (std::string(stored) == "Y") {
             const auto formatting = std::find(expected.begin(), expected.end(), "InfFmtNum");
@@ -100,9 +100,9 @@ TEST(CatalogueListing, ValuesFillTheirPlaceholders) {
                              .key("IndCreCopy0", "[<#1#>]")
                              .key("NameReadFileDbf", "[<#1#>]"));
     e.load();
-    EngineTestAccess::CurFileName(e.engine) = "/data/T.DBF";
+    e.engine.OpenDbf("/data/T.DBF");  // no such file: the listing names it all the same
     e.engine.UseDateFormat(UserDateFormat{"dd/mm/yyyy", '-', ':'});
-    EngineTestAccess::ShowParams(e.engine);
+    e.engine.Context().ShowSettingsListing();
     const auto has = [&](const std::string& line) {
         for (const std::string& l : e.sink.lines) {
             if (l == line) return true;

@@ -9,7 +9,7 @@
 
 #include "DataFixture.h"
 #include "support/CallbackEventPump.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 #include "support/MemoryProgressBar.h"
 #include "support/MemoryStatusBar.h"
 
@@ -36,7 +36,7 @@ struct DataCheckRun {
     Lines run(const DbfBuilder& table, const SetupKeys& setup) {
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.LoadSettings(e.SettingsPath());
+        e.LoadSettings(t.dir.file("Tabrelo.ini"));
         t.open(table);
         attach();
         e.CheckData();
@@ -68,9 +68,9 @@ TEST(DataCheck, RecordWithCodesAboveTheAcceptedMaximum) {
     EXPECT_EQ(r.t.engine.LastPassResult().records.faults, 2);
     EXPECT_EQ(r.t.engine.LastPassResult().records.faultyRecords, 1);
     EXPECT_EQ(r.t.engine.LastPassResult().records.overAcceptedCode, 1);
-    EXPECT_EQ(r.panel(PassPanel::Total), "Total:3");
-    EXPECT_EQ(r.panel(PassPanel::State), "End Check");
-    EXPECT_EQ(r.panel(PassPanel::Current), "3");
+    EXPECT_EQ(r.panel(StatusPanel::Total), "Total:3");
+    EXPECT_EQ(r.panel(StatusPanel::State), "End Check");
+    EXPECT_EQ(r.panel(StatusPanel::Current), "3");
     EXPECT_EQ(r.progress.total(), 3);
     EXPECT_EQ(r.progress.positions(), (std::vector<std::int64_t>{0, 1, 2, 3}));
     EXPECT_EQ(r.pump.calls(), 3);
@@ -164,8 +164,8 @@ TEST(DataCheck, StopsAfterTheRecordThatPassedNrToAllowErr) {
                              {Head(1), FieldLine(3, "X", " BAD 7"), "SUM 1 MAX 7 OVER 5", "TOO MANY", "END",
                               "DONE 1 FROM 1 TO 5 ", "WITH FAULTS 1", "FAULTS 1",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 1", "LEFT OUT 0", "FAULTY"}}));
-    EXPECT_EQ(r.panel(PassPanel::State), "1  Stop of Check");
-    EXPECT_EQ(r.panel(PassPanel::Current), "1");
+    EXPECT_EQ(r.panel(StatusPanel::State), "1  Stop of Check");
+    EXPECT_EQ(r.panel(StatusPanel::Current), "1");
 }
 
 TEST(DataCheck, StopRequestSeenAtTheEventPump) {
@@ -177,7 +177,7 @@ TEST(DataCheck, StopRequestSeenAtTheEventPump) {
     EXPECT_EQ(lines, Concat({DataCheckHeader(5, 20),
                              {"STOPPED", "END", "DONE 2 FROM 1 TO 5 ", "WITH FAULTS 0", "FAULTS 0",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"}}));
-    EXPECT_EQ(r.panel(PassPanel::State), "2  Stop of Check");
+    EXPECT_EQ(r.panel(StatusPanel::State), "2  Stop of Check");
     EXPECT_EQ(r.pump.calls(), 2);
 }
 
@@ -309,7 +309,7 @@ TEST(DataCheck, InputFailureInTheMiddleOfTheWalk) {
                              {"READ FAILED " + std::to_string(perBlock + 1), "END",
                               "DONE " + done + " FROM 1 TO 10000 ", "WITH FAULTS 0", "FAULTS 0",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"}}));
-    EXPECT_EQ(r.panel(PassPanel::State), done + "  Stop of Check");
+    EXPECT_EQ(r.panel(StatusPanel::State), done + "  Stop of Check");
     EXPECT_TRUE(r.t.engine.LastPassResult().records.readFailed) << "a failure of the job, not a fault found";
 }
 

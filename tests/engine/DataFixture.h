@@ -77,6 +77,24 @@ struct EngineInTempDir {
     }
 };
 
+// An open table and a pass context of a test's own (no engine), over files in a temporary folder
+// read through a counting opener: the passes and their steps run on these directly.
+struct TableInTempDir {
+    TempDir dir;
+    CountingOpener opener;
+    PassContext context{opener};
+    OpenTable table;
+    LineSink sink;
+
+    TableInTempDir() { context.outputs.ParsCmpG = &sink; }
+
+    // Writes the table as T.DBF and opens it.
+    bool open(const std::string& bytes, const std::string& name = "T.DBF") {
+        dir.write(name, bytes);
+        return OpenTableFile(table, context, dir.file(name)) == OpenResult::Opened;
+    }
+};
+
 // Section SETUP: the keys of `setup`, then each default that `setup` does not give.
 inline void AddSetupSection(IniBuilder& ini, const std::vector<std::pair<std::string, std::string>>& setup,
                             const std::vector<std::pair<std::string, std::string>>& defaults) {

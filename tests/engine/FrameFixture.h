@@ -7,7 +7,7 @@
 #include "engine/Engine.h"
 #include "platform/MemoryLogPane.h"
 #include "platform/ReportSink.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 #include "support/IniBuilder.h"
 #include "support/LineSink.h"
 #include "support/TempDir.h"

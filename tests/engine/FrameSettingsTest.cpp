@@ -7,7 +7,7 @@
 #include "FrameFixture.h"
 #include "engine/SettingsFileReader.h"
 #include "settings/IniFile.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 
 namespace tabrelo {
 namespace {
@@ -152,10 +152,9 @@ TEST(FrameSettings, EveryLoadGivesTheValuesOfTheFileAsItIsNow) {
     EngineWithSettings e(ini);
     e.load();
     ASSERT_TRUE(e.engine.Settings().checkDateErrors);
-    EngineTestAccess::Settings(e.engine).checkDateErrors = false;
-    EngineTestAccess::Settings(e.engine).errorsShown = 1;
-    EngineTestAccess::Texts(e.engine).deletedMark = "changed";
+    e.engine.ShowRecordNumber(4321);  // the one setting a run changes without the settings file
     e.load();
+    EXPECT_NE(e.engine.Settings().recordToShow, 4321);
     EXPECT_TRUE(e.engine.Settings().checkDateErrors);
     EXPECT_EQ(e.engine.Settings().errorsShown, 7);
     EXPECT_EQ(e.engine.Texts().deletedMark, "six");

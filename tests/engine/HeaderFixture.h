@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/HeaderCheck.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryFile.h"
 #include "platform/ReportSink.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 #include "support/IniBuilder.h"
 #include "support/MemoryDialogs.h"
 #include "support/TempDir.h"
@@ -105,6 +106,7 @@ struct HeaderRun {
     std::string Title(const std::string& key) const {
         return "T" + key + " " + dir.path() + PathSeparator() + "|T.DBF";
     }
+    std::string Title(Operation operation) const { return Title(OperationKey(operation)); }
     void Open(const std::string& bytes) {
         opener.bytes = bytes;
         engine.OpenDbf(path);
@@ -113,6 +115,22 @@ struct HeaderRun {
                                           Operation operation = Operation::Structure) {
         Open(bytes);
         engine.CheckHeader(operation);
+        return sink.lines;
+    }
+
+    // A table and a context of the test's own, set up as the engine's (settings, texts, outputs),
+    // for what only a pass sets (the repair's file names): CheckOwn runs the header check on them.
+    PassContext context{opener};
+    OpenTable table;
+    const std::vector<std::string>& CheckOwn(const std::string& bytes, Operation operation) {
+        context.settingsPath = engine.SettingsPath();
+        context.settings = engine.Settings();
+        context.texts = engine.Texts();
+        context.outputs = engine.Outputs();
+        opener.bytes = bytes;
+        CloseTable(table);
+        OpenTableFile(table, context, path);
+        HeaderCheck(table, context).Run(operation);
         return sink.lines;
     }
 };

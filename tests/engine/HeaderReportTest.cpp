@@ -8,8 +8,8 @@
 
 #include "HeaderFixture.h"
 #include "engine/HeaderRules.h"
+#include "support/ChangeOutputs.h"
 #include "support/DbfBuilder.h"
-#include "support/EngineTestAccess.h"
 
 namespace tabrelo::header_test {
 namespace {
@@ -276,11 +276,11 @@ TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
 TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
     const std::string file = Sound().version(0x30).backlink(false).build();
     for (Operation operation : {Operation::DataCheck, Operation::Repair}) {
-        SCOPED_TRACE(operation);
+        SCOPED_TRACE(OperationKey(operation));
         HeaderRun run;
-        EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
-        EngineTestAccess::TargetName(run.engine) = "/to/T.DBF";
-        const Lines report = run.Check(file, operation);
+        run.context.names.repairSource = "/from/S.DBF";
+        run.context.names.repairTarget = "/to/T.DBF";
+        const Lines report = run.CheckOwn(file, operation);
         const auto at = std::find(report.begin(), report.end(), "HRP");
         ASSERT_NE(at, report.end());
         ASSERT_GE(report.end() - at, 3);
@@ -547,16 +547,16 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeaderRun run(c.setup);
-        EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
-        EngineTestAccess::TargetName(run.engine) = "/to/N.DBF";
+        run.context.names.repairSource = "/from/S.DBF";
+        run.context.names.repairTarget = "/to/N.DBF";
         DbfBuilder b = Sound();
         c.damage(b);
         Lines titles = {run.Title(c.operation)};
         if (c.operation == Operation::DataCheck) titles.push_back("H29");
         if (c.operation == Operation::Repair) titles = {"T16 /from/|S.DBF", "T20 /to/|N.DBF"};
-        EXPECT_EQ(run.Check(b.build(), c.operation), Joined(titles, c.expected));
-        EXPECT_EQ(run.engine.LastPassResult().header.warnings, 0) << "the short block changes no counter";
-        EXPECT_EQ(run.engine.LastPassResult().header.issueCode, "");
+        EXPECT_EQ(run.CheckOwn(b.build(), c.operation), Joined(titles, c.expected));
+        EXPECT_EQ(run.context.headerFaults.warnings, 0) << "the short block changes no counter";
+        EXPECT_EQ(run.context.headerFaults.issueCode, "");
     }
 }
 

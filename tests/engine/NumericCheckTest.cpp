@@ -1,7 +1,7 @@
 // The numeric field check: finding, code, new value and the message part of the report line.
 #include "ValueFixture.h"
 #include "engine/NumberValues.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 
 namespace tabrelo::value_test {
 namespace {

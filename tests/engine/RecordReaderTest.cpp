@@ -12,13 +12,13 @@
 
 #include "DataFixture.h"
 #include "engine/RecordReader.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 
 namespace tabrelo {
 namespace {
 
 using data_test::CountingOpener;
-using data_test::EngineInTempDir;
+using data_test::TableInTempDir;
 using RecordReadStatus = RecordReader::RecordReadStatus;
 
 struct FieldShape {
@@ -49,9 +49,9 @@ void UseLayout(HeaderState& hdr, std::vector<FieldEntry>& table, std::int32_t he
     hdr.PadAfterRec = padAfterRec;
 }
 
-void UseLayout(Engine& e, std::int32_t headerLength, std::int32_t recLenUsed,
+void UseLayout(OpenTable& table, std::int32_t headerLength, std::int32_t recLenUsed,
                const std::vector<FieldShape>& fields) {
-    UseLayout(EngineTestAccess::Hdr(e), EngineTestAccess::Fields(e), headerLength, recLenUsed, fields);
+    UseLayout(table.header, table.fields, headerLength, recLenUsed, fields);
 }
 
 // A reader of its own over a table file in a temporary folder, read through a counting opener.
@@ -280,30 +280,30 @@ TEST(RecordReader, AFailingReadGivesAnEmptyRecordAndIsTriedAgain) {
 // The block read under one layout is never served under the next: clearing the file state
 // forgets it, so record 1 of a header one record longer is the file's second record.
 TEST(RecordReader, ClearedFileStateForgetsTheBlock) {
-    EngineInTempDir t;
+    TableInTempDir t;
     ASSERT_TRUE(t.open(TableOfShortRecords(3)));
-    RecordReader& reader = EngineTestAccess::Reader(t.engine);
-    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
+    RecordReader& reader = t.table.reader;
+    UseLayout(t.table, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
     reader.ReadField(1, 1);
     ASSERT_EQ(reader.CurRecord(), ShortRecord(1));
-    t.engine.ClearFileState();
-    UseLayout(t.engine, kHeaderLength + 14, 14, {{'C', 10}, {'N', 3}});
+    ClearFileState(t.table, t.context);
+    UseLayout(t.table, kHeaderLength + 14, 14, {{'C', 10}, {'N', 3}});
     reader.ReadField(1, 1);
     EXPECT_EQ(reader.CurRecord(), ShortRecord(2));
 }
 
 TEST(RecordReader, ANewlyOpenedFileIsNeverServedFromTheOldBlock) {
-    EngineInTempDir t;
+    TableInTempDir t;
     ASSERT_TRUE(t.open(TableOfShortRecords(3), "A.DBF"));
-    RecordReader& reader = EngineTestAccess::Reader(t.engine);
-    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
+    RecordReader& reader = t.table.reader;
+    UseLayout(t.table, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
     reader.ReadField(1, 1);
-    t.engine.CloseDbf();
+    CloseTable(t.table);
 
     std::string other = TableOfShortRecords(3);
     other[kHeaderLength + 1] = 'X';
     ASSERT_TRUE(t.open(other, "B.DBF"));
-    UseLayout(t.engine, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
+    UseLayout(t.table, kHeaderLength, 14, {{'C', 10}, {'N', 3}});
     reader.ReadField(1, 1);
     EXPECT_EQ(reader.CurValue(), "X1        ");
 }

@@ -54,22 +54,22 @@ struct RepairThenCheck {
 
     void Run() {
         Engine& e = r.engine;
-        e.OnFinding = [this](const FieldFinding& f) {
+        e.TellFindings([this](const FieldFinding& f) {
             repairFindings.push_back({f.Record, f.FieldName, f.OldValue, f.NewValue, f.Code});
-        };
+        });
         r.repair();
         repair = e.LastPassResult();
         ASSERT_FALSE(repair.repair.failed) << repair.repair.notDoneReason;
-        e.OnFinding = [this](const FieldFinding& f) {
+        e.TellFindings([this](const FieldFinding& f) {
             checkFindings.push_back({f.Record, f.FieldName, f.OldValue, f.NewValue, f.Code});
-        };
+        });
         e.LoadSettings(e.SettingsPath());
         ASSERT_TRUE(e.OpenDbf(e.RepairTarget()));
         check = e.CheckData();
         blankRecord = e.Header().BlankRecord;
         e.CloseDbf();
         repaired = repair_test::TableView{TempDir::read(e.RepairTarget())};
-        e.OnFinding = nullptr;
+        e.TellFindings(nullptr);
     }
 
     // A value the repair reported and then wrote on purpose: back unchanged (the settings keep it,

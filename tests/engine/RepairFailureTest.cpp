@@ -191,8 +191,8 @@ TEST(RepairFailure, FailureIsFollowedByTheClosingLinesOfAnEndedWalk) {
         ASSERT_TRUE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(Has(lines, "NOT ALL"), c.notAll);
         EXPECT_TRUE(Has(lines, "WRITTEN " + done + " FROM 1 TO " + c.last + " "));
-        EXPECT_EQ(r.status.panelText(PassPanel::State), "End Repair");
-        EXPECT_EQ(r.status.panelText(PassPanel::Current), done);
+        EXPECT_EQ(r.status.panelText(StatusPanel::State), "End Repair");
+        EXPECT_EQ(r.status.panelText(StatusPanel::Current), done);
     }
 }
 

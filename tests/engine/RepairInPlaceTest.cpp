@@ -13,7 +13,7 @@
 #include "RepairFixture.h"
 #include "engine/Backup.h"
 #include "engine/RepairNames.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 #include "support/MemoryFileSystem.h"
 #include "support/SystemFiles.h"
 
@@ -211,12 +211,13 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
         file.facts.Owner = file.facts.Group = owner;
         Engine engine(dir.path() + "/", fs);
         LineSink sink;
-        engine.LoadSettings(engine.SettingsPath());
+        engine.LoadSettings(dir.file("Tabrelo.ini"));
         ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.MsgInRichEdit = true;
         });
-        EngineTestAccess::CurFileName(engine) = "/mem/data/T.DBF";
+        engine.OpenDbf("/mem/data/T.DBF");  // the table the repair takes
+        engine.CloseDbf();
         engine.RepairData();
 
         const std::string stamp = PassLog::FileTimeStamp(engine.PassStart());
@@ -251,8 +252,9 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
         return !(from.rfind("/mem/data", 0) == 0 && to.rfind("/mem/bak", 0) == 0);
     };
     Engine engine(dir.path() + "/", fs);
-    engine.LoadSettings(engine.SettingsPath());
-    EngineTestAccess::CurFileName(engine) = "/mem/data/T.DBF";
+    engine.LoadSettings(dir.file("Tabrelo.ini"));
+    engine.OpenDbf("/mem/data/T.DBF");  // the table the repair takes
+    engine.CloseDbf();
     engine.RepairData();
 
     const std::string stamp = PassLog::FileTimeStamp(engine.PassStart());

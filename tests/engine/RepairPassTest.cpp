@@ -11,8 +11,9 @@
 #include "RepairFixture.h"
 #include "engine/RepairNames.h"
 #include "platform/FileSystem.h"
+#include "platform/StatusBar.h"
 #include "platform/Utf8Text.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 #include "support/SystemFiles.h"
 
 namespace tabrelo {
@@ -226,9 +227,9 @@ TEST(RepairPass, TheRecordTheFileEndsInsideIsKeptCompleted) {
 
         RepairRun r;
         std::vector<std::pair<std::int32_t, int>> repairFindings, checkFindings;
-        r.engine.OnFinding = [&](const FieldFinding& f) {
+        r.engine.TellFindings([&](const FieldFinding& f) {
             repairFindings.push_back({f.Record, f.FieldNumber});
-        };
+        });
         r.repair(source.build(), setup);
         ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
         const TableView out = r.repaired();
@@ -248,9 +249,9 @@ TEST(RepairPass, TheRecordTheFileEndsInsideIsKeptCompleted) {
         EXPECT_EQ(dateOfCutFound, cutKept);
         EXPECT_EQ(std::count(repairFindings.begin(), repairFindings.end(), std::make_pair(5, 1)), 0);
 
-        r.engine.OnFinding = [&](const FieldFinding& f) {
+        r.engine.TellFindings([&](const FieldFinding& f) {
             checkFindings.push_back({f.Record, f.FieldNumber});
-        };
+        });
         r.engine.OpenDbf(r.table());
         r.engine.CheckData();
         r.engine.CloseDbf();
@@ -290,7 +291,7 @@ TEST(RepairPass, StopCompletesTheFilesWithTheRecordsDone) {
     EXPECT_EQ(out.bytes.size(), out.expectedSize());
     EXPECT_EQ(out.endByte(), 0x1A);
     EXPECT_EQ(out.record(10), PeopleTable().makeRecord(' ', {"N10", "20240101", "T"}));
-    EXPECT_EQ(r.status.panelText(PassPanel::State), "11  Stop of Repair");
+    EXPECT_EQ(r.status.panelText(StatusPanel::State), "11  Stop of Repair");
     // The 90 records the stop left unread are counted as not processed.
     const Lines tail(lines.end() - 8, lines.end());
     EXPECT_EQ(tail, (Lines{"STOPPED", "END", "WRITTEN 10 FROM 1 TO 100 ", "WITH FAULTS 0", "FAULTS 0",
@@ -304,7 +305,7 @@ TEST(RepairPass, ErrorLimitStopsTheWalkAndStillCompletesTheFiles) {
     const Lines lines = r.repair(source.build(), {{"ChkDtErr", "Y"}, {"NrToAllowErr", "1"}});
     EXPECT_EQ(r.repaired().count(), 2u);
     EXPECT_EQ(r.repaired().endByte(), 0x1A);
-    EXPECT_EQ(r.status.panelText(PassPanel::State), "2  Stop of Repair");
+    EXPECT_EQ(r.status.panelText(StatusPanel::State), "2  Stop of Repair");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TOO MANY"), lines.end());
 }
 
@@ -420,9 +421,9 @@ TEST(RepairPass, SkipAndLoadCountsLimitTheRecordsWritten) {
 TEST(RepairPass, FileThatDoesNotExistGetsTheNotOpenLineOnly) {
     RepairRun r;
     r.writeSettings({});
-    r.engine.LoadSettings(r.engine.SettingsPath());
+    r.engine.LoadSettings(r.dir.file("Tabrelo.ini"));
     ChangeOutputs(r.engine, [&](EngineOutputs& o) { o.ParsCmpG = &r.sink; });
-    EngineTestAccess::CurFileName(r.engine) = r.dataDir + "/NONE.DBF";
+    EXPECT_FALSE(r.engine.OpenDbf(r.dataDir + "/NONE.DBF"));  // the name the repair takes
     r.engine.RepairData();
     EXPECT_EQ(r.sink.lines, (Lines{"NOT OPEN NONE.DBF"}));
     EXPECT_TRUE(r.backupFiles().empty());

@@ -18,7 +18,7 @@
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
 #include "engine/ValueHelpers.h"
-#include "support/EngineTestAccess.h"
+#include "support/ChangeOutputs.h"
 
 namespace tabrelo {
 namespace {
@@ -177,73 +177,73 @@ private:
 
 // The record walk as plainly as it can be written: every field read, every gate applied as the
 // rules state it, no shortcut.
+// It reads the engine's open table with a reader of its own and counts into a context of its own,
+// set up as the engine's.
 class ReferenceWalk {
 public:
-    explicit ReferenceWalk(Engine& engine)
-        : e_(engine),
-          s_(EngineTestAccess::Settings(engine)),
-          reader_(EngineTestAccess::Reader(engine)),
-          checks_(EngineTestAccess::Checks(engine)) {}
+    ReferenceWalk(const Engine& engine, ReportSink& sink) : e_(engine) {
+        context_.settingsPath = engine.SettingsPath();
+        context_.settings = engine.Settings();
+        context_.texts = engine.Texts();
+        context_.userFormat = engine.Context().userFormat;
+        context_.outputs.ParsCmpG = &sink;
+        context_.operation = Operation::DataCheck;
+    }
+    const WalkRecordCounts& Counts() const { return context_.walkCounts; }
 
     void Run() {
         const RecordSpan range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecordsInFile(),
                                                     s_.recordsToSkip, s_.recordsToLoad, s_.recordCountSource);
-        EngineTestAccess::ShowingErrors(e_) = true;
-        EngineTestAccess::WalkCounts(e_).faults = EngineTestAccess::WalkCounts(e_).faultyRecords =
-            EngineTestAccess::WalkCounts(e_).overAcceptedCode =
-                EngineTestAccess::WalkCounts(e_).deletedLeftOut = 0;
+        context_.showingErrors = true;
+        context_.walkCounts.faults = context_.walkCounts.faultyRecords =
+            context_.walkCounts.overAcceptedCode = context_.walkCounts.deletedLeftOut = 0;
         for (std::int32_t k = range.First; k <= range.Last; ++k) {
-            EngineTestAccess::RecordFindings(e_).faults = 0;
-            EngineTestAccess::RecordFindings(e_).worstCode = 0;
-            if (EngineTestAccess::WalkCounts(e_).faults > s_.errorsAllowed) {
-                EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("45"));
+            context_.recordFindings.faults = 0;
+            context_.recordFindings.worstCode = 0;
+            if (context_.walkCounts.faults > s_.errorsAllowed) {
+                context_.AddLine(context_.catalogue.OtherMsg("45"));
                 return;
             }
-            if (EngineTestAccess::WalkCounts(e_).faults > s_.errorsShown &&
-                EngineTestAccess::ShowingErrors(e_)) {
-                EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("47"));
-                EngineTestAccess::ShowingErrors(e_) = false;
+            if (context_.walkCounts.faults > s_.errorsShown && context_.showingErrors) {
+                context_.AddLine(context_.catalogue.OtherMsg("47"));
+                context_.showingErrors = false;
             }
             Record(k);
         }
-        if (range.Last < e_.Header().RecCount) EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("43"));
+        if (range.Last < e_.Header().RecCount) context_.AddLine(context_.catalogue.OtherMsg("43"));
     }
 
 private:
     void Record(std::int32_t k) {
-        EngineTestAccess::RecordFindings(e_).headLinePending = true;
+        context_.recordFindings.headLinePending = true;
         reader_.ReadField(1, k);
         const unsigned char first = static_cast<unsigned char>(reader_.CurRecord().at(0));
         const bool faulty = s_.checkDeletionFlags && first != ' ' && first != '*';
         char effective = faulty ? (s_.faultyDeletionFlagLive ? ' ' : '*') : static_cast<char>(first);
         if (effective == '*' && s_.recoverDeletedRecords) effective = ' ';
-        if (effective == '*' && s_.leaveOutDeletedRecords) ++EngineTestAccess::WalkCounts(e_).deletedLeftOut;
+        if (effective == '*' && s_.leaveOutDeletedRecords) ++context_.walkCounts.deletedLeftOut;
 
         for (int i = 1; i <= static_cast<int>(e_.FieldTable().size()); ++i) {
             reader_.ReadField(i, k);
-            if (EngineTestAccess::RecordFindings(e_).headLinePending && faulty &&
-                EngineTestAccess::ShowingErrors(e_)) {
-                EngineTestAccess::AddLine(e_,
-                                          e_.Catalogue().OtherMsg("7", "Other", std::to_string(k)) +
-                                              e_.Catalogue().OtherMsg("27", "Other", std::to_string(first)));
-                ++EngineTestAccess::WalkCounts(e_).faults;
-                EngineTestAccess::RecordFindings(e_).headLinePending = false;
+            if (context_.recordFindings.headLinePending && faulty && context_.showingErrors) {
+                context_.AddLine(context_.catalogue.OtherMsg("7", "Other", std::to_string(k)) +
+                                 context_.catalogue.OtherMsg("27", "Other", std::to_string(first)));
+                ++context_.walkCounts.faults;
+                context_.recordFindings.headLinePending = false;
             }
             Field(i, k);
         }
-        if (EngineTestAccess::RecordFindings(e_).worstCode > 0) {
-            ++EngineTestAccess::WalkCounts(e_).faultyRecords;
-            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.highestKeptCode)
-                ++EngineTestAccess::WalkCounts(e_).overAcceptedCode;
+        if (context_.recordFindings.worstCode > 0) {
+            ++context_.walkCounts.faultyRecords;
+            if (context_.recordFindings.worstCode > s_.highestKeptCode)
+                ++context_.walkCounts.overAcceptedCode;
         }
-        if (EngineTestAccess::RecordFindings(e_).faults > 0 &&
-            s_.errorsShown >= EngineTestAccess::WalkCounts(e_).faults) {
-            std::string line =
-                e_.Catalogue().OtherMsgInt("51", "Other", EngineTestAccess::RecordFindings(e_).faults);
-            line += e_.Catalogue().OtherMsgInt("52", "Other", EngineTestAccess::RecordFindings(e_).worstCode);
-            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.highestKeptCode)
-                line += e_.Catalogue().OtherMsgInt("53", "Other", s_.highestKeptCode);
-            EngineTestAccess::AddLine(e_, line);
+        if (context_.recordFindings.faults > 0 && s_.errorsShown >= context_.walkCounts.faults) {
+            std::string line = context_.catalogue.OtherMsgInt("51", "Other", context_.recordFindings.faults);
+            line += context_.catalogue.OtherMsgInt("52", "Other", context_.recordFindings.worstCode);
+            if (context_.recordFindings.worstCode > s_.highestKeptCode)
+                line += context_.catalogue.OtherMsgInt("53", "Other", s_.highestKeptCode);
+            context_.AddLine(line);
         }
     }
 
@@ -288,25 +288,28 @@ private:
     }
 
     void Count(const CheckResult& r, std::int32_t k) {
-        if (r.Finding && EngineTestAccess::ShowingErrors(e_)) {
-            if (EngineTestAccess::RecordFindings(e_).headLinePending) {
-                EngineTestAccess::AddLine(e_, checks_.RecordHeadLine(k, reader_.RecDeleted()));
-                EngineTestAccess::RecordFindings(e_).headLinePending = false;
+        if (r.Finding && context_.showingErrors) {
+            if (context_.recordFindings.headLinePending) {
+                context_.AddLine(checks_.RecordHeadLine(k, reader_.RecDeleted()));
+                context_.recordFindings.headLinePending = false;
             }
-            EngineTestAccess::AddLine(e_, r.ReportLine);
+            context_.AddLine(r.ReportLine);
         }
         if (r.Code > 0) {
-            ++EngineTestAccess::RecordFindings(e_).faults;
-            ++EngineTestAccess::WalkCounts(e_).faults;
-            EngineTestAccess::RecordFindings(e_).worstCode =
-                std::max(EngineTestAccess::RecordFindings(e_).worstCode, r.Code);
+            ++context_.recordFindings.faults;
+            ++context_.walkCounts.faults;
+            context_.recordFindings.worstCode = std::max(context_.recordFindings.worstCode, r.Code);
         }
     }
 
-    Engine& e_;
-    const PassSettings& s_;
-    RecordReader& reader_;
-    FieldChecks& checks_;
+    const Engine& e_;
+    PassContext context_{DefaultFileOpener()};
+    const PassSettings& s_ = context_.settings;
+    const OpenTable& table_ = e_.Table();
+    RecordReader reader_{table_.header, table_.fields, table_.input};
+    FieldChecks checks_{{context_.settings, context_.texts, table_.values, table_.fields, table_.header,
+                         table_.memo, context_.catalogue, context_.operation, context_.showingErrors,
+                         reader_.CurValue()}};
 };
 
 SetupKeys RandomSettings(RandomTable& random) {
@@ -337,8 +340,7 @@ struct Outcome {
     long long errTotal, recsWithErr, recsOverMax, delRecs;
 };
 
-Outcome Counters(const Engine& e, Lines walk) {
-    const WalkRecordCounts counts = e.LastPassResult().records;
+Outcome Counters(const WalkRecordCounts& counts, Lines walk) {
     return {std::move(walk), counts.faults, counts.faultyRecords, counts.overAcceptedCode,
             counts.deletedLeftOut};
 }
@@ -391,7 +393,7 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         EngineInTempDir t;
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.LoadSettings(e.SettingsPath());
+        e.LoadSettings(t.dir.file("Tabrelo.ini"));
         ASSERT_TRUE(t.open(table));
         ChangeOutputs(e, [&](EngineOutputs& o) {
             o.MsgInRichEdit = true;
@@ -401,7 +403,7 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         e.CheckData();
         ASSERT_FALSE(e.Header().HdrFatal) << "seed " << seed;
         const Lines checked = t.sink.lines;
-        Outcome shortcut = Counters(e, {});
+        Outcome shortcut = Counters(e.LastPassResult().records, {});
 
         e.CheckHeader(Operation::DataCheck);  // the same header block, and the reader's state afresh
         const auto walkStart = checked.begin() + static_cast<std::ptrdiff_t>(t.sink.lines.size());
@@ -409,8 +411,9 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         shortcut.walk.assign(walkStart, std::find(walkStart, checked.end(), "END"));
 
         t.sink.lines.clear();
-        ReferenceWalk(e).Run();
-        const Outcome reference = Counters(e, t.sink.lines);
+        ReferenceWalk walk(e, t.sink);
+        walk.Run();
+        const Outcome reference = Counters(walk.Counts(), t.sink.lines);
 
         SCOPED_TRACE("seed " + std::to_string(seed));
         EXPECT_EQ(shortcut.walk, reference.walk);
@@ -430,7 +433,7 @@ struct RepairOutcome {
 
 RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
     repair_test::RepairRun run;
-    EngineTestAccess::Checks(run.engine).SetNoShortcuts(noShortcuts);
+    run.engine.SetNoShortcuts(noShortcuts);
     Lines lines = run.repair(c.table.bytes(), c.setup);
     const Engine& e = run.engine;
     const PassResult result = e.LastPassResult();
