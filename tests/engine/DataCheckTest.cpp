@@ -36,7 +36,7 @@ struct DataCheckRun {
     Lines run(const DbfBuilder& table, const SetupKeys& setup) {
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.LoadSettings(e.SettingsPath());
+        e.LoadSettings(t.dir.file("Tabrelo.ini"));
         t.open(table);
         attach();
         e.CheckData();

@@ -132,7 +132,7 @@ struct MemoRun : RepairRun {
         writeSettings(setup);
         writeTable(table);
         sink.lines.clear();
-        engine.LoadSettings(engine.SettingsPath());
+        engine.LoadSettings(dir.file("Tabrelo.ini"));
         engine.OpenDbf(this->table());
         ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
@@ -315,7 +315,7 @@ TEST(MemoCheck, RecordDisplayShowsAFaultyPointer) {
     r.memo(".FPT", Fpt({"first"}));
     r.writeSettings({{"ChkMemoEr", "Y"}, {"ErInMemo", "3"}, {"NrShowRecord", "2"}});
     r.writeTable(VfpTable({8, 12}));
-    r.engine.LoadSettings(r.engine.SettingsPath());
+    r.engine.LoadSettings(r.dir.file("Tabrelo.ini"));
     r.engine.OpenDbf(r.table());
     ChangeOutputs(r.engine, [&](EngineOutputs& o) {
         o.ParsCmpG = &r.sink;

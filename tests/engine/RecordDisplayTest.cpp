@@ -58,7 +58,7 @@ struct ShowRun {
     Lines run(const DbfBuilder& table, SetupKeys setup) {
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.LoadSettings(e.SettingsPath());
+        e.LoadSettings(t.dir.file("Tabrelo.ini"));
         t.open(table);
         ChangeOutputs(e, [&](EngineOutputs& o) {
             o.MsgInRichEdit = true;
@@ -156,7 +156,7 @@ TEST(RecordDisplay, RecordCutShortOrUnreadable) {
     ShowRun failing;
     ReportSettings({{"NrShowRecord", "2"}}, failing.t.dir.path()).writeTo(failing.t.dir.file("Tabrelo.ini"));
     Engine& e = failing.t.engine;
-    e.LoadSettings(e.SettingsPath());
+    e.LoadSettings(failing.t.dir.file("Tabrelo.ini"));
     failing.t.open(ThreeRecords());
     ChangeOutputs(e, [&](EngineOutputs& o) { o.MsgInRichEdit = true; });
     e.CheckHeader(Operation::RecordDisplay);

@@ -91,7 +91,7 @@ struct ShiftedCheck {
             .key("RecShift", "SHIFTFROM <#1#> BY <#2#> ACROSS <#3#>")
             .key("RecAcross", "SHIFTACROSS <#1#>")
             .writeTo(t.dir.file("Tabrelo.ini"));
-        t.engine.LoadSettings(t.engine.SettingsPath());
+        t.engine.LoadSettings(t.dir.file("Tabrelo.ini"));
         t.open(file);
         t.engine.CheckData();
         return t.sink.lines;

@@ -211,7 +211,7 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
         file.facts.Owner = file.facts.Group = owner;
         Engine engine(dir.path() + "/", fs);
         LineSink sink;
-        engine.LoadSettings(engine.SettingsPath());
+        engine.LoadSettings(dir.file("Tabrelo.ini"));
         ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.MsgInRichEdit = true;
@@ -251,7 +251,7 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
         return !(from.rfind("/mem/data", 0) == 0 && to.rfind("/mem/bak", 0) == 0);
     };
     Engine engine(dir.path() + "/", fs);
-    engine.LoadSettings(engine.SettingsPath());
+    engine.LoadSettings(dir.file("Tabrelo.ini"));
     EngineTestAccess::CurFileName(engine) = "/mem/data/T.DBF";
     engine.RepairData();
 

@@ -420,7 +420,7 @@ TEST(RepairPass, SkipAndLoadCountsLimitTheRecordsWritten) {
 TEST(RepairPass, FileThatDoesNotExistGetsTheNotOpenLineOnly) {
     RepairRun r;
     r.writeSettings({});
-    r.engine.LoadSettings(r.engine.SettingsPath());
+    r.engine.LoadSettings(r.dir.file("Tabrelo.ini"));
     ChangeOutputs(r.engine, [&](EngineOutputs& o) { o.ParsCmpG = &r.sink; });
     EngineTestAccess::CurFileName(r.engine) = r.dataDir + "/NONE.DBF";
     r.engine.RepairData();

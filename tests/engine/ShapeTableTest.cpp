@@ -235,7 +235,7 @@ TEST(ShapeTable, DataCheckForeseesThatTheRepairKeepsEveryRecord) {
         b.rawRecord(" A         T").rawRecord("*B         T").rawRecord(" C         X");
         r.writeTable(b.build());
         Engine& e = r.engine;
-        e.LoadSettings(e.SettingsPath());
+        e.LoadSettings(r.dir.file("Tabrelo.ini"));
         ASSERT_TRUE(e.OpenDbf(r.table()));
         ChangeOutputs(e, [&](EngineOutputs& o) { o.ParsCmpG = &r.sink; });
         const PassResult result = e.CheckData();

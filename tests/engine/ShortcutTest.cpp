@@ -391,7 +391,7 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
         EngineInTempDir t;
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
         Engine& e = t.engine;
-        e.LoadSettings(e.SettingsPath());
+        e.LoadSettings(t.dir.file("Tabrelo.ini"));
         ASSERT_TRUE(t.open(table));
         ChangeOutputs(e, [&](EngineOutputs& o) {
             o.MsgInRichEdit = true;
