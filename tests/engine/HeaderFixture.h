@@ -105,6 +105,7 @@ struct HeaderRun {
     std::string Title(const std::string& key) const {
         return "T" + key + " " + dir.path() + PathSeparator() + "|T.DBF";
     }
+    std::string Title(Operation operation) const { return Title(OperationKey(operation)); }
     void Open(const std::string& bytes) {
         opener.bytes = bytes;
         engine.OpenDbf(path);

@@ -276,7 +276,7 @@ TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
 TEST(HeaderBrief, VisualFoxProVersionByteOverAPlainHeaderSaysItWasReadAsPlain) {
     const std::string file = Sound().version(0x30).backlink(false).build();
     for (Operation operation : {Operation::DataCheck, Operation::Repair}) {
-        SCOPED_TRACE(operation);
+        SCOPED_TRACE(OperationKey(operation));
         HeaderRun run;
         EngineTestAccess::SourceName(run.engine) = "/from/S.DBF";
         EngineTestAccess::TargetName(run.engine) = "/to/T.DBF";
