@@ -42,6 +42,8 @@
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
 #include "engine/RepairNames.h"
+#include "engine/RepairOutputFile.h"
+#include "engine/RepairPlacement.h"
 #include "engine/RepairedHeader.h"
 #include "engine/SettingsFileReader.h"
 #include "engine/ShapeTable.h"
@@ -63,106 +65,8 @@ constexpr const char* RejectWriteFailureKey = "RejectWriteErr";
 constexpr const char* RejectWriteFailureFallback =
     "The rejected-records file could not be written: <#1#>; the table is unchanged and no repaired file was "
     "kept.";
-constexpr const char* NameCutFallback =
-    "The name of <#1#> is too long for the backup folder <#2#>; the files written there take it shortened.";
 constexpr const char* EndStateText = "End Repair";
-// Output is collected and written in pieces of up to 64000 bytes; before a record is added the
-// pending bytes go out when fewer than 16 bytes of room would be left. A record longer than the
-// standard buffer allows gets a buffer of its own size.
-constexpr std::size_t StandardBufferSize = 64000;
-constexpr std::size_t BufferMargin = 16;
-
-// Failures inside the walk; caught once for the whole walk.
-struct InputFailure {
-    std::int32_t record = 0;
-};
-struct OutputFailure {
-    bool rejectFile = false;  // the rejected-records file failed, not the repaired table
-};
-struct LayoutFailure {};
-
 enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
-
-// One output file: its stream, the bytes pending for it and where they go. The pending bytes are
-// a plain buffer: every record of a repair is appended to it, and a string's append (length
-// checks, the terminating zero) cost as much again as copying the 155 bytes of a typical record.
-class OutputFile {
-public:
-    OutputFile() = default;
-    OutputFile(std::string path, std::unique_ptr<ByteStream> stream, std::size_t recordLength,
-               bool rejectFile = false)
-        : path_(std::move(path)),
-          stream_(std::move(stream)),
-          recordLength_(recordLength),
-          rejectFile_(rejectFile) {
-        capacity_ = std::max(StandardBufferSize, recordLength + BufferMargin);
-        pending_ = std::make_unique<char[]>(capacity_);
-    }
-
-    bool IsOpen() const { return stream_ != nullptr; }
-    const std::string& Path() const { return path_; }
-    ByteStream& Stream() { return *stream_; }
-
-    // Called before a record is added.
-    void MakeRoomForRecord() {
-        if (size_ > capacity_ - BufferMargin - recordLength_) Flush();
-    }
-    std::size_t Pending() const { return size_; }
-    void TakeBackTo(std::size_t pendingSize) { size_ = std::min(size_, pendingSize); }
-    void Append(char c) { Append(std::string_view(&c, 1)); }
-    void Append(std::string_view bytes) {
-        char* to = Extend(bytes.size());
-        if (!bytes.empty()) std::memcpy(to, bytes.data(), bytes.size());
-    }
-    // Exactly `length` bytes of the value: cut, or filled up with blanks.
-    void AppendExactly(std::string_view value, std::size_t length) {
-        const std::size_t take = std::min(value.size(), length);
-        char* to = Extend(length);
-        if (take > 0) std::memcpy(to, value.data(), take);
-        std::fill_n(to + take, length - take, ' ');
-    }
-    // The same, over bytes already pending (a field of the record being written).
-    void OverwriteAt(std::size_t at, std::string_view value, std::size_t length) {
-        const std::size_t take = std::min(value.size(), length);
-        std::copy_n(value.data(), take, pending_.get() + at);
-        std::fill_n(pending_.get() + at + take, length - take, ' ');
-    }
-    void SetByte(std::size_t at, char c) { pending_[at] = c; }
-
-    void StartAt(std::int64_t offset) { offset_ = offset; }
-    void Flush() {
-        if (size_ == 0) return;
-        if (!stream_->writeAt(offset_, pending_.get(), size_)) throw OutputFailure{rejectFile_};
-        offset_ += static_cast<std::int64_t>(size_);
-        size_ = 0;
-    }
-    void Close() { stream_.reset(); }
-
-private:
-    // `count` more pending bytes, the buffer grown when they do not fit (MakeRoomForRecord keeps
-    // a record and the end marker inside it).
-    char* Extend(std::size_t count) {
-        if (count > capacity_ - size_) {
-            const std::size_t grown = std::max(capacity_ * 2, size_ + count);
-            auto larger = std::make_unique<char[]>(grown);
-            if (size_ > 0) std::memcpy(larger.get(), pending_.get(), size_);
-            pending_ = std::move(larger);
-            capacity_ = grown;
-        }
-        char* at = pending_.get() + size_;
-        size_ += count;
-        return at;
-    }
-
-    std::string path_;
-    std::unique_ptr<ByteStream> stream_;
-    std::size_t recordLength_ = 0;
-    bool rejectFile_ = false;
-    std::size_t capacity_ = 0;
-    std::unique_ptr<char[]> pending_;
-    std::size_t size_ = 0;
-    std::int64_t offset_ = 0;
-};
 
 }  // namespace
 
@@ -183,12 +87,6 @@ public:
 
 private:
     void Begin();
-    void LearnTable();
-    bool ChooseNames();
-    void RemoveLeftovers();
-    bool MakeBackup();
-    bool TableChangedSinceStart();
-    NameForCounter StampedNamer() const;
     void GuardedWalk();
     void Walk();
     void OpenTarget();
@@ -213,17 +111,7 @@ private:
     void CompleteFiles();
     void CompleteTarget();
     void CompleteReject();
-    void LandTarget();
-    void PlaceRepairedCopy();
-    bool TableHasMemoFields() const;
-    bool BackUpMemoFile();
-    void CopyMemoBeside(const std::string& tableFile);
-    void DropMemoCopyOf(const std::string& tableFile);
-    std::string CopyCodePage(const std::string& tableFile);
-    void CopyCodePageBeside(const std::string& tableFile);
-    std::string ReasonToKeepTable();
-    bool OwnerKept(const FileFacts& table);
-    void KeepResult(const std::string& reasonKey);
+    std::string WalkReasonToKeepTable() const;
     void Fail(const std::string& line, const std::string& reasonKey, const std::string& failedFile);
     void Discard();
     void CloseLines();
@@ -240,23 +128,8 @@ private:
     RecordReader& reader_;
     FieldChecks& checks_;
 
-    std::string remembered_;  // the current file, restored at the end
-    std::string folder_;      // the backup folder with its separator
-    std::string fileName_;    // the current file's name
-    std::string stamp_;
-    int counter_ = 0;
-    std::string rejectPath_;
-    std::string realTable_;                   // the current file, links followed
-    std::optional<FileFacts> startFacts_;     // the table as the pass found it
-    std::uint32_t permissions_ = 0600;        // the table's permission bits, for every file written
-    std::string keptLine_;                    // the line telling that the table was left as it was
-    std::vector<std::string> leftoverLines_;  // said at the end: the header check starts a fresh pane
-    // The table's memo file, copied beside every table file the pass writes under that file's name.
-    std::string memoSource_;
-    std::vector<std::string> memoCopies_;  // in the order written: backup, rejected, repaired
-    // The code page file GIS programs read (NAME.CPG), copied the same way: without it they read
-    // the text of the copies in another code page.
-    SidecarCopies codePage_;
+    // Where the files go: names, backup, the repaired file's place, memo and code page copies.
+    RepairPlacement placement_{context_};
     // The attribute table of a shapefile keeps one record per shape (ShapeTable.h): no record is
     // left out or rejected for its faults, records past the last shape go to the rejected-records
     // file, shapes without a record get blank ones.
@@ -311,23 +184,24 @@ inline void RepairPass::Run() {
         } else {
             context_.AddLine(context_.catalogue.TitleLine("21", context_.names.table));
         }
-        context_.names.table = remembered_;
+        context_.names.table = placement_.TableName();
         return;
     }
-    LearnTable();
-    if (ChooseNames() && (RemoveLeftovers(), MakeBackup())) {
+    placement_.LearnTable();
+    shapes_ = FindShapeTable(context_.opener, context_.names.table);
+    if (placement_.ChooseNames() && (placement_.RemoveLeftovers(), placement_.MakeBackup())) {
         OpenTableFile(table_, context_, context_.names.repairSource);
         // The records may come from the backup copy; their memo pointers lead into the table's memo file.
-        context_.names.memoTable = remembered_;
+        context_.names.memoTable = placement_.TableName();
         HeaderCheck(table_, context_).Run(Operation::Repair);
         context_.names.memoTable.clear();
-        if (table_.IsOpen() && !table_.header.HdrFatal && BackUpMemoFile()) {
+        if (table_.IsOpen() && !table_.header.HdrFatal && placement_.BackUpMemoFile(table_)) {
             GuardedWalk();
             CloseLines();
         }
     }
     Finish();
-    context_.names.table = remembered_;
+    context_.names.table = placement_.TableName();
 }
 
 inline void RepairPass::Begin() {
@@ -341,106 +215,11 @@ inline void RepairPass::Begin() {
     context_.repairOutputs.notDoneReason.clear();
     context_.repairOutputs.written = 0;
     context_.repairOutputs.rejected = 0;
-    remembered_ = context_.names.table;
+    placement_.Begin();
     context_.startTime = LocalNow();
     if (context_.outputs.ClearRichEdit && context_.outputs.ParsCmpG != nullptr &&
         context_.outputs.ParsCmpG->HasPane())
         context_.outputs.ParsCmpG->ClearPane();
-}
-
-inline void RepairPass::LearnTable() {
-    realTable_ = context_.opener.realPath(context_.names.table);
-    if (realTable_.empty()) realTable_ = context_.names.table;
-    startFacts_ = context_.opener.facts(realTable_);
-    if (startFacts_) permissions_ = startFacts_->Permissions;
-    // Looked for before the names are chosen, so the stamped names leave room for its copies; it
-    // is dropped again after the header check when the table has no memo field.
-    memoSource_ = FindMemoPath(context_.opener, context_.names.table);
-    codePage_ = SidecarCopies(FindCodePagePath(context_.opener, context_.names.table), permissions_);
-    shapes_ = FindShapeTable(context_.opener, context_.names.table);
-}
-
-// Temporary files of runs that ended early (killed, power lost) beside the table and in the
-// backup folder; a file a live run still holds is left alone.
-inline void RepairPass::RemoveLeftovers() {
-    std::vector<std::string> folders = {FolderOf(realTable_), folder_};
-    if (folders[0] == folders[1]) folders.pop_back();
-    for (const std::string& folder : folders) {
-        const int removed = RemoveStaleTemporaries(context_.opener, folder);
-        if (removed > 0)
-            leftoverLines_.push_back(
-                context_.catalogue.OtherMsg2("TmpGone", "Other", Decimal(removed), folder));
-    }
-}
-
-inline NameForCounter RepairPass::StampedNamer() const {
-    return [this](int counter) { return StampedNames(folder_, fileName_, stamp_, counter).Stamped; };
-}
-
-// The stamped names, with the first counter under which neither the stamped nor the rejected
-// name is taken, so no earlier backup, repaired or rejected-records file is ever replaced.
-inline bool RepairPass::ChooseNames() {
-    folder_ = MessageCatalogue::DirSlash(context_.names.backupFolder);
-    fileName_ = TrimSpaces(FileNameOf(context_.names.table));
-    stamp_ = PassLog::FileTimeStamp(context_.startTime);
-    counter_ =
-        FirstFreeCounter(context_.opener, folder_, fileName_, stamp_, {memoSource_, codePage_.Source()});
-    const StampedNameSet names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
-    // Said at the end, with the other lines from before the header check.
-    if (names.StemShortened)
-        leftoverLines_.push_back(MessageCatalogue::ReplFirst(
-            MessageCatalogue::ReplFirst(context_.catalogue.TextOr("Other", "NameCut", NameCutFallback),
-                                        "<#1#>", fileName_),
-            "<#2#>", folder_));
-    context_.repairOutputs.outputName = FileNameOf(names.Stamped);
-    rejectPath_ = names.Rejected;
-    if (s_.repairInPlace) {
-        context_.names.repairSource = names.Stamped;
-        context_.names.repairTarget = context_.names.table;
-    } else {
-        context_.names.repairSource = context_.names.table;
-        context_.names.repairTarget = names.Stamped;
-    }
-    if (counter_ >= 0) return true;
-    context_.repairOutputs.failed = true;
-    context_.repairOutputs.notDoneReason = context_.catalogue.IniText("Other", "NoRepair");
-    context_.AddLine(context_.catalogue.OtherMsg("WriteErr", "Other", names.Stamped));
-    return false;
-}
-
-// The table is touched only after its copy is complete and on the device.
-inline bool RepairPass::MakeBackup() {
-    if (!s_.repairInPlace) return true;
-    const PlacedFile backup =
-        CopyUnderFreeName(context_.opener, realTable_, folder_, StampedNamer(), counter_, permissions_);
-    if (!backup.Path.empty()) {
-        counter_ = backup.Counter;
-        context_.names.repairSource = backup.Path;
-        context_.repairOutputs.outputName = FileNameOf(backup.Path);
-        // Said at the end, with the other lines from before the header check.
-        const std::string failure = CopyCodePage(backup.Path);
-        if (!failure.empty()) leftoverLines_.push_back(failure);
-        return true;
-    }
-    context_.repairOutputs.failed = true;
-    // A table another program wrote to during the copy is said as such: trying again may well work.
-    const bool changed = TableChangedSinceStart();
-    context_.repairOutputs.notDoneReason =
-        changed ? context_.catalogue.TextOr("Other", "NoBackupChanged",
-                                            context_.catalogue.IniText("Other", "NoBackup"))
-                : context_.catalogue.IniText("Other", "NoBackup");
-    const std::string copyKey =
-        changed && !context_.catalogue.TextOr("Other", "CopyChanged", "").empty() ? "CopyChanged" : "CopyErr";
-    context_.AddLine(
-        context_.catalogue.OtherMsg2(copyKey, "Other", context_.names.table, context_.names.repairSource));
-    return false;
-}
-
-// The table is not the file, or not of the size or last-written time, that the pass found.
-inline bool RepairPass::TableChangedSinceStart() {
-    const std::optional<FileFacts> now = context_.opener.facts(realTable_);
-    return !now || !startFacts_ || now->Device != startFacts_->Device || now->Inode != startFacts_->Inode ||
-           now->Size != startFacts_->Size || now->LastWrite != startFacts_->LastWrite;
 }
 
 inline void RepairPass::GuardedWalk() {
@@ -454,8 +233,8 @@ inline void RepairPass::GuardedWalk() {
         if (failure.rejectFile)
             Fail(MessageCatalogue::ReplFirst(
                      context_.catalogue.TextOr("Other", RejectWriteFailureKey, RejectWriteFailureFallback),
-                     "<#1#>", rejectPath_),
-                 "NoRepair", rejectPath_);
+                     "<#1#>", placement_.RejectPath()),
+                 "NoRepair", placement_.RejectPath());
         else
             Fail(context_.catalogue.OtherMsg("WriteErr", "Other", context_.names.repairTarget), "NoRepair",
                  context_.names.repairTarget);
@@ -500,8 +279,8 @@ inline void RepairPass::Walk() {
 inline void RepairPass::OpenTarget() {
     targetRecLen_ = headers_.RepairedRecordLength();
     // In place: beside the real table, so the rename stays on its device.
-    CreatedFile temporary =
-        CreateTemporaryBeside(context_.opener, s_.repairInPlace ? realTable_ : context_.names.repairTarget);
+    CreatedFile temporary = CreateTemporaryBeside(
+        context_.opener, s_.repairInPlace ? placement_.RealTable() : context_.names.repairTarget);
     if (temporary.Stream == nullptr) throw OutputFailure{};
     target_ =
         OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
@@ -819,7 +598,7 @@ inline void RepairPass::RejectRecord(std::string_view record, std::string_view t
 
 inline void RepairPass::OpenRejectFile() {
     rejectRecLen_ = headers_.RejectRecordLength();
-    CreatedFile temporary = CreateTemporaryBeside(context_.opener, rejectPath_);
+    CreatedFile temporary = CreateTemporaryBeside(context_.opener, placement_.RejectPath());
     if (temporary.Stream == nullptr) throw OutputFailure{true};
     reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_),
                          true);
@@ -836,7 +615,7 @@ inline void RepairPass::CompleteFiles() {
     if (shapes_.Found && end_ != WalkEnd::Completed) fillers_ = 0;
     CompleteTarget();
     if (reject_.IsOpen()) CompleteReject();
-    LandTarget();
+    placement_.LandRepaired(target_.Path(), WalkReasonToKeepTable(), [this] { target_.Close(); });
 }
 
 inline void RepairPass::CompleteTarget() {
@@ -864,7 +643,7 @@ inline void RepairPass::CompleteTarget() {
         if (const auto source = fs.facts(context_.names.repairSource))
             fs.setLastWrite(target_.Path(), source->LastWrite);
     }
-    fs.setPermissions(target_.Path(), permissions_);
+    fs.setPermissions(target_.Path(), placement_.Permissions());
 }
 
 inline void RepairPass::CompleteReject() {
@@ -874,100 +653,18 @@ inline void RepairPass::CompleteReject() {
         static_cast<std::int32_t>(std::min<long long>(context_.repairOutputs.rejected, INT32_MAX));
     if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
         throw OutputFailure{true};
-    FileOpener& fs = context_.opener;
-    fs.setPermissions(reject_.Path(), permissions_);
-    // Never over an existing file: a name taken since the pass began moves on to the next counter.
-    const NameForCounter rejectedName = [this](int counter) {
-        return StampedNames(folder_, fileName_, stamp_, counter).Rejected;
-    };
-    const PlacedFile placed = PlaceUnderFreeName(fs, reject_.Path(), rejectedName, std::max(counter_, 0));
-    if (placed.Path.empty()) throw OutputFailure{true};
-    reject_.Close();
-    rejectPath_ = placed.Path;
+    context_.opener.setPermissions(reject_.Path(), placement_.Permissions());
+    if (!placement_.PlaceRejected(reject_.Path(), [this] { reject_.Close(); })) throw OutputFailure{true};
     rejectCompleted_ = true;
-    context_.repairOutputs.rejectPath = rejectPath_;
-    CopyMemoBeside(rejectPath_);
-    CopyCodePageBeside(rejectPath_);
 }
 
-inline void RepairPass::LandTarget() {
-    if (!s_.repairInPlace) {
-        PlaceRepairedCopy();
-        return;
-    }
-    FileOpener& fs = context_.opener;
-    const std::string reason = ReasonToKeepTable();
-    if (!reason.empty()) {
-        KeepResult(reason);
-    } else if (fs.rename(target_.Path(), realTable_)) {
-        target_.Close();
-    } else {
-        KeepResult("KeepReplace");
-    }
-}
-
-inline void RepairPass::PlaceRepairedCopy() {
-    const PlacedFile placed =
-        PlaceUnderFreeName(context_.opener, target_.Path(), StampedNamer(), std::max(counter_, 0));
-    if (placed.Path.empty()) throw OutputFailure{};
-    target_.Close();
-    context_.names.repairTarget = placed.Path;
-    context_.repairOutputs.outputName = FileNameOf(placed.Path);
-    CopyMemoBeside(placed.Path);
-    CopyCodePageBeside(placed.Path);
-}
-
-// Why the repaired file may not take the table's place; empty when it may. The catalogue key of
-// the reason.
-inline std::string RepairPass::ReasonToKeepTable() {
+// What in the walk keeps the repaired file from the table's place (the catalogue key), empty when
+// nothing does: it must cover every record.
+inline std::string RepairPass::WalkReasonToKeepTable() const {
     if (end_ == WalkEnd::Stopped) return "KeepStop";
     if (end_ == WalkEnd::TooManyFaults) return "KeepLimit";
     if (range_.First > 1 || range_.RecsNotDone > 0) return "KeepRange";
-    FileOpener& fs = context_.opener;
-    const std::optional<FileFacts> now = fs.facts(realTable_);
-    if (!now || !startFacts_ || now->Device != startFacts_->Device || now->Inode != startFacts_->Inode ||
-        now->Size != startFacts_->Size || now->LastWrite != startFacts_->LastWrite)
-        return "KeepChanged";
-    if (now->Links > 1) return "KeepLinks";
-    // A table without any write bit is read-only by intent, also for an administrator, whom the
-    // system's own access test lets write everything.
-    if ((now->Permissions & 0222) == 0 || !fs.mayWrite(realTable_)) return "KeepReadOnly";
-    if (!OwnerKept(*now)) return "KeepOwner";
-    fs.setPermissions(target_.Path(), now->Permissions);
     return {};
-}
-
-// The repaired file gets the table's owner and group before it takes the table's place.
-inline bool RepairPass::OwnerKept(const FileFacts& table) {
-    FileOpener& fs = context_.opener;
-    const std::optional<FileFacts> ours = fs.facts(target_.Path());
-    if (!ours) return false;
-    if (ours->Owner == table.Owner && ours->Group == table.Group) return true;
-    return fs.setOwner(target_.Path(), table.Owner, table.Group);
-}
-
-// The table stays as it was; the repaired file goes to the backup folder under the next free
-// stamped name (after the backup's), copied there when the folder is on another device.
-inline void RepairPass::KeepResult(const std::string& reasonKey) {
-    FileOpener& fs = context_.opener;
-    const std::string temporary = target_.Path();
-    const int next = std::max(counter_, 0) + 1;
-    PlacedFile kept = PlaceUnderFreeName(fs, temporary, StampedNamer(), next);
-    if (kept.Path.empty()) {
-        kept = CopyUnderFreeName(fs, temporary, folder_, StampedNamer(), next, permissions_);
-        if (kept.Path.empty()) throw OutputFailure{};
-        target_.Close();
-        fs.remove(temporary);
-    }
-    target_.Close();  // the copy has its final name: the temporary file needs no holding any more
-    context_.repairOutputs.tableLeftAsItWas = true;
-    context_.repairOutputs.keptCopyPath = kept.Path;
-    context_.repairOutputs.notDoneReason = context_.catalogue.IniText("Other", reasonKey);
-    keptLine_ = MessageCatalogue::ReplFirst(
-        context_.catalogue.OtherMsg2("KeptCopy", "Other", remembered_, context_.repairOutputs.notDoneReason),
-        "<#3#>", kept.Path);
-    CopyMemoBeside(kept.Path);
-    CopyCodePageBeside(kept.Path);
 }
 
 // Whatever was written is taken away again: the temporary file of a repair in place, or the
@@ -978,9 +675,7 @@ inline void RepairPass::Discard() {
     reject_.Close();
     if (targetWasOpen) context_.opener.remove(target_.Path());
     if (rejectCompleted_) {
-        context_.opener.remove(rejectPath_);
-        DropMemoCopyOf(rejectPath_);
-        codePage_.DropCopyOf(context_.opener, rejectPath_);
+        placement_.RemoveRejected();
     } else if (!reject_.Path().empty()) {
         context_.opener.remove(reject_.Path());
     }
@@ -1018,86 +713,11 @@ inline void RepairPass::CloseLines() {
     context_.AddLine(context_.catalogue.OtherMsgInt("76", "Other", context_.walkCounts.deletedLeftOut));
 }
 
-// Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
-inline bool RepairPass::TableHasMemoFields() const {
-    return std::any_of(table_.fields.begin(), table_.fields.end(), [this](const FieldEntry& f) {
-        return IsMemoType(f.Type) || (table_.header.IsVfp && f.Type == 'W');
-    });
-}
-
-// After the header check, before anything is written: a table without memo fields has no memo
-// file to take along; one whose memo file is missing is said once and repaired all the same. The
-// backup of a repair in place is a whole table only with its memo file: when that copy fails, the
-// backup goes again and the table is left untouched. The table's own memo file stays where it is,
-// the repaired table points into it.
-inline bool RepairPass::BackUpMemoFile() {
-    if (!TableHasMemoFields()) {
-        memoSource_.clear();
-        return true;
-    }
-    if (memoSource_.empty()) {
-        context_.AddLine(context_.catalogue.OtherMsg("MemoMissing"));
-        return true;
-    }
-    if (!s_.repairInPlace) return true;
-    const std::string memo = MemoPathBeside(context_.names.repairSource, memoSource_);
-    if (CopyUnderName(context_.opener, memoSource_, memo, permissions_)) {
-        memoCopies_.push_back(memo);
-        return true;
-    }
-    context_.repairOutputs.failed = true;
-    context_.repairOutputs.notDoneReason = context_.catalogue.IniText("Other", "NoBackup");
-    context_.AddLine(context_.catalogue.OtherMsg2("CopyErr", "Other", memoSource_, memo));
-    CloseTable(table_);
-    context_.opener.remove(context_.names.repairSource);
-    codePage_.DropCopyOf(context_.opener, context_.names.repairSource);
-    return false;
-}
-
-// The memo file beside a table file the pass wrote, under that file's name (never over anything).
-// A copy that fails is said; the table file stays, its records are repaired all the same.
-inline void RepairPass::CopyMemoBeside(const std::string& tableFile) {
-    if (memoSource_.empty()) return;
-    const std::string memo = MemoPathBeside(tableFile, memoSource_);
-    if (CopyUnderName(context_.opener, memoSource_, memo, permissions_)) {
-        memoCopies_.push_back(memo);
-    } else {
-        context_.AddLine(context_.catalogue.OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
-    }
-}
-
-// The memo copy beside a table file that is taken away again goes with it.
-inline void RepairPass::DropMemoCopyOf(const std::string& tableFile) {
-    if (memoSource_.empty()) return;
-    const auto copy =
-        std::find(memoCopies_.begin(), memoCopies_.end(), MemoPathBeside(tableFile, memoSource_));
-    if (copy == memoCopies_.end()) return;
-    context_.opener.remove(*copy);
-    memoCopies_.erase(copy);
-}
-
-// The code page file beside a table file the pass wrote, as the memo file; the line that says the
-// copy failed, empty when it did not. The table file stays all the same (the table's own code page
-// file stays beside the table).
-inline std::string RepairPass::CopyCodePage(const std::string& tableFile) {
-    if (codePage_.CopyBeside(context_.opener, tableFile)) return {};
-    return context_.catalogue.OtherMsg2("CpgCopyErr", "Other", codePage_.Source(),
-                                        SidecarPathBeside(tableFile, codePage_.Source()));
-}
-
-inline void RepairPass::CopyCodePageBeside(const std::string& tableFile) {
-    const std::string failure = CopyCodePage(tableFile);
-    if (!failure.empty()) context_.AddLine(failure);
-}
-
 inline void RepairPass::Finish() {
     CloseTable(table_);
     if (context_.repairOutputs.rejected > 0 && rejectCompleted_)
         context_.AddLine(context_.catalogue.TitleLine("25", context_.repairOutputs.rejectPath));
-    for (const std::string& memo : memoCopies_)
-        context_.AddLine(context_.catalogue.TitleLine("MemoWritten", memo));
-    for (const std::string& line : leftoverLines_) context_.AddLine(line);
-    if (!keptLine_.empty()) context_.AddLine(keptLine_);
+    placement_.SayWhatWasPlaced();
     if (s_.showSettingsListing) context_.ShowSettingsListing();
     if (s_.logRepair) context_.SaveLog('R');
 }
