@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* Setup = "SETUP";
 constexpr std::uint8_t PlainVersionByte = 0x03;
-constexpr std::size_t O39TextLimit = 255;
+constexpr std::size_t ShownValueTextLimit = 255;
 
 std::shared_ptr<const IniDocument> DocumentOrNone(const std::string& path) {
     try {
@@ -225,10 +225,11 @@ void LoadVersionChoice(PassSettings& S, const SettingsFileReader& ini, const Mes
 
 void LoadCachedTexts(PassTexts& T, const MessageCatalogue& texts) {
     for (const CachedKey& c : CachedKeys) T.*c.member = texts.IniText("Other", c.key);
-    const std::string o39 = texts.IniText("Other", "39");
-    if (o39.size() >= 1) T.shownValueColour1 = o39[0];
-    if (o39.size() >= 2) T.shownValueColour2 = o39[1];
-    T.shownValue = o39.size() > 2 ? o39.substr(2, O39TextLimit) : std::string();
+    const std::string shownValueEntry = texts.IniText("Other", "39");
+    if (shownValueEntry.size() >= 1) T.shownValueColour1 = shownValueEntry[0];
+    if (shownValueEntry.size() >= 2) T.shownValueColour2 = shownValueEntry[1];
+    T.shownValue =
+        shownValueEntry.size() > 2 ? shownValueEntry.substr(2, ShownValueTextLimit) : std::string();
 }
 
 }  // namespace
