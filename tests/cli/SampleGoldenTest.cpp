@@ -177,8 +177,8 @@ TEST_P(SampleGolden, ReportsAndRepairOutputStayAsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleGolden, ::testing::ValuesIn(SampleTables()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = fs::path(info.param).stem().string();
+                         [](const ::testing::TestParamInfo<std::string>& test) {
+                             std::string name = fs::path(test.param).stem().string();
                              std::replace_if(
                                  name.begin(), name.end(),
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

@@ -55,8 +55,8 @@ TEST_P(RecordRangeTest, WalksTheRecordsTheSettingsAskFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordRangeTest, ::testing::ValuesIn(kRangeCases),
-                         [](const ::testing::TestParamInfo<RangeCase>& info) {
-                             std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<RangeCase>& test) {
+                             std::string name = test.param.what;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

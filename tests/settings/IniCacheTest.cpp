@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "new"},
         EditCase{"Removed", true, [](const TempDir&, const std::string& p) { std::remove(p.c_str()); }, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniCache, OwnWriteIsSeenAndOtherFilesStayApart) {
     TempDir dir;

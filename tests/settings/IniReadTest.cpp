@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
                       ReadCase{"NulByteKept", "[S]\nk=a\0b\n"s, "S", "k", "a\0b"s},
                       ReadCase{"EmptyFile", "", "S", "k", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniRead, CutsValuesTo2047CharactersAfterRemovingQuotes) {
     TempDir dir;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LineBreaksInValueBecomeBlanks", "[A]\nk=1\nj=2\n", "A", "k", "a\r\n[B]\nj=x",
                   "[A]\nk=a  [B] j=x\nj=2\n"},
         WriteCase{"KeepsByteOrderMark", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "2", "\xEF\xBB\xBF[A]\nk=2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniWrite, WrittenValueReadsBackUnderAnySpelling) {
     TempDir dir;
