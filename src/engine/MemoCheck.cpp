@@ -4,18 +4,18 @@
 // table whose memo file is missing keeps its pointers: only their form is judged.
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
 
 namespace {
 
-bool HasMemoField(const std::vector<TFldEntry>& fields) {
-    return std::any_of(fields.begin(), fields.end(), [](const TFldEntry& f) { return IsMemoType(f.Type); });
+bool HasMemoField(const std::vector<FieldEntry>& fields) {
+    return std::any_of(fields.begin(), fields.end(), [](const FieldEntry& f) { return IsMemoType(f.Type); });
 }
 
 bool IsDataPass(const std::string& operation) {
@@ -25,15 +25,16 @@ bool IsDataPass(const std::string& operation) {
 }  // namespace
 
 // Looked for once per pass, after the header check has the field table.
-void TCmpDbfG::PrepareMemoFile(const std::string& operation) {
+void Engine::PrepareMemoFile(const std::string& operation) {
     memo_.reset();
-    if (!S.ChkMemoEr || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields)) return;
+    if (!S.checkMemoPointers || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields))
+        return;
     const std::string& table = MemoTableName.empty() ? CurFileName : MemoTableName;
     memo_ = MemoFile::Find(opener_, table, Hdr.VersionByte);
     if (!memo_->Found()) AddLine(catalogue_.OtherMsg("MemoUnchecked"));
 }
 
-int FieldChecks::MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block) const {
+int FieldChecks::MemoFaultOf(const FieldEntry& field, std::string_view value, std::uint64_t* block) const {
     const MemoPointer pointer = ParseMemoPointer(value, HoldsBinaryPointer(field.Type, field.Length));
     if (block != nullptr) *block = pointer.Block;
     if (!pointer.Number) return static_cast<int>(MemoFault::NotANumber);
@@ -44,44 +45,44 @@ int FieldChecks::MemoFaultOf(const TFldEntry& field, std::string_view value, std
     return static_cast<int>(memo_->Judge(pointer));
 }
 
-bool FieldChecks::MemoPointerSound(const TFldEntry& field, std::string_view value) const {
+bool FieldChecks::MemoPointerSound(const FieldEntry& field, std::string_view value) const {
     return MemoFaultOf(field, value) == static_cast<int>(MemoFault::None);
 }
 
-TCheckResult FieldChecks::CheckMemoField(int i) {
-    TCheckResult r;
+CheckResult FieldChecks::CheckMemoField(int i) {
+    CheckResult r;
     r.NewValue = value_;
-    const TFldEntry* field = FieldAt(i);
+    const FieldEntry* field = FieldAt(i);
     if (field == nullptr) return r;
     std::uint64_t block = 0;
-    const auto fault = static_cast<MemoFault>(s_.ChkMemoEr ? MemoFaultOf(*field, value_, &block) : 0);
+    const auto fault = static_cast<MemoFault>(s_.checkMemoPointers ? MemoFaultOf(*field, value_, &block) : 0);
     if (fault != MemoFault::None) {
         r.Finding = true;
-        r.Code = s_.ErInMemo;
+        r.Code = s_.memoPointerCode;
         r.NewValue.assign(value_.size(), HoldsBinaryPointer(field->Type, field->Length) ? '\0' : ' ');
     }
     if (!ReportLineWanted(r) || !r.Finding) return r;
-    const std::string* reason = &t_.MemoNotNumber;
+    const std::string* reason = &t_.memoNotNumber;
     switch (fault) {
         case MemoFault::NoMemoFile:
-            reason = &t_.MemoNoFile;
+            reason = &t_.memoNoFile;
             break;
         case MemoFault::NoBlockSize:
-            reason = &t_.MemoNoBlockSize;
+            reason = &t_.memoNoBlockSize;
             break;
         case MemoFault::InHeader:
-            reason = &t_.MemoInHeader;
+            reason = &t_.memoInHeader;
             break;
         case MemoFault::PastEnd:
-            reason = &t_.MemoPastEnd;
+            reason = &t_.memoPastEnd;
             break;
         case MemoFault::CutShort:
-            reason = &t_.MemoCutShort;
+            reason = &t_.memoCutShort;
             break;
         default:
             break;
     }
-    r.ReportLine = FieldReportLine(i, t_.MemoPtr, 0, 0, MessageCatalogue::HexDump(value_), r.NewValue,
+    r.ReportLine = FieldReportLine(i, t_.memoPointer, 0, 0, MessageCatalogue::HexDump(value_), r.NewValue,
                                    std::to_string(r.Code)) +
                    FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
     return r;
