@@ -180,14 +180,14 @@ CheckResult FieldChecks::CheckDateField(int i, bool hex) {
     const std::string* message = nullptr;
     std::string shownNew = r.NewValue;
     if (v.Code == s_.emptyDateCode && s_.checkEmptyDates)
-        message = IsAllBlank(r.NewValue) ? &t_.emptyDate : &t_.emptyDateZeros;
+        message = IsAllBlank(r.NewValue) ? &t_.emptyDateLeftBlank : &t_.emptyDateFilled;
     if (v.Code == s_.dateErrorCode) message = &t_.faultyValue;
     if (v.Code == s_.dateBelowLimitCode) {
-        message = hex ? &t_.dateTooEarly : &t_.dateTooEarlyShort;
+        message = hex ? &t_.dateTooEarly : &t_.dateTooEarlyNoHex;
         shownNew = YmdToUserDate(r.NewValue);
     }
     if (v.Code == s_.dateAboveLimitCode) {
-        message = hex ? &t_.dateTooLate : &t_.dateTooLateShort;
+        message = hex ? &t_.dateTooLate : &t_.dateTooLateNoHex;
         shownNew = YmdToUserDate(r.NewValue);
     }
     if (v.Code == 0) message = hex ? &t_.hexValue : nullptr;

@@ -64,8 +64,8 @@ struct PassSettings {
 // Texts of section "Other" read once per operation (they are used for every record).
 struct PassTexts {
     std::string deletedMark, recordHead, wrongDeletionFlag;
-    std::string emptyDate, emptyDateZeros, faultyValue, dateTooEarly, dateTooEarlyShort, dateTooLate,
-        dateTooLateShort, hexValue, fieldHead;
+    std::string emptyDateLeftBlank, emptyDateFilled, faultyValue, dateTooEarly, dateTooEarlyNoHex,
+        dateTooLate, dateTooLateNoHex, hexValue, fieldHead;
     // Key "39": its first two characters are colour letters, the rest (at most 255 chars) the text.
     char shownValueColour1 = 'N', shownValueColour2 = 'N';
     std::string shownValue;

@@ -38,13 +38,13 @@ protected:
         t.shownValueColour1 = 'R';
         t.shownValueColour2 = 'M';
         t.shownValue = "V:<#1#>|";
-        for (const auto& [text, key] : {std::pair{&t.emptyDate, "31"},
-                                        {&t.emptyDateZeros, "32"},
+        for (const auto& [text, key] : {std::pair{&t.emptyDateLeftBlank, "31"},
+                                        {&t.emptyDateFilled, "32"},
                                         {&t.faultyValue, "33"},
                                         {&t.dateTooEarly, "34"},
-                                        {&t.dateTooEarlyShort, "35"},
+                                        {&t.dateTooEarlyNoHex, "35"},
                                         {&t.dateTooLate, "36"},
-                                        {&t.dateTooLateShort, "37"},
+                                        {&t.dateTooLateNoHex, "37"},
                                         {&t.hexValue, "38"},
                                         {&t.replacedValue, "83"},
                                         {&t.decimalsDoNotFit, "84"}}) {
