@@ -121,6 +121,7 @@ private:
     bool FieldChecksOn(const TFldEntry& field) const;
     // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
     TCheckResult CheckMemoField(int i);
+    TCheckResult CheckedMemoBlock(int i, std::uint64_t block, int faultNumber);
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;

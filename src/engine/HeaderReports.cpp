@@ -295,6 +295,9 @@ void TCmpDbfG::ReportFatalHeader(const std::string& operation) {
         AddLine(catalogue_.OtherMsgInt("15", Other, Hdr.FileSize));
         AddLine(catalogue_.OtherMsgInt("16", Other, Hdr.RecCount));
         AddLine(catalogue_.OtherMsg("17"));
+        // A settings file from before the template repair has no hint, and prints none.
+        const std::string hint = catalogue_.IniText(Other, "TplHint");
+        if (operation == OpRepair && !hint.empty()) AddLine(hint);
     }
     AddLine(catalogue_.IniText(FileHeader, "18"));
 }

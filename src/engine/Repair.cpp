@@ -35,6 +35,8 @@
 
 #include "engine/Backup.h"
 #include "engine/MemoFile.h"
+#include "engine/MemoRebuild.h"
+#include "engine/MemoStructure.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
 #include "engine/RecordRange.h"
@@ -212,6 +214,8 @@ private:
     bool TableHasMemoFields() const;
     bool BackUpMemoFile();
     void CopyMemoBeside(const std::string& tableFile);
+    void RebuildMemoFor(OutputFile& file, bool rejected);
+    void PlaceRebuiltMemo();
     void DropMemoCopyOf(const std::string& tableFile);
     std::string CopyCodePage(const std::string& tableFile);
     void CopyCodePageBeside(const std::string& tableFile);
@@ -246,6 +250,8 @@ private:
     // The table's memo file, copied beside every table file the pass writes under that file's name.
     std::string memoSource_;
     std::vector<std::string> memoCopies_;  // in the order written: backup, rejected, repaired
+    // With faults in the memo file's structure, each table file written gets a rebuilt memo file.
+    MemoRebuilds memoRebuilds_;
     // The code page file GIS programs read (NAME.CPG), copied the same way: without it they read
     // the text of the copies in another code page.
     SidecarCopies codePage_;
@@ -314,6 +320,7 @@ inline void RepairPass::Run() {
         e_.CheckHeader(OpRepair);
         e_.MemoTableName.clear();
         if (e_.FileOpen && !e_.Hdr.HdrFatal && BackUpMemoFile()) {
+            memoRebuilds_.Start(e_.Opener(), memoSource_, e_.Hdr.VersionByte, MemoRebuildDue(e_.Memo()));
             GuardedWalk();
             CloseLines();
         }
@@ -831,6 +838,7 @@ inline void RepairPass::CompleteTarget() {
     const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.written, INT32_MAX));
     if (!headers_.FinishRepairedHeader(target_.Stream(), written, targetHdrLen_, targetRecLen_))
         throw TOutputFailure{};
+    RebuildMemoFor(target_, false);
     // On the device before it gets its final name. The stream stays open until then: it marks the
     // temporary file as in use.
     if (!target_.Stream().flush()) throw TOutputFailure{};
@@ -847,6 +855,7 @@ inline void RepairPass::CompleteReject() {
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
     if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
         throw TOutputFailure{true};
+    RebuildMemoFor(reject_, true);
     FileOpener& fs = e_.Opener();
     fs.setPermissions(reject_.Path(), permissions_);
     // Never over an existing file: a name taken since the pass began moves on to the next counter.
@@ -874,6 +883,7 @@ inline void RepairPass::LandTarget() {
         KeepResult(reason);
     } else if (fs.rename(target_.Path(), realTable_)) {
         target_.Close();
+        PlaceRebuiltMemo();
     } else {
         KeepResult("KeepReplace");
     }
@@ -1031,10 +1041,50 @@ inline bool RepairPass::BackUpMemoFile() {
 inline void RepairPass::CopyMemoBeside(const std::string& tableFile) {
     if (memoSource_.empty()) return;
     const std::string memo = MemoPathBeside(tableFile, memoSource_);
-    if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
+    const std::string& rebuilt = memoRebuilds_.For(tableFile == rejectPath_);
+    if (CopyUnderName(e_.Opener(), rebuilt.empty() ? memoSource_ : rebuilt, memo, permissions_)) {
         memoCopies_.push_back(memo);
     } else {
         e_.AddLine(e_.Catalogue().OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
+    }
+}
+
+// With faults in the memo file's structure: the memo file for a complete table file, its pointers
+// renumbered to it, before the table file gets its final name. A rebuild that fails leaves the
+// pointers half renumbered: the table file fails with it.
+inline void RepairPass::RebuildMemoFor(OutputFile& file, bool rejected) {
+    if (!memoRebuilds_.Active()) return;
+    TMemoRebuild result;
+    if (!memoRebuilds_.Rebuild(file.Stream(), file.Path(), rejected, result)) {
+        e_.AddLine(
+            e_.Catalogue().OtherMsg("MemoRebuildErr", "Other", MemoPathBeside(file.Path(), memoSource_)));
+        throw TOutputFailure{rejected};
+    }
+    if (rejected) return;
+    const MessageCatalogue& texts = e_.Catalogue();
+    e_.AddLine(texts.OtherMsgInt("MemoRebuilt", "Other", result.memos));
+    const MemoStructure* source = e_.Memo() != nullptr ? e_.Memo()->Structure() : nullptr;
+    if (source != nullptr && source->OrphanBlocks() > 0)
+        e_.AddLine(FillPlaceholders(texts.IniText("Other", "MemoOrphans"),
+                                    {{"<#2#>", std::to_string(source->OrphanBlocks())},
+                                     {"<#3#>", std::to_string(source->OrphanBytes())}}));
+    if (result.emptied > 0)
+        e_.AddLine(FillPlaceholders(texts.IniText("Other", "MemoRebuildEmptied"),
+                                    {{"<#4#>", std::to_string(result.emptied)}}));
+}
+
+// A repair in place: the rebuilt memo file takes the place of the table's, as the repaired table
+// took the table's (the original is beside the backup).
+inline void RepairPass::PlaceRebuiltMemo() {
+    const std::string& rebuilt = memoRebuilds_.For(false);
+    if (rebuilt.empty()) return;
+    std::string memo = e_.Opener().realPath(memoSource_);
+    if (memo.empty()) memo = memoSource_;
+    if (e_.Opener().rename(rebuilt, memo)) {
+        memoRebuilds_.Moved();
+        memoCopies_.push_back(memoSource_);
+    } else {
+        e_.AddLine(e_.Catalogue().OtherMsg("MemoRebuildErr", "Other", memo));
     }
 }
 
@@ -1063,6 +1113,7 @@ inline void RepairPass::CopyCodePageBeside(const std::string& tableFile) {
 }
 
 inline void RepairPass::Finish() {
+    memoRebuilds_.Drop();
     e_.CloseDbf();
     if (e_.RepairOutputs.rejected > 0 && rejectCompleted_)
         e_.AddLine(e_.Catalogue().TitleLine("25", e_.RepairOutputs.rejectPath));

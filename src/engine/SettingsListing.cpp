@@ -119,6 +119,8 @@ void TCmpDbfG::ShowParams() {
     for (const CheckLine& c : ChecksAfterDates) checkLine(c);
     // Listed only when on, so that a settings file from before the memo check lists as it did.
     if (S.ChkMemoEr) checkLine({"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr, &TSettingsSnapshot::ErInMemo});
+    if (S.ChkMemoFile)
+        checkLine({"ChkMemoFile", &TSettingsSnapshot::ChkMemoFile, &TSettingsSnapshot::ErInMemoFile});
     AddLine(catalogue_.IniText(Listing, "SETUP"));
     for (const OptionLine& line : OptionLines(S)) AddLine(catalogue_.ParamMsg(line.key, line.value(*this)));
     AddLine(catalogue_.IniText(Listing, "LINEND"));

@@ -48,7 +48,7 @@ constexpr FlagKey FlagKeys[] = {
     {"IndToCrLogV", &TSettingsSnapshot::IndToCrLogV},   {"IndCreCopy", &TSettingsSnapshot::IndCreCopy},
     {"IndRezInHex", &TSettingsSnapshot::IndRezInHex},   {"Recoding", &TSettingsSnapshot::Recoding},
     {"ChkMemoEr", &TSettingsSnapshot::ChkMemoEr},       {"ShowInCodePg", &TSettingsSnapshot::ShowInCodePg},
-    {"KeepEmptyVal", &TSettingsSnapshot::KeepEmptyVal},
+    {"KeepEmptyVal", &TSettingsSnapshot::KeepEmptyVal}, {"ChkMemoFile", &TSettingsSnapshot::ChkMemoFile},
 };
 
 struct IntKey {
@@ -67,7 +67,7 @@ constexpr IntKey IntKeys[] = {
     {"ChkCQntRec", &TSettingsSnapshot::ChkCQntRec},     {"NrToAllowErr", &TSettingsSnapshot::NrToAllowErr},
     {"NrToShowErr", &TSettingsSnapshot::NrToShowErr},   {"NrLogRecSkip", &TSettingsSnapshot::NrLogRecSkip},
     {"NrShowRecord", &TSettingsSnapshot::NrShowRecord}, {"ErInMemo", &TSettingsSnapshot::ErInMemo},
-    {"UserCodePage", &TSettingsSnapshot::UserCodePage},
+    {"UserCodePage", &TSettingsSnapshot::UserCodePage}, {"ErInMemoFile", &TSettingsSnapshot::ErInMemoFile},
 };
 
 struct TextKey {

@@ -28,12 +28,15 @@ struct TSettingsSnapshot {
     // The repair writes a missing value (a blank or *-filled number, a date of zeros) as blanks, the
     // format's empty value, instead of a real-looking 0 or 0001-01-01; off when the key is missing.
     bool KeepEmptyVal = false;
+    // The memo file's own structure (block types and lengths, end marks, the header's next free
+    // block, blocks shared or overlapping), on top of ChkMemoEr; off when the key is missing.
+    bool ChkMemoFile = false;
 
     // Integers (0 when missing or not a number).
     int ErCdDtNull = 0, ErInDate = 0, DtIsLess = 0, DtIsMore = 0, ErInNum = 0, ErInDecP = 0;
     int ErInNum2 = 0, ErInChar = 0, ErInChar2 = 0, ErInLgc = 0, ErInFirstB = 0, NrMaxAcEr = 0;
     int TransfLogFld = 0, DefLogicFld = 0, ChkCQntRec = 0, NrToAllowErr = 0, NrToShowErr = 0;
-    int NrLogRecSkip = 0, NrShowRecord = 0, ErInMemo = 0;
+    int NrLogRecSkip = 0, NrShowRecord = 0, ErInMemo = 0, ErInMemoFile = 0;
     int UserCodePage = 0;  // code page the user names for every table; 0: the table's own byte
 
     // Dates ("dd.mm.yyyy"; 01.01.0001 when unreadable).
