@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/ByteStream.h"
 
 int main(int argc, char** argv) {

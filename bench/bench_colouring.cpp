@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "platform/MemoryLogPane.h"
 
 namespace {
@@ -54,7 +54,7 @@ std::vector<std::string> TypicalLines() {
 double LinesPerSecond(std::size_t count, const std::string& colourPath, const std::vector<std::string>& lines,
                       double* lastTenThousandRate) {
     tabrelo::MemoryLogPane pane;
-    tabrelo::TCmpParsG pars;
+    tabrelo::PaneColourer pars;
     pars.ColorParsFile = colourPath;
     if (!pars.AttachPane(pane).ok) return 0;
     const auto start = Clock::now();

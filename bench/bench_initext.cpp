@@ -1,4 +1,4 @@
-// Message lookups per second through TCmpDbfG::IniText, the call made for every report line:
+// Message lookups per second through Engine::IniText, the call made for every report line:
 //   1. on an unchanged settings file (settled, and written less than the clock tick ago);
 //   2. right after a write to the same file (each lookup must see the edit).
 //
@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/SettingsFileReader.h"
-#include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 #include "settings/IniFile.h"
 #include "support/IniKeys.h"
@@ -76,7 +76,7 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double UnchangedRate(const tabrelo::TCmpDbfG& engine, const std::vector<Lookup>& lookups, std::size_t& sink,
+double UnchangedRate(const tabrelo::Engine& engine, const std::vector<Lookup>& lookups, std::size_t& sink,
                      int count) {
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
@@ -105,7 +105,7 @@ struct WrittenFigures {
 };
 
 // Each round writes a new value, then looks it up: only the lookup is timed for the lookup rate.
-WrittenFigures AfterWriteRate(const tabrelo::TCmpDbfG& engine, const std::vector<Lookup>& lookups) {
+WrittenFigures AfterWriteRate(const tabrelo::Engine& engine, const std::vector<Lookup>& lookups) {
     WrittenFigures figures;
     std::chrono::duration<double> lookupTime{0};
     const auto start = Clock::now();
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     const fs::path settings = folder / "Tabrelo.ini";
     std::ofstream(settings, std::ios::binary) << (installed ? Slurp(source) : GeneratedSettings());
 
-    tabrelo::TCmpDbfG engine(folder.string() + "/");
+    tabrelo::Engine engine(folder.string() + "/");
     engine.IniFileName = settings.string();
     const std::vector<Lookup> lookups = LookupsOf(settings.string());
     std::printf("settings file: %s (%ju bytes, %zu keys looked up in turn)\n",

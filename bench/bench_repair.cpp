@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const std::string settings = tabrelo::MessageCatalogue::DirSlash(backup) + "bench_repair.ini";
     WriteSettings(settings, backup, inPlace);
 
-    tabrelo::TCmpDbfG engine(tabrelo::MessageCatalogue::DirSlash(backup));
+    tabrelo::Engine engine(tabrelo::MessageCatalogue::DirSlash(backup));
     const auto start = std::chrono::steady_clock::now();
     engine.IniFileName = settings;
     engine.LoadSettings(settings);
@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     const double megabytes = static_cast<double>(in.tellg()) / 1e6;
     std::printf("repair%s: %.3f s, %.1f MB/s, %lld records written, %lld rejected, %lld faults%s\n",
                 inPlace ? " in place" : "", seconds, seconds > 0 ? megabytes / seconds : 0.0,
-                engine.PassResult().repair.written, engine.PassResult().repair.rejected,
-                engine.PassResult().records.faults, engine.PassResult().repair.failed ? " (FAILED)" : "");
-    return engine.PassResult().repair.failed ? 1 : 0;
+                engine.LastPassResult().repair.written, engine.LastPassResult().repair.rejected,
+                engine.LastPassResult().records.faults,
+                engine.LastPassResult().repair.failed ? " (FAILED)" : "");
+    return engine.LastPassResult().repair.failed ? 1 : 0;
 }

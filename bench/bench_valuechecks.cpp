@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 
 namespace {
 
@@ -33,16 +33,16 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using tabrelo::TCheckResult;
-using tabrelo::TFldEntry;
+using tabrelo::CheckResult;
+using tabrelo::FieldEntry;
 
 // The field checks over settings, a field table and a value of their own, as a pass would run them.
 struct Checks {
-    tabrelo::TSettingsSnapshot settings;
-    tabrelo::TCachedTexts texts;
+    tabrelo::PassSettings settings;
+    tabrelo::PassTexts texts;
     tabrelo::ValueText values;
-    std::vector<TFldEntry> fields;
-    tabrelo::THdrState header;
+    std::vector<FieldEntry> fields;
+    tabrelo::HeaderState header;
     std::unique_ptr<tabrelo::MemoFile> memo;
     std::string iniFileName = "./Conf.ini";
     tabrelo::UserDateFormat dateFormat;
@@ -57,14 +57,15 @@ struct Checks {
 constexpr long long ChecksPerRun = 2'000'000;
 constexpr int Runs = 7;
 
-void SwitchEverythingOn(tabrelo::TSettingsSnapshot& s) {
-    s.ChkDtErr = s.ChkDtNull = s.ChkDtLess = s.ChkDtMore = true;
-    s.ChkNmErr = s.ChkNmErr2 = s.ChkDcErr = true;
-    s.ChkChrEr = s.ChkChrEr2 = s.ChkLgcEr = true;
-    s.ErInDate = s.ErCdDtNull = s.DtIsLess = s.DtIsMore = s.ErInNum = s.ErInNum2 = 3;
-    s.ErInChar = s.ErInChar2 = s.ErInLgc = 3;
-    s.DateLess = {1900, 1, 1};
-    s.DateMore = {2100, 12, 31};
+void SwitchEverythingOn(tabrelo::PassSettings& s) {
+    s.checkDateErrors = s.checkEmptyDates = s.checkDatesBelowLimit = s.checkDatesAboveLimit = true;
+    s.checkNumberErrors = s.checkEmptyNumbers = s.checkDecimalPlaces = true;
+    s.checkNulCharacters = s.checkControlCharacters = s.checkLogicals = true;
+    s.dateErrorCode = s.emptyDateCode = s.dateBelowLimitCode = s.dateAboveLimitCode = s.numberErrorCode =
+        s.emptyNumberCode = 3;
+    s.nulCharacterCode = s.controlCharacterCode = s.logicalErrorCode = 3;
+    s.lowerDateLimit = {1900, 1, 1};
+    s.upperDateLimit = {2100, 12, 31};
 }
 
 struct Figures {
@@ -74,7 +75,7 @@ struct Figures {
 
 // One pass-like step per iteration: gates, then the check when the gates ask for it.
 Figures Measure(Checks& c, char type, int length, int decimals, const std::string& value) {
-    TFldEntry field;
+    FieldEntry field;
     field.Name = "FIELD";
     field.Type = type;
     field.Length = length;
@@ -91,7 +92,7 @@ Figures Measure(Checks& c, char type, int length, int decimals, const std::strin
         for (long long n = 0; n < ChecksPerRun; ++n) {
             int numberClass = 0;
             if (c.checks.FieldCheckDue(1, numberClass)) {
-                const TCheckResult r = c.checks.CheckField(1, numberClass, false);
+                const CheckResult r = c.checks.CheckField(1, numberClass, false);
                 sink += r.Code + static_cast<long long>(r.NewValue.size());
             }
             sink += numberClass;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "ui/QtEventPump.h"
 #include "ui/QtLogPane.h"
 
@@ -60,7 +60,7 @@ std::vector<std::string> ReadLines(const char* path) {
 }
 
 // Seconds from the first line written until the pane has painted the last one.
-Timing WriteAndShow(TCmpParsG& pars, QtLogPane& pane, const std::vector<std::string>& source,
+Timing WriteAndShow(PaneColourer& pars, QtLogPane& pane, const std::vector<std::string>& source,
                     std::size_t lines, bool breathe) {
     pars.ClearPane();
     QCoreApplication::processEvents();
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
     QPlainTextEdit edit;
     QtLogPane pane(edit);
-    TCmpParsG pars;
+    PaneColourer pars;
     pars.ColorParsFile = argv[2];
     if (const AttachResult attached = pars.AttachPane(pane); !attached.ok) {
         std::fprintf(stderr, "%s\n", attached.error.c_str());

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzFolder.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/MemoryFile.h"
 
 namespace {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static const std::string ini = folder.path("Tabrelo.ini");
     static tabrelo::MemoryOpener opener;
-    static tabrelo::TCmpDbfG engine(folder.path(), opener);
+    static tabrelo::Engine engine(folder.path(), opener);
     opener.bytes.assign(reinterpret_cast<const char*>(data), size);
     engine.LoadSettings(ini);
     engine.OpenDbf(path);

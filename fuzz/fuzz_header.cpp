@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzFolder.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return folder.path("TABLE.DBF");
     }();
     static tabrelo::MemoryOpener opener;
-    static tabrelo::TCmpDbfG engine(folder.path(), opener);
+    static tabrelo::Engine engine(folder.path(), opener);
     opener.bytes.assign(reinterpret_cast<const char*>(data), size);
     engine.OpenDbf(path);
     engine.CheckHeader(tabrelo::OpStructure);

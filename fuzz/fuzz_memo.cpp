@@ -12,9 +12,9 @@
 #include <string>
 
 #include "FuzzFolder.h"
+#include "engine/Engine.h"
 #include "engine/MemoRebuild.h"
 #include "engine/MemoStructure.h"
-#include "engine/TCmpDbfG.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static const std::string ini = folder.path("Tabrelo.ini");
     static NamedBytesOpener opener;
-    static tabrelo::TCmpDbfG engine(folder.path(), opener);
+    static tabrelo::Engine engine(folder.path(), opener);
     if (size < 3) return 0;
     const bool fpt = data[0] % 2 == 0;
     const std::size_t tableLength = std::min<std::size_t>(data[1] | data[2] << 8, size - 3);

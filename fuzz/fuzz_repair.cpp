@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FuzzFolder.h"
-#include "colouring/TCmpParsG.h"
-#include "engine/TCmpDbfG.h"
+#include "colouring/PaneColourer.h"
+#include "engine/Engine.h"
 #include "platform/ByteStream.h"
 #include "platform/MemoryLogPane.h"
 #include "settings/IniDocument.h"
@@ -77,7 +77,7 @@ std::string VariantSettings(int variant, const tabrelo::fuzz::FuzzFolder& folder
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const tabrelo::fuzz::FuzzFolder folder("fuzz_repair");
     static tabrelo::MemoryLogPane pane;
-    static tabrelo::TCmpParsG pars;
+    static tabrelo::PaneColourer pars;
     static const bool prepared = [] {
         // No colour file: the report is painted black, every line still passes through.
         pars.ColorParsFile = folder.path("no colour file");
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static_cast<void>(prepared);
     static UnsyncedOpener opener;
-    static tabrelo::TCmpDbfG engine(folder.path(), opener);
+    static tabrelo::Engine engine(folder.path(), opener);
 
     folder.empty("in");
     folder.empty("backup");

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzFolder.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/MemoryFile.h"
 #include "settings/IniDocument.h"
 #include "settings/SettingsUsable.h"
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const tabrelo::fuzz::FuzzFolder folder("fuzz_settings");
     static const std::string ini = folder.path("Tabrelo.ini");
     static tabrelo::MemoryOpener opener;
-    static tabrelo::TCmpDbfG engine(folder.path(), opener);
+    static tabrelo::Engine engine(folder.path(), opener);
     folder.write("Tabrelo.ini", text);
     DateInThePast(ini);
     engine.LoadSettings(ini);

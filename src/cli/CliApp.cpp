@@ -13,7 +13,7 @@
 #include "cli/StopSignal.h"
 #include "cli/TerminalStatus.h"
 #include "colouring/AnsiRenderer.h"
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "commands/DbfDataSet.h"
 #include "commands/GroupRun.h"
 #include "commands/OptionTexts.h"
@@ -21,7 +21,7 @@
 #include "commands/ReportTexts.h"
 #include "commands/SingleFileCommands.h"
 #include "commands/WindowState.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
 #include "platform/Text.h"
@@ -39,7 +39,7 @@ namespace {
 // One page of the window: its pane, colouring component and the sink the commands write to.
 struct Page {
     MemoryLogPane pane;
-    TCmpParsG pars;
+    PaneColourer pars;
     std::unique_ptr<CliSink> sink;
 };
 
@@ -112,7 +112,7 @@ private:
     TerminalStatusLine status_;
     WindowState state_;
     SettingsLocation location_;
-    TCmpDbfG engine_;
+    Engine engine_;
     Page single_, group_;
     DbfDataSet recodingTable_;
     std::unique_ptr<SingleFileCommands> commands_;
@@ -284,7 +284,7 @@ int CliRun::RunSingle() {
     if (options_.command == CliCommand::Repair) OpenRecodingTable();
     // Findings are printed the moment the pass reports them.
     if (format_ == OutputFormat::Json)
-        engine_.OnFinding = [this](const TFieldFinding& finding) {
+        engine_.OnFinding = [this](const FieldFinding& finding) {
             PrintJson(FindingJson(finding));
             ++findingsPrinted_;
         };

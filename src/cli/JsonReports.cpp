@@ -12,7 +12,7 @@ std::string WithoutColourMarks(std::string text) {
     return text;
 }
 
-std::string FindingJson(const TFieldFinding& finding) {
+std::string FindingJson(const FieldFinding& finding) {
     return JsonLine()
         .Text("type", "finding")
         .Number("record", finding.Record)

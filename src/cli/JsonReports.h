@@ -6,14 +6,14 @@
 
 #include "commands/GroupRun.h"
 #include "commands/SingleFileCommands.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 
 namespace tabrelo {
 
 // A report text without its colour marks, on one line.
 std::string WithoutColourMarks(std::string text);
 
-std::string FindingJson(const TFieldFinding& finding);
+std::string FindingJson(const FieldFinding& finding);
 std::string SummaryJson(const std::string& command, const std::string& file, const PassOutcome& outcome,
                         long long findings, int exitStatus, const std::vector<std::string>& report);
 std::string TableJson(const GroupFileReport& table, long long rejected);

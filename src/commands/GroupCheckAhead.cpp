@@ -4,8 +4,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "colouring/TCmpParsG.h"
-#include "engine/TCmpDbfG.h"
+#include "colouring/PaneColourer.h"
+#include "engine/Engine.h"
 #include "platform/EventPump.h"
 #include "platform/MemoryLogPane.h"
 #include "settings/IniPassSnapshot.h"
@@ -57,9 +57,9 @@ private:
         return outputs;
     }
 
-    TCmpDbfG engine_;
+    Engine engine_;
     MemoryLogPane pane_;
-    TCmpParsG pars_;
+    PaneColourer pars_;
     StopPump pump_;
     SingleFileCommands commands_;
 };

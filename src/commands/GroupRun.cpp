@@ -11,7 +11,7 @@
 #include "commands/ReportTexts.h"
 #include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/ByteStream.h"
 #include "platform/EventPump.h"
 #include "platform/FolderWalk.h"
@@ -207,7 +207,7 @@ void GroupRun::Walk::TellFileDone(const std::string& path, const FileOutcome& fi
     report.headerWarnings = s.GrpHdrWarn;
     report.repaired = file.repaired;
     report.repairedName = report.repaired ? s.LastRepName : std::string();
-    report.backupCopy = report.repaired && s.IndCreCopy;
+    report.backupCopy = report.repaired && s.repairInPlace;
     report.listed = listed;
     report.fatalMark = file.notExamined ? f.notExamined : (s.GrpFatal ? f.yes : f.no);
     report.dataMark = mark(s.GrpDataErr > 0);
@@ -243,7 +243,7 @@ void GroupRun::Walk::RunRepairIfNeeded(const std::string& path, FileOutcome& fil
     file.repaired = true;
     file.repairedMark = folders_.back().yes;
     ++run_.result_.counters.repaired;
-    file.repairSuffix = (s.IndCreCopy ? " (<^r>Src:^>" : " (<^r>Rep:^>") + s.LastRepName + ")";
+    file.repairSuffix = (s.repairInPlace ? " (<^r>Src:^>" : " (<^r>Rep:^>") + s.LastRepName + ")";
 }
 
 void GroupRun::Walk::CountErrors() {
@@ -443,7 +443,7 @@ bool GroupRun::TryWrite(const std::string& key, bool on) {
 
 void GroupRun::WriteOpeningLines() {
     const bool repairMode = state_.Group.indGRepair;
-    const bool copy = state_.IndCreCopy;
+    const bool copy = state_.repairInPlace;
     if (repairMode) {
         AddGroupLine(Repl_Prm(Text("File Header", "32"), NameAsShown(state_.GroupDir), 1));
         AddGroupLine(Repl_Prm(Text("File Header", copy ? "34" : "33"), NameAsShown(state_.BackupDir), 1));
@@ -491,7 +491,7 @@ GroupRunResult GroupRun::RunGroup() {
     scope.onExit(
         [this, logD = state_.InToCrLogD, logR = state_.InToCrLogR] { RestoreLogToggles(logD, logR); });
 
-    state_.Recoding = false;
+    state_.recodeCharacters = false;
     TryWrite("Recoding", false);
     if (out_.recodingSwitchedOff) out_.recodingSwitchedOff();
 

@@ -2,7 +2,7 @@
 
 #include "commands/ReportTexts.h"
 #include "commands/SettingsAccess.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/LogPane.h"
 #include "platform/ReportSink.h"

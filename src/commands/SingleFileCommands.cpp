@@ -5,7 +5,7 @@
 #include "commands/ReportTexts.h"
 #include "commands/SettingsAccess.h"
 #include "commands/TemplateRepair.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgressBar.h"
 #include "platform/ReportSink.h"
@@ -27,7 +27,7 @@ void ColourProgress(ProgressBar* bar, ProgressColour colour) {
 
 }  // namespace
 
-SingleFileCommands::SingleFileCommands(WindowState& state, TCmpDbfG& engine, CommandOutputs outputs)
+SingleFileCommands::SingleFileCommands(WindowState& state, Engine& engine, CommandOutputs outputs)
     : state_(state), engine_(engine), out_(outputs) {}
 
 // A pass that ends by an exception must not leave the table open: every later command would be
@@ -62,7 +62,7 @@ void SingleFileCommands::AttachOutputs(StatusBar* statusBar, ProgressBar* progre
 void SingleFileCommands::AfterPass() {
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     // The field list's silent header check must leave the report just made in the pane.
-    TEngineOutputs outputs = engine_.Outputs();
+    EngineOutputs outputs = engine_.Outputs();
     outputs.ClearRichEdit = false;
     engine_.AttachOutputs(outputs);
     if (out_.fieldList != nullptr) engine_.FillCharFields(*out_.fieldList);
@@ -145,7 +145,7 @@ CommandResult SingleFileCommands::ShowRecord() {
     return CommandResult::Done;
 }
 
-void SingleFileCommands::TakeOutcome(const TPassResult& result) {
+void SingleFileCommands::TakeOutcome(const PassResult& result) {
     outcome_ = PassOutcome{};
     outcome_.opened = lastOpened_;
     outcome_.headerFatal = result.header.fatal;
@@ -170,7 +170,7 @@ bool SingleFileCommands::ListCharacterFields() {
     engine_.IniFileName = state_.IniPath;
     engine_.LoadSettings(state_.IniPath);
     engine_.OpenDbf(state_.CurDbfPath);
-    TEngineOutputs outputs = engine_.Outputs();
+    EngineOutputs outputs = engine_.Outputs();
     outputs.ParsCmpG = out_.singlePane;
     engine_.AttachOutputs(outputs);
     engine_.FillCharFields(*out_.fieldList);
@@ -211,14 +211,14 @@ bool SingleFileCommands::WriteTable3FromRecodingTable() {
 // repaired copy with it off). A repair that failed after the backup copy was made leaves that copy
 // behind with the table as it was, so the copy alone does not mean the repair was done; nor does a
 // repair in place whose result was kept as a copy beside the backup.
-bool SingleFileCommands::RepairOutputExists(const TRepairOutputs& repair) const {
+bool SingleFileCommands::RepairOutputExists(const RepairWriteResult& repair) const {
     return !repair.failed && !repair.tableLeftAsItWas && !repair.outputName.empty() &&
            FileExists(AddSlsh(state_.BackupDir) + repair.outputName);
 }
 
-TPassResult SingleFileCommands::RunRepairPass() {
+PassResult SingleFileCommands::RunRepairPass() {
     engine_.CloseDbf();  // the repair opens its files itself
-    TPassResult result = engine_.RepairData();
+    PassResult result = engine_.RepairData();
     lastRepairOutput_ = RepairOutputExists(result.repair);
     return result;
 }
@@ -231,7 +231,7 @@ void SingleFileCommands::ChkStruDBF(const std::string& path) {
     PrepareAndOpen(path);
     AttachOutputs(out_.singleStatus, out_.singleProgress);
     engine_.SetGroupMode(true);
-    const THeaderVerdict header = engine_.CheckHeader(OpStructure).header;
+    const HeaderVerdict header = engine_.CheckHeader(OpStructure).header;
     // A file the engine could not open leaves the previous file's results in the engine; they
     // are not this file's, so nothing is copied and the run lists the file as not examined.
     state_.GrpNotOpened = !lastOpened_;
@@ -255,7 +255,7 @@ void SingleFileCommands::ChkDataDBF(const std::string& path) {
     AttachOutputs(out_.singleStatus, out_.groupProgress);
     ColourProgress(out_.groupProgress, ProgressColour::Navy);
     engine_.SetGroupMode(true);
-    const TRecordCounts records = engine_.CheckData().records;
+    const WalkRecordCounts records = engine_.CheckData().records;
     state_.GrpNotOpened = !lastOpened_;
     if (lastOpened_) state_.GrpDataErr = records.faults;
     state_.GrpReadFailed = lastOpened_ && records.readFailed;
@@ -279,7 +279,7 @@ void SingleFileCommands::StartRDBF(const std::string& path) {
         AttachOutputs(out_.singleStatus, out_.groupProgress);
         ColourProgress(out_.groupProgress, ProgressColour::Green);
         engine_.SetGroupMode(true);
-        const TRepairOutputs repair = RunRepairPass().repair;
+        const RepairWriteResult repair = RunRepairPass().repair;
         // LastRepName only changes when the repair really wrote its file.
         if (lastRepairOutput_) {
             state_.LastRepName = repair.outputName;

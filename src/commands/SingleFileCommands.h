@@ -17,7 +17,7 @@
 
 namespace tabrelo {
 
-class TCmpDbfG;
+class Engine;
 class ReportSink;
 class StatusBar;
 class ProgressBar;
@@ -80,7 +80,7 @@ public:
 
 class SingleFileCommands final : public GroupFilePasses {
 public:
-    SingleFileCommands(WindowState& state, TCmpDbfG& engine, CommandOutputs outputs);
+    SingleFileCommands(WindowState& state, Engine& engine, CommandOutputs outputs);
 
     CommandResult CheckStructure();
     CommandResult CheckData();
@@ -116,13 +116,13 @@ private:
     void AfterPass();  // scroll, keep the report, refresh the field list, close
     bool BackupFolderExists();
     bool WriteTable3FromRecodingTable();
-    bool RepairOutputExists(const TRepairOutputs& repair) const;
-    TPassResult RunRepairPass();
+    bool RepairOutputExists(const RepairWriteResult& repair) const;
+    PassResult RunRepairPass();
     CommandResult RepairWithTemplate();
-    void TakeOutcome(const TPassResult& result);
+    void TakeOutcome(const PassResult& result);
 
     WindowState& state_;
-    TCmpDbfG& engine_;
+    Engine& engine_;
     CommandOutputs out_;
     bool lastOpened_ = false;
     bool lastRepairOutput_ = false;

@@ -23,7 +23,7 @@ namespace {
 constexpr std::uint32_t WrittenFilePermissions = 0644;
 
 std::string Line(const std::string& iniPath, const std::string& key,
-                 std::initializer_list<TPlaceholder> values, const char* section = "Other") {
+                 std::initializer_list<PlaceholderValue> values, const char* section = "Other") {
     return FillPlaceholders(GetValoareIni(iniPath, section, key), values);
 }
 

@@ -18,10 +18,10 @@ void LoadWindowState(WindowState& state) {
     state.LogFilesDir = GetValoareIni(state.IniPath, "Path", "Log Path");
     state.GroupDir = GetValoareIni(state.IniPath, "Path", "PthGrpDbfFi");
     state.MaskDbf = GetValoareIni(state.IniPath, "SETUP", "Mask_DBF");
-    state.IndCreCopy = FlagOf(state, "IndCreCopy");
+    state.repairInPlace = FlagOf(state, "IndCreCopy");
     state.InToCrLogD = FlagOf(state, "IndToCrLogD");
     state.InToCrLogR = FlagOf(state, "IndToCrLogR");
-    state.Recoding = FlagOf(state, "Recoding");
+    state.recodeCharacters = FlagOf(state, "Recoding");
 
     GroupToggles& g = state.Group;
     g.indGRepair = FlagOf(state, "indGRepair");

@@ -35,10 +35,10 @@ struct WindowState {
 
     // The window's copies of options (each backed by its SETUP key).
     GroupToggles Group;
-    bool IndCreCopy = false;
+    bool repairInPlace = false;
     bool InToCrLogD = false;
     bool InToCrLogR = false;
-    bool Recoding = false;
+    bool recodeCharacters = false;
     std::string MaskDbf;  // text of the Mask_DBF box
 
     // Results of the group variants.

@@ -39,10 +39,10 @@ bool CopyInto(FileOpener& opener, const std::string& from, ByteStream& out) {
 // last-written time and the given permission bits, and lets `place` give it its final name while
 // the stream still holds it (so no other run takes it for a leftover). Nothing of a failed copy
 // or placing is left.
-TPlacedFile CopyAndPlace(FileOpener& opener, const std::string& from, const std::string& besideName,
-                         std::uint32_t permissions,
-                         const std::function<TPlacedFile(const std::string&)>& place) {
-    TCreatedFile temporary = CreateTemporaryBeside(opener, besideName);
+PlacedFile CopyAndPlace(FileOpener& opener, const std::string& from, const std::string& besideName,
+                        std::uint32_t permissions,
+                        const std::function<PlacedFile(const std::string&)>& place) {
+    CreatedFile temporary = CreateTemporaryBeside(opener, besideName);
     if (temporary.Stream == nullptr) return {};
     bool copied = false;
     try {
@@ -50,7 +50,7 @@ TPlacedFile CopyAndPlace(FileOpener& opener, const std::string& from, const std:
     } catch (const std::exception&) {
         copied = false;
     }
-    TPlacedFile placed;
+    PlacedFile placed;
     if (copied) {
         if (const auto source = opener.facts(from)) opener.setLastWrite(temporary.Path, source->LastWrite);
         opener.setPermissions(temporary.Path, permissions);
@@ -69,8 +69,8 @@ bool IsTemporaryName(const std::string& fileName) {
            fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-TPlacedFile PlaceUnderFreeName(FileOpener& opener, const std::string& temporary,
-                               const NameForCounter& nameFor, int firstCounter) {
+PlacedFile PlaceUnderFreeName(FileOpener& opener, const std::string& temporary, const NameForCounter& nameFor,
+                              int firstCounter) {
     for (int counter = firstCounter; counter < firstCounter + CounterAttempts; ++counter) {
         const std::string name = nameFor(counter);
         const RenameOutcome outcome = opener.renameNew(temporary, name);
@@ -80,8 +80,8 @@ TPlacedFile PlaceUnderFreeName(FileOpener& opener, const std::string& temporary,
     return {};
 }
 
-TPlacedFile CopyUnderFreeName(FileOpener& opener, const std::string& from, const std::string& folder,
-                              const NameForCounter& nameFor, int firstCounter, std::uint32_t permissions) {
+PlacedFile CopyUnderFreeName(FileOpener& opener, const std::string& from, const std::string& folder,
+                             const NameForCounter& nameFor, int firstCounter, std::uint32_t permissions) {
     return CopyAndPlace(opener, from, folder + FileNameOf(nameFor(firstCounter)), permissions,
                         [&](const std::string& temporary) {
                             return PlaceUnderFreeName(opener, temporary, nameFor, firstCounter);
@@ -90,8 +90,8 @@ TPlacedFile CopyUnderFreeName(FileOpener& opener, const std::string& from, const
 
 bool CopyUnderName(FileOpener& opener, const std::string& from, const std::string& to,
                    std::uint32_t permissions) {
-    const TPlacedFile placed = CopyAndPlace(opener, from, to, permissions, [&](const std::string& temporary) {
-        return opener.renameNew(temporary, to) == RenameOutcome::Done ? TPlacedFile{to, 0} : TPlacedFile{};
+    const PlacedFile placed = CopyAndPlace(opener, from, to, permissions, [&](const std::string& temporary) {
+        return opener.renameNew(temporary, to) == RenameOutcome::Done ? PlacedFile{to, 0} : PlacedFile{};
     });
     return !placed.Path.empty();
 }

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/RecordRange.h"
 #include "engine/RecordWalk.h"
 #include "engine/ShapeTable.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/ReportSink.h"
 #include "platform/StatusBar.h"
@@ -37,7 +37,7 @@ enum class WalkEnd { Completed, Stopped, TooManyFaults, InputFailed };
 
 // Pass-local state of one walk.
 struct DataWalk {
-    TRecordRange range;
+    RecordSpan range;
     long long begun = 0;
     long long processed = 0;
     long long faultsShown = 0;  // WalkCounts.faults at the moment the display limit was reached
@@ -55,7 +55,7 @@ bool IsCheckedType(char type, bool memoCheck) {
 // record loop (measured: 5 % more instructions a data check).
 class DataCheckPass {
 public:
-    explicit DataCheckPass(TCmpDbfG& engine)
+    explicit DataCheckPass(Engine& engine)
         : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_) {}
 
     void Run();
@@ -78,16 +78,16 @@ private:
         if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
     }
 
-    TCmpDbfG& e_;
-    const TSettingsSnapshot& s_;
+    Engine& e_;
+    const PassSettings& s_;
     RecordReader& reader_;
     FieldChecks& checks_;
     DataWalk w_;
     std::int32_t acrossDamage_ = 0;  // the record that lies across a shift of the records (0: none)
     // The fields the clean path judges: character fields only in a record with a byte below 0x20.
-    std::vector<FieldChecks::TFieldGate> charGates_, otherGates_;
+    std::vector<FieldChecks::FieldGate> charGates_, otherGates_;
     // The attribute table of a shapefile: a repair leaves none of its records out (ShapeTable.h).
-    TShapeTable shapes_;
+    ShapeTableFacts shapes_;
     std::string shapeKeptText_;
 };
 
@@ -116,8 +116,8 @@ inline void DataCheckPass::Begin() {
 }
 
 inline void DataCheckPass::StartWalk() {
-    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
-                                  s_.ChkCQntRec);
+    w_.range = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.recordsToSkip, s_.recordsToLoad,
+                                  s_.recordCountSource);
     ShowWalkStart(e_, w_.range.ProgressTotal);
     shapes_ = FindShapeTable(e_.Opener(), e_.CurFileName);
     if (shapes_.Found) {
@@ -132,8 +132,8 @@ inline void DataCheckPass::StartWalk() {
     // the two counts the walk follows.
     e_.WalkCounts.missing =
         std::max<long long>(static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecCountBySize, 0), 0);
-    for (const TFldEntry& field : e_.Fields) {
-        if (IsCheckedType(field.Type, s_.ChkMemoEr))
+    for (const FieldEntry& field : e_.Fields) {
+        if (IsCheckedType(field.Type, s_.checkMemoPointers))
             (field.Type == 'C' ? charGates_ : otherGates_).push_back(checks_.GateOf(field));
     }
 }
@@ -173,7 +173,7 @@ inline void DataCheckPass::Walk() {
 // The stop request and the fault limit end the walk before record k; the display limit only ends
 // the report lines.
 inline bool DataCheckPass::RecordMayStart(std::int32_t k) {
-    if (e_.StopFlag || e_.WalkCounts.faults > s_.NrToAllowErr) {
+    if (e_.StopFlag || e_.WalkCounts.faults > s_.errorsAllowed) {
         w_.end = e_.StopFlag ? WalkEnd::Stopped : WalkEnd::TooManyFaults;
         e_.AddLine(e_.Catalogue().OtherMsg(e_.StopFlag ? "41" : "45"));
         Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
@@ -191,8 +191,8 @@ inline bool DataCheckPass::PlainlySound(std::int32_t k) {
     if (checks_.NoShortcuts()) return false;
     const std::string_view record = reader_.RecordView(k);
     if (record.empty()) return false;
-    const TDeletionFlag flag = JudgeDeletionFlag(record.front(), s_);
-    if (flag.Faulty || (flag.Effective == '*' && s_.ExclDelRec)) return false;
+    const DeletionFlag flag = JudgeDeletionFlag(record.front(), s_);
+    if (flag.Faulty || (flag.Effective == '*' && s_.leaveOutDeletedRecords)) return false;
     if (checks_.AnyValueMayChange(otherGates_, record)) return false;
     // A record without a byte below 0x20 has nothing a character check looks for.
     return FirstCtrlPos(record) == 0 || !checks_.AnyValueMayChange(charGates_, record);
@@ -216,7 +216,7 @@ inline void DataCheckPass::CheckRecord(std::int32_t k) {
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         const char type = e_.Field(i).Type;
-        if (!IsCheckedType(type, s_.ChkMemoEr) || (type == 'C' && !controlBytes)) continue;
+        if (!IsCheckedType(type, s_.checkMemoPointers) || (type == 'C' && !controlBytes)) continue;
         // Field 1 is in CurValue already: the record was read with it.
         if (i > 1) reader_.ReadField(i, k);
         CheckField(i, k);
@@ -225,35 +225,37 @@ inline void DataCheckPass::CheckRecord(std::int32_t k) {
 
 inline void DataCheckPass::CheckDeletionFlag(std::int32_t k) {
     const char first = reader_.CurRecord().empty() ? ' ' : reader_.CurRecord().front();
-    const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
-    if (flag.Effective == '*' && s_.ExclDelRec && !shapes_.Found) ++e_.WalkCounts.deletedLeftOut;
+    const DeletionFlag flag = JudgeDeletionFlag(first, s_);
+    if (flag.Effective == '*' && s_.leaveOutDeletedRecords && !shapes_.Found) ++e_.WalkCounts.deletedLeftOut;
     ReportFaultyDeletionFlag(e_, k, flag, first);
 }
 
 inline void DataCheckPass::CheckField(int i, std::int32_t k) {
     int numberClass = 0;
     if (checks_.FieldCheckDue(i, numberClass))
-        CountCheckResult(e_, checks_.CheckField(i, numberClass, s_.IndRezInHex), k, i);
+        CountCheckResult(e_, checks_.CheckField(i, numberClass, s_.showHexValues), k, i);
 }
 
 inline void DataCheckPass::SummariseRecord() {
     ++w_.processed;
     if (e_.RecordFindings.worstCode <= 0) return;
     ++e_.WalkCounts.faultyRecords;
-    const bool overMax = e_.RecordFindings.worstCode > s_.NrMaxAcEr;
+    const bool overMax = e_.RecordFindings.worstCode > s_.highestKeptCode;
     if (overMax && !shapes_.Found) ++e_.WalkCounts.overAcceptedCode;
-    if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
-        std::string line = MessageCatalogue::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
-        line += MessageCatalogue::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
+    if (e_.RecordFindings.faults > 0 && s_.errorsShown >= e_.WalkCounts.faults) {
+        std::string line =
+            MessageCatalogue::ReplFirst(e_.T.recordFaultCount, "<#1#>", Decimal(e_.RecordFindings.faults));
+        line += MessageCatalogue::ReplFirst(e_.T.recordHighestCode, "<#1#>",
+                                            Decimal(e_.RecordFindings.worstCode));
         if (overMax)
-            line += MessageCatalogue::ReplFirst(shapes_.Found ? shapeKeptText_ : e_.T.O53, "<#1#>",
-                                                Decimal(s_.NrMaxAcEr));
+            line += MessageCatalogue::ReplFirst(shapes_.Found ? shapeKeptText_ : e_.T.recordLeftOut, "<#1#>",
+                                                Decimal(s_.highestKeptCode));
         e_.AddLine(line);
     }
 }
 
 inline void DataCheckPass::Close() {
-    const TRecordRange& range = w_.range;
+    const RecordSpan& range = w_.range;
     if (w_.end == WalkEnd::Completed) {
         if (range.Last < e_.Hdr.RecCount) e_.AddLine(e_.Catalogue().OtherMsg("43"));
         Panel(PassPanel::State, EndStateText);
@@ -273,7 +275,7 @@ inline void DataCheckPass::Close() {
     else
         e_.AddLine(e_.Catalogue().ParamMsg3("68", Decimal(e_.WalkCounts.faults), Decimal(w_.faultsShown), "",
                                             "Other"));
-    e_.AddLine(e_.Catalogue().ParamMsg3("64", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip),
+    e_.AddLine(e_.Catalogue().ParamMsg3("64", Decimal(e_.WalkCounts.notDone), Decimal(s_.recordsToSkip),
                                         range.LoadText, "Other"));
     e_.AddLine(e_.Catalogue().OtherMsgInt("65", "Other", e_.WalkCounts.overAcceptedCode));
     e_.AddLine(e_.Catalogue().OtherMsgInt("66", "Other", e_.WalkCounts.deletedLeftOut));
@@ -282,16 +284,16 @@ inline void DataCheckPass::Close() {
 }
 
 inline void DataCheckPass::Finish() {
-    if (s_.AfisParMemo) e_.ShowParams();
-    if (s_.IndToCrLogD) e_.SaveLog('D');
+    if (s_.showSettingsListing) e_.ShowParams();
+    if (s_.logDataCheck) e_.SaveLog('D');
 }
 
-TPassResult TCmpDbfG::CheckData() {
+PassResult Engine::CheckData() {
     DataCheckPass(*this).Run();
-    return PassResult();
+    return LastPassResult();
 }
 
-std::string TCmpDbfG::ReadFailureLine(std::int32_t k) const {
+std::string Engine::ReadFailureLine(std::int32_t k) const {
     return catalogue_.OtherMsg("ReadErr", "Other", std::to_string(k));
 }
 

@@ -2,16 +2,16 @@
 // month, then day, and the highlight follows the last corrected part.
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
 
 namespace {
 
-struct TDateRepair {
+struct DateRepair {
     int Year = 1, Month = 1, Day = 1;
     int Start = 0, Length = 0;
     std::string Ymd() const { return DateToYmd(Date{Year, Month, Day}); }
@@ -28,23 +28,23 @@ int DigitsValue(std::string_view digits) {
 }
 
 // Clamps the day into the corrected year and month; true when it had to move.
-bool ClampDay(TDateRepair& r) {
+bool ClampDay(DateRepair& r) {
     const int last = DaysInMonth(r.Year, r.Month);
     if (r.Day >= 1 && r.Day <= last) return false;
     r.Day = r.Day < 1 ? 1 : last;
     return true;
 }
 
-bool ClampMonth(TDateRepair& r) {
+bool ClampMonth(DateRepair& r) {
     if (r.Month >= 1 && r.Month <= 12) return false;
     r.Month = r.Month < 1 ? 1 : 12;
     return true;
 }
 
 // An all-digit value that is not a calendar date.
-TDateRepair RepairDigitDate(std::string_view value) {
-    TDateRepair r{DigitsValue(Part(value, 0, 4)), DigitsValue(Part(value, 4, 2)),
-                  DigitsValue(Part(value, 6, 2))};
+DateRepair RepairDigitDate(std::string_view value) {
+    DateRepair r{DigitsValue(Part(value, 0, 4)), DigitsValue(Part(value, 4, 2)),
+                 DigitsValue(Part(value, 6, 2))};
     if (r.Year < 1) {
         r.Year = 1;
         r.Start = 1, r.Length = 4;
@@ -55,8 +55,8 @@ TDateRepair RepairDigitDate(std::string_view value) {
 }
 
 // A value that mixes digits with other bytes, read part by part.
-TDateRepair RepairMixedDate(std::string_view value) {
-    TDateRepair r;
+DateRepair RepairMixedDate(std::string_view value) {
+    DateRepair r;
     r.Start = 1;
     const std::string_view year = Part(value, 0, 4), month = Part(value, 4, 2), day = Part(value, 6, 2);
     r.Year = DigitsValue(year);  // a non-digit counts as "0"
@@ -91,7 +91,7 @@ bool IsNullWord(std::string_view text) {
                       [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
 }
 
-struct TDateVerdict {
+struct DateVerdict {
     bool Finding = false;
     int Code = 0;
     std::string NewValue;
@@ -108,14 +108,14 @@ std::string FieldChecks::YmdToUserDate(const std::string& ymd) const {
 namespace {
 
 // What the bytes of a date say, read once per check.
-struct TDateReading {
+struct DateReading {
     int Scan = 0;  // ScanDateDigits
     Date Read;     // meaningful for an all-digit value
     bool Valid = false;
 };
 
-TDateReading ReadDate(std::string_view value) {
-    TDateReading reading;
+DateReading ReadDate(std::string_view value) {
+    DateReading reading;
     reading.Scan = ScanDateDigits(value);
     if (reading.Scan == 0) {
         reading.Read = YmdToDate(value);
@@ -124,28 +124,28 @@ TDateReading ReadDate(std::string_view value) {
     return reading;
 }
 
-void JudgeDateContent(std::string_view value, const TDateReading& reading, const TSettingsSnapshot& s,
-                      TDateVerdict& v) {
+void JudgeDateContent(std::string_view value, const DateReading& reading, const PassSettings& s,
+                      DateVerdict& v) {
     if (reading.Scan == -1) {
-        if (!s.ChkDtNull) return;
+        if (!s.checkEmptyDates) return;
         v.Finding = true;
-        v.Code = s.ErCdDtNull;
-        v.NewValue = IsNullWord(s.FrmDatIncl) ? std::string(8, ' ') : s.FrmDatIncl;
+        v.Code = s.emptyDateCode;
+        v.NewValue = IsNullWord(s.emptyDateValue) ? std::string(8, ' ') : s.emptyDateValue;
         return;
     }
     if (reading.Valid) return;
-    const TDateRepair r = reading.Scan == 0 ? RepairDigitDate(value) : RepairMixedDate(value);
-    v.Finding = s.ChkDtErr;
-    v.Code = s.ErInDate;
+    const DateRepair r = reading.Scan == 0 ? RepairDigitDate(value) : RepairMixedDate(value);
+    v.Finding = s.checkDateErrors;
+    v.Code = s.dateErrorCode;
     // A date of zeros is how other writers mark a missing one; kept empty, it becomes blanks, the
     // format's empty date, and not the first day of year 1.
-    v.NewValue = s.KeepEmptyVal && IsEmptyDateMark(value) ? std::string(8, ' ') : r.Ymd();
+    v.NewValue = s.keepEmptyValues && IsEmptyDateMark(value) ? std::string(8, ' ') : r.Ymd();
     v.Start = r.Start;
     v.Length = r.Length;
 }
 
 // Only a valid date is turned into a calendar date, even when ErInDate is configured as 0.
-void JudgeDateRange(const TDateReading& reading, const TSettingsSnapshot& s, TDateVerdict& v) {
+void JudgeDateRange(const DateReading& reading, const PassSettings& s, DateVerdict& v) {
     if (v.Code != 0 || !reading.Valid) return;
     const auto fail = [&](int code, const Date& limit) {
         v.Finding = true;
@@ -154,21 +154,23 @@ void JudgeDateRange(const TDateReading& reading, const TSettingsSnapshot& s, TDa
         v.NewValue = DateToYmd(limit);
         v.UserFormatMark = false;
     };
-    if (s.ChkDtLess && reading.Read < s.DateLess) fail(s.DtIsLess, s.DateLess);
-    if (s.ChkDtMore && reading.Read > s.DateMore) fail(s.DtIsMore, s.DateMore);
+    if (s.checkDatesBelowLimit && reading.Read < s.lowerDateLimit)
+        fail(s.dateBelowLimitCode, s.lowerDateLimit);
+    if (s.checkDatesAboveLimit && reading.Read > s.upperDateLimit)
+        fail(s.dateAboveLimitCode, s.upperDateLimit);
 }
 
 }  // namespace
 
-TCheckResult FieldChecks::CheckDateField(int i, bool hex) {
+CheckResult FieldChecks::CheckDateField(int i, bool hex) {
     const std::string_view value = value_;
-    TDateVerdict v;
+    DateVerdict v;
     v.NewValue = value_;
-    const TDateReading reading = ReadDate(value);
+    const DateReading reading = ReadDate(value);
     JudgeDateContent(value, reading, s_, v);
     JudgeDateRange(reading, s_, v);
 
-    TCheckResult r;
+    CheckResult r;
     r.Finding = v.Finding;
     r.Code = v.Code;
     r.NewValue = std::move(v.NewValue);
@@ -177,24 +179,25 @@ TCheckResult FieldChecks::CheckDateField(int i, bool hex) {
     // The message: the codes compared in this order, a later match winning over an equal code.
     const std::string* message = nullptr;
     std::string shownNew = r.NewValue;
-    if (v.Code == s_.ErCdDtNull && s_.ChkDtNull) message = IsAllBlank(r.NewValue) ? &t_.O31 : &t_.O32;
-    if (v.Code == s_.ErInDate) message = &t_.O33;
-    if (v.Code == s_.DtIsLess) {
-        message = hex ? &t_.O34 : &t_.O35;
+    if (v.Code == s_.emptyDateCode && s_.checkEmptyDates)
+        message = IsAllBlank(r.NewValue) ? &t_.emptyDateLeftBlank : &t_.emptyDateFilled;
+    if (v.Code == s_.dateErrorCode) message = &t_.faultyValue;
+    if (v.Code == s_.dateBelowLimitCode) {
+        message = hex ? &t_.dateTooEarly : &t_.dateTooEarlyNoHex;
         shownNew = YmdToUserDate(r.NewValue);
     }
-    if (v.Code == s_.DtIsMore) {
-        message = hex ? &t_.O36 : &t_.O37;
+    if (v.Code == s_.dateAboveLimitCode) {
+        message = hex ? &t_.dateTooLate : &t_.dateTooLateNoHex;
         shownNew = YmdToUserDate(r.NewValue);
     }
-    if (v.Code == 0) message = hex ? &t_.O38 : nullptr;
+    if (v.Code == 0) message = hex ? &t_.hexValue : nullptr;
 
     // Highlight positions count in YYYYMMDD; a new value shown the user's way is left plain.
     const bool userShown = shownNew != r.NewValue;
     const std::string hexText = hex || v.Code > 0 ? MessageCatalogue::HexDump(value_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), userShown ? -v.Length : v.Length,
                                    v.Start, hexText, shownNew, std::to_string(v.Code));
-    if (operation_ == OpShowRecord && s_.AfSuplMsg && v.UserFormatMark && !IsAllBlank(r.NewValue)) {
+    if (operation_ == OpShowRecord && s_.showExplanations && v.UserFormatMark && !IsAllBlank(r.NewValue)) {
         r.ReportLine += "  <" + YmdToUserDate(r.NewValue) + ">";
     }
     return r;

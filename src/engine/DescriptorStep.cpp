@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/DbfLayout.h"
+#include "engine/Engine.h"
 #include "engine/FieldDescriptors.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 
 namespace tabrelo {
 
@@ -51,8 +51,8 @@ bool HasBinaryBlank(char type, std::int32_t length, bool vfp) {
 
 }  // namespace
 
-void TCmpDbfG::CheckDescriptor(const std::uint8_t* block) {
-    TFldEntry field;
+void Engine::CheckDescriptor(const std::uint8_t* block) {
+    FieldEntry field;
     if (IsSystemDescriptor(block, Hdr.IsVfp)) {
         field.Name = SystemFieldName(block);
         field.ShownName = ShownSystemName(field.Name);
@@ -75,7 +75,7 @@ void TCmpDbfG::CheckDescriptor(const std::uint8_t* block) {
 
 // The name test of every descriptor but a system field: faulty characters replaced, counted and
 // described in the field's note.
-void TCmpDbfG::CheckOrdinaryName(const std::uint8_t* block, TFldEntry& field) {
+void Engine::CheckOrdinaryName(const std::uint8_t* block, FieldEntry& field) {
     LetterSequence letters(nextNameLetter_);
     const NameCheckResult name = CheckFieldName(block, letters);
     nextNameLetter_ = letters.Peek();
@@ -96,32 +96,32 @@ void TCmpDbfG::CheckOrdinaryName(const std::uint8_t* block, TFldEntry& field) {
     field.Note = NameFaultNote(MarkedNameDump(name, hex), kind == NameFault::AfterEnd);
 }
 
-std::string TCmpDbfG::NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const {
+std::string Engine::NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const {
     const std::string message = catalogue_.OtherMsg(bytesAfterEnd ? "86" : "85");
-    std::string note = MessageCatalogue::ReplFirst(T.O38 + " ", "<#3#>", markedDump) + message;
+    std::string note = MessageCatalogue::ReplFirst(T.hexValue + " ", "<#3#>", markedDump) + message;
     note = MessageCatalogue::ReplFirst(note, "<^A><^R>", "<^R>");
     return MessageCatalogue::ReplFirst(note, "^>^>", "^>");
 }
 
-void TCmpDbfG::AppendBlankValue(char type, std::int32_t length, std::int32_t decimals) {
+void Engine::AppendBlankValue(char type, std::int32_t length, std::int32_t decimals) {
     if (Hdr.BlankRecord.size() >= BlankRecordLimit) return;
     if (HasBinaryBlank(type, length, Hdr.IsVfp)) {
         Hdr.BlankRecord.append(static_cast<std::size_t>(std::max(length, 0)), '\0');
         return;
     }
-    const BlankSettings settings{S.FrmDatIncl, S.DefLogicFld, S.TransfLogFld};
+    const BlankSettings settings{S.emptyDateValue, S.logicalReplacement, S.logicalForm};
     Hdr.BlankRecord += BlankValue(type, length, decimals, settings);
 }
 
 // Records longer than the fields describe get a supplementary character field when the user
 // asks for one; records shorter than the fields get padding that keeps the last value readable.
-void TCmpDbfG::RecordLengthMismatchStep() {
+void Engine::RecordLengthMismatchStep() {
     const std::int32_t diff = Hdr.CompRecLen - Hdr.RecLenUsed;
     if (diff < 0) {
-        if (!CreateNewFld) return;
-        TFldEntry extra;
-        extra.Name = NmFldSuplim;
-        extra.ShownName = NmFldSuplim;
+        if (!addSurplusField) return;
+        FieldEntry extra;
+        extra.Name = surplusFieldName;
+        extra.ShownName = surplusFieldName;
         extra.Type = 'C';
         extra.Length = -diff;
         extra.Position = runningPos_;
@@ -135,7 +135,7 @@ void TCmpDbfG::RecordLengthMismatchStep() {
     // A gap above the tolerated difference makes the header unusable, and no pass reads records
     // with padding then; building a pad of up to 134 MB for it would only cost memory.
     if (diff > 40 || Fields.empty()) return;
-    const TFldEntry& last = Fields.back();
+    const FieldEntry& last = Fields.back();
     const auto pad = static_cast<std::size_t>(diff);
     if (last.Type != 'N' || diff >= last.Length) {
         Hdr.PadAfterRec.assign(pad, ' ');
@@ -146,10 +146,10 @@ void TCmpDbfG::RecordLengthMismatchStep() {
     }
 }
 
-std::string TCmpDbfG::FieldListingLineFor(int k) {
-    TFldEntry& field = MutableField(k);
+std::string Engine::FieldListingLineFor(int k) {
+    FieldEntry& field = MutableField(k);
     if (field.Type == '\0') field.Type = '?';
-    TFldEntry shown = field;
+    FieldEntry shown = field;
     shown.ShownName = Values(field.ShownName);
     return FieldListingLine(k, shown);
 }

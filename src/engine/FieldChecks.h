@@ -15,16 +15,16 @@
 
 namespace tabrelo {
 
-struct TSettingsSnapshot;
-struct TCachedTexts;
+struct PassSettings;
+struct PassTexts;
 class ValueText;
-struct THdrState;
-struct TFldEntry;
+struct HeaderState;
+struct FieldEntry;
 class MemoFile;
 class MessageCatalogue;
 
 // What one field check delivers.
-struct TCheckResult {
+struct CheckResult {
     bool Finding = false;    // the report line is to be printed
     int Code = 0;            // configured error code; 0 = no fault
     std::string NewValue;    // value a repair writes instead of the current one
@@ -33,15 +33,15 @@ struct TCheckResult {
 
 // What the gate of a field check says of one value: the check is switched off for it, the check
 // is on but passes the value as it is (the shortcut), or the check may report or change it.
-enum class TValueGate { Off, Sound, Due };
+enum class ValueGate { Off, Sound, Due };
 
 // What the checks read, each where its owner keeps it.
-struct TFieldCheckSources {
-    const TSettingsSnapshot& settings;
-    const TCachedTexts& texts;
+struct FieldCheckSources {
+    const PassSettings& settings;
+    const PassTexts& texts;
     const ValueText& values;  // how table text enters a report line
-    const std::vector<TFldEntry>& fields;
-    const THdrState& header;                // the layout of memo pointers
+    const std::vector<FieldEntry>& fields;
+    const HeaderState& header;              // the layout of memo pointers
     const std::unique_ptr<MemoFile>& memo;  // null: no memo file (a pointer that leads somewhere is faulty)
     const MessageCatalogue& catalogue;      // dates in the user's format
     const std::string& operation;           // the running pass's code: the record display shows every line
@@ -51,7 +51,7 @@ struct TFieldCheckSources {
 
 class FieldChecks {
 public:
-    explicit FieldChecks(const TFieldCheckSources& from);
+    explicit FieldChecks(const FieldCheckSources& from);
     FieldChecks(const FieldChecks&) = delete;
     FieldChecks& operator=(const FieldChecks&) = delete;
 
@@ -64,7 +64,7 @@ public:
     //   reader.ReadField(i, k);                          // the value these checks judge
     //   int numberClass = 0;
     //   if (FieldCheckDue(i, numberClass)) {             // CheckMayChange; a clean value stops here
-    //       TCheckResult r = CheckField(i, numberClass, S.IndRezInHex);
+    //       CheckResult r = CheckField(i, numberClass, S.IndRezInHex);
     //       if (r.Finding && ShowingErrors) { RecordHeadLine(k) once per record, then r.ReportLine }
     //       if (r.Code > 0) { RecErrCount, ErrTotal + 1; RecMaxCode = max(RecMaxCode, r.Code) }
     //       write r.NewValue                             // equal to CurValue when nothing is replaced
@@ -79,19 +79,19 @@ public:
     // The one rule of every shortcut: may the check of `field` report or change `value`? False for
     // a switched-off check and for a value the check passes as it is. numberClass: the value's class
     // for type N (NumValid otherwise).
-    bool CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const;
+    bool CheckMayChange(const FieldEntry& field, std::string_view value, int& numberClass) const;
     // A field as a record loop's clean path judges it: its slice of the record text (as
     // FieldValueIn cuts it) and which test of CheckMayChange its values take, chosen once per pass.
-    enum class TGateKind : std::uint8_t { Off, Char, Date, Logic, Number, Memo };
-    struct TFieldGate {
-        const TFldEntry* field = nullptr;
+    enum class GateKind : std::uint8_t { Off, Char, Date, Logic, Number, Memo };
+    struct FieldGate {
+        const FieldEntry* field = nullptr;
         std::size_t offset = 0, length = 0;
-        TGateKind kind = TGateKind::Off;
+        GateKind kind = GateKind::Off;
     };
-    TFieldGate GateOf(const TFldEntry& field) const;
+    FieldGate GateOf(const FieldEntry& field) const;
     // CheckMayChange of each field on its value in `record`: true as soon as one may change. One
     // call a record instead of one a field: the clean path asks this of every record.
-    bool AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const;
+    bool AnyValueMayChange(const std::vector<FieldGate>& gates, std::string_view record) const;
     // CheckMayChange for field i and the value; debug builds also run the check on a value the
     // shortcut lets pass and stop if the check would report or change it.
     bool FieldCheckDue(int i, int& numberClass);
@@ -101,14 +101,14 @@ public:
     bool NoShortcuts() const { return noShortcuts_; }
     void SetNoShortcuts(bool on) { noShortcuts_ = on; }
 
-    TCheckResult CheckField(int i, int numberClass, bool hex);
-    TCheckResult CheckDateField(int i, bool hex);
-    TCheckResult CheckCharField(int i, bool hex);
-    TCheckResult CheckLogicField(int i, bool hex);
-    TCheckResult CheckNumberField(int i, int numberClass, bool hex);
+    CheckResult CheckField(int i, int numberClass, bool hex);
+    CheckResult CheckDateField(int i, bool hex);
+    CheckResult CheckCharField(int i, bool hex);
+    CheckResult CheckLogicField(int i, bool hex);
+    CheckResult CheckNumberField(int i, int numberClass, bool hex);
     // The head line of record k's findings; `deleted`: the record carries the deletion mark.
     std::string RecordHeadLine(std::int32_t recordNumber, bool deleted) const;
-    const TFldEntry* FieldAt(int i) const;  // null outside 1 ... the number of fields
+    const FieldEntry* FieldAt(int i) const;  // null outside 1 ... the number of fields
 
 private:
     // The repair chooses its gates and cross-checks its shortcut; the record display shows values
@@ -118,34 +118,34 @@ private:
 
     // Whether a check of the field's type is switched on at all (the gate says Off for every value
     // otherwise): the one place that knows which settings switch which type's checks.
-    bool FieldChecksOn(const TFldEntry& field) const;
+    bool FieldChecksOn(const FieldEntry& field) const;
     // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
-    TCheckResult CheckMemoField(int i);
-    TCheckResult CheckedMemoBlock(int i, std::uint64_t block, int faultNumber);
+    CheckResult CheckMemoField(int i);
+    CheckResult CheckedMemoBlock(int i, std::uint64_t block, int faultNumber);
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,
                                 const std::string& codeText) const;
     // True unless the gate lets the value pass as sound and the check of field i would still report
     // or change it (the debug builds' cross-check of every shortcut).
     bool ShortcutAgreesWithCheck(int i);
-    const TFldEntry& Field(int i) const;
-    TValueGate JudgeValueGate(const TFldEntry& field, std::string_view value, int& numberClass) const;
-    TValueGate JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
-                              int& numberClass) const;
-    TGateKind GateKindOf(const TFldEntry& field) const;
-    bool MemoPointerSound(const TFldEntry& field, std::string_view value) const;
-    int MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
+    const FieldEntry& Field(int i) const;
+    ValueGate JudgeValueGate(const FieldEntry& field, std::string_view value, int& numberClass) const;
+    ValueGate JudgeValueGate(GateKind kind, const FieldEntry& field, std::string_view value,
+                             int& numberClass) const;
+    GateKind GateKindOf(const FieldEntry& field) const;
+    bool MemoPointerSound(const FieldEntry& field, std::string_view value) const;
+    int MemoFaultOf(const FieldEntry& field, std::string_view value, std::uint64_t* block = nullptr) const;
     // A YYYYMMDD text in the user's date format; any other text comes back unchanged.
     std::string YmdToUserDate(const std::string& ymd) const;
-    bool ReportLineWanted(const TCheckResult& result) const;
+    bool ReportLineWanted(const CheckResult& result) const;
     // The AfSuplMsg explanation a numeric report line ends with (empty when none is due).
-    std::string NumberExplanation(int numberClass, const TFldEntry& field) const;
+    std::string NumberExplanation(int numberClass, const FieldEntry& field) const;
 
-    const TSettingsSnapshot& s_;
-    const TCachedTexts& t_;
+    const PassSettings& s_;
+    const PassTexts& t_;
     const ValueText& values_;
-    const std::vector<TFldEntry>& fields_;
-    const THdrState& hdr_;
+    const std::vector<FieldEntry>& fields_;
+    const HeaderState& hdr_;
     const std::unique_ptr<MemoFile>& memo_;
     const MessageCatalogue& catalogue_;
     const std::string& operation_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/Text.h"
 
 namespace tabrelo {
@@ -185,7 +185,7 @@ int GapAfterPosition(std::int32_t position) {
     return 4;
 }
 
-std::string SizeText(const TFldEntry& f) {
+std::string SizeText(const FieldEntry& f) {
     std::string size = std::to_string(f.Length);
     if (f.Type == 'N' && f.Decimals > 0) size += "." + std::to_string(f.Decimals);
     return size;
@@ -193,7 +193,7 @@ std::string SizeText(const TFldEntry& f) {
 
 }  // namespace
 
-std::string FieldListingLine(int k, const TFldEntry& f) {
+std::string FieldListingLine(int k, const FieldEntry& f) {
     const std::size_t nameGap = f.Name.size() < 10 ? 11 - f.Name.size() : 1;
     std::string line = "<^A>" + PadLeft(std::to_string(k), 3) + ". ^><^N>" + f.ShownName;
     line.append(nameGap, ' ');

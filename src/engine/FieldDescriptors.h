@@ -9,7 +9,7 @@
 
 namespace tabrelo {
 
-struct TFldEntry;
+struct FieldEntry;
 
 inline constexpr int NameBytes = 11;
 
@@ -62,6 +62,6 @@ char DefaultLogicalChar(int defaultLogical, int logicalStyle);
 std::string BlankValue(char type, std::int32_t length, std::int32_t decimals, const BlankSettings& s);
 
 // One line of the field listing for entry k (1-based).
-std::string FieldListingLine(int k, const TFldEntry& field);
+std::string FieldListingLine(int k, const FieldEntry& field);
 
 }  // namespace tabrelo

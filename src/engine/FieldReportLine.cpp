@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
@@ -65,15 +65,15 @@ std::string HighlightedAt(std::string_view tmpl, std::size_t at, std::string_vie
     return Highlighted(text, start, length, colour, OpeningMarkerBefore(tmpl, at));
 }
 
-struct TShownValue {
+struct ShownValueParts {
     std::string Text;
     long long Dropped = 0;  // bytes of the value left off before the shown text
 };
 
 // Short values as they are; a long number whose last 10 bytes hold all of it shows those; any
 // other long value is shown trimmed.
-TShownValue ShownValue(std::string_view value, char type) {
-    TShownValue shown;
+ShownValueParts ShownValue(std::string_view value, char type) {
+    ShownValueParts shown;
     if (value.size() < ShortValueLength) {
         shown.Text = std::string(value);
     } else if (type == 'N' && IsAllBlank(value.substr(0, value.size() - ShownNumberTail))) {
@@ -89,7 +89,7 @@ TShownValue ShownValue(std::string_view value, char type) {
     return shown;
 }
 
-std::string LengthText(const TFldEntry& field) {
+std::string LengthText(const FieldEntry& field) {
     std::string text = std::to_string(field.Length);
     if (field.Type == 'N' && field.Decimals > 0) text.append(1, '.').append(std::to_string(field.Decimals));
     return PaddedLeft(text, 5);
@@ -100,31 +100,31 @@ std::string LengthText(const TFldEntry& field) {
 std::string FieldChecks::FieldReportLine(int i, const std::string& message, int highlightLength,
                                          int highlightStart, const std::string& hexText,
                                          const std::string& newValue, const std::string& codeText) const {
-    static const TFldEntry noField;
-    const TFldEntry* found = FieldAt(i);
-    const TFldEntry& field = found != nullptr ? *found : noField;
+    static const FieldEntry noField;
+    const FieldEntry* found = FieldAt(i);
+    const FieldEntry& field = found != nullptr ? *found : noField;
     const long long length = highlightLength < 0 ? -static_cast<long long>(highlightLength) : highlightLength;
 
     // Field column.
     const std::string name = values_(PaddedRight(TranslateBytes(field.Name, DisplayTable()), 11));
-    std::string line = FillPlaceholders(t_.O40, {{"<#1#>", PaddedLeft(std::to_string(i), 3)},
-                                                 {"<#2#>", name},
-                                                 {"<#3#>", std::string(1, field.Type)},
-                                                 {"<#4#>", LengthText(field)}});
+    std::string line = FillPlaceholders(t_.fieldHead, {{"<#1#>", PaddedLeft(std::to_string(i), 3)},
+                                                       {"<#2#>", name},
+                                                       {"<#3#>", std::string(1, field.Type)},
+                                                       {"<#4#>", LengthText(field)}});
 
     // Value column. Positions count in the value; the shown text may start later in it.
-    const TShownValue shown = ShownValue(value_, field.Type);
-    const std::size_t valueAt = t_.O39.find(ValueToken);
+    const ShownValueParts shown = ShownValue(value_, field.Type);
+    const std::size_t valueAt = t_.shownValue.find(ValueToken);
     std::string column;
     if (length >= 1 && (valueAt == std::string::npos || valueAt == 0)) {
         column = values_(shown.Text);
     } else {
         // Highlighted in the table's bytes, then converted: the marks stay around the same characters.
         const std::string value =
-            values_(length >= 1 ? HighlightedAt(t_.O39, valueAt, shown.Text, highlightStart - shown.Dropped,
-                                                length, t_.O39Colour1)
+            values_(length >= 1 ? HighlightedAt(t_.shownValue, valueAt, shown.Text,
+                                                highlightStart - shown.Dropped, length, t_.shownValueColour1)
                                 : shown.Text);
-        column = FillPlaceholders(t_.O39, {{ValueToken, value}});
+        column = FillPlaceholders(t_.shownValue, {{ValueToken, value}});
     }
     TranslateInPlace(column, DisplayTable());
     line += column;
@@ -134,10 +134,10 @@ std::string FieldChecks::FieldReportLine(int i, const std::string& message, int 
     const std::string shownNew = TranslateBytes(newValue, DisplayTable());
     const std::string newText =
         values_(highlightLength > 0 ? HighlightedAt(message, message.find(NewValueToken), shownNew,
-                                                    highlightStart, length, t_.O39Colour1)
+                                                    highlightStart, length, t_.shownValueColour1)
                                     : shownNew);
     const std::string hex = HighlightedAt(message, message.find(HexToken), hexText, 2LL * highlightStart - 1,
-                                          2 * length, t_.O39Colour2);
+                                          2 * length, t_.shownValueColour2);
     const std::string alignment = hexText.size() < 15 ? std::string(16 - hexText.size(), ' ') : std::string();
     line += FillPlaceholders(
         message, {{NewValueToken, newText}, {"<#1#>", codeText}, {"<#X#>", alignment}, {HexToken, hex}});
@@ -145,8 +145,8 @@ std::string FieldChecks::FieldReportLine(int i, const std::string& message, int 
 }
 
 std::string FieldChecks::RecordHeadLine(std::int32_t recordNumber, bool deleted) const {
-    return FillPlaceholders(t_.O7, {{"<#1#>", std::to_string(recordNumber)}}) +
-           (deleted ? t_.O6 : std::string(68, '-'));
+    return FillPlaceholders(t_.recordHead, {{"<#1#>", std::to_string(recordNumber)}}) +
+           (deleted ? t_.deletedMark : std::string(68, '-'));
 }
 
 }  // namespace tabrelo

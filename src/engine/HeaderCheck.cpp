@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/DbfLayout.h"
+#include "engine/Engine.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportSink.h"
 
@@ -28,16 +28,16 @@ constexpr int MismatchNameFaultLimit = 200;
 
 }  // namespace
 
-TPassResult TCmpDbfG::CheckHeader(const std::string& operation) {
+PassResult Engine::CheckHeader(const std::string& operation) {
     Hdr.ForceVfp = false;
     Hdr.ForcePlain = false;
     ReadHeaderPass(operation, true);
     ReadHeaderPass(operation, false);
     PrepareMemoFile(operation);
-    return PassResult();
+    return LastPassResult();
 }
 
-bool TCmpDbfG::ReadHeaderPass(const std::string& operation, bool classify) {
+bool Engine::ReadHeaderPass(const std::string& operation, bool classify) {
     TipOperS = operation;
     PreparePane();
     bool usable = false;
@@ -56,13 +56,13 @@ bool TCmpDbfG::ReadHeaderPass(const std::string& operation, bool classify) {
     return usable;
 }
 
-void TCmpDbfG::PreparePane() {
+void Engine::PreparePane() {
     const bool hasPane = outputs_.ParsCmpG != nullptr && outputs_.ParsCmpG->HasPane();
     if (outputs_.MsgInRichEdit && !hasPane) outputs_.MsgInRichEdit = false;
     if (outputs_.ClearRichEdit && hasPane) outputs_.ParsCmpG->ClearPane();
 }
 
-void TCmpDbfG::ReportNotOpen() {
+void Engine::ReportNotOpen() {
     if (outputs_.MsgInRichEdit) {
         AddLine(catalogue_.TitleLine("21", CurFileName));
     } else if (outputs_.MessageBoxes != nullptr) {
@@ -70,19 +70,19 @@ void TCmpDbfG::ReportNotOpen() {
     }
 }
 
-void TCmpDbfG::FinishStructureCheck() {
-    if (S.AfisParMemo) ShowParams();
-    if (S.IndToCrLogS) SaveLog('S');
+void Engine::FinishStructureCheck() {
+    if (S.showSettingsListing) ShowParams();
+    if (S.logStructureCheck) SaveLog('S');
 }
 
-bool TCmpDbfG::ReadAndJudgeHeader(bool classify) {
+bool Engine::ReadAndJudgeHeader(bool classify) {
     ReadWholeHeader(classify);
     const bool usable = !Hdr.HdrFatal;
     if (classify && Hdr.HdrFatal) ChooseForcedLayout();
     return usable;
 }
 
-void TCmpDbfG::ReadWholeHeader(bool classify) {
+void Engine::ReadWholeHeader(bool classify) {
     ClearFileState();
     ResetHeaderState();
     Hdr.FileSize = InputFileSize();
@@ -99,7 +99,7 @@ void TCmpDbfG::ReadWholeHeader(bool classify) {
 // An unusable header may still be sound in the other layout. Some writers put a Visual FoxPro
 // version byte over a plain header (no backlink area): such a header is read as plain when that
 // makes it usable. Otherwise a header long enough for the backlink area is read as Visual FoxPro.
-void TCmpDbfG::ChooseForcedLayout() {
+void Engine::ChooseForcedLayout() {
     if (IsVfpVersion(Hdr.FileVersionByte) && Hdr.FileSize >= SmallestUsableFile) {
         Hdr.ForcePlain = true;
         ReadWholeHeader(true);
@@ -114,12 +114,12 @@ void TCmpDbfG::ChooseForcedLayout() {
 
 // Everything a pass derives starts from zero; what the classify pass leaves for the reporting
 // pass survives, and so does the new version byte, which only some reports set.
-void TCmpDbfG::ResetHeaderState() {
+void Engine::ResetHeaderState() {
     const bool forceVfp = Hdr.ForceVfp;
     const bool forcePlain = Hdr.ForcePlain;
     const int fileVersionByte = Hdr.FileVersionByte;
     const int newVersionByte = Hdr.NewVersionByte;
-    Hdr = THdrState{};
+    Hdr = HeaderState{};
     Values = ValueText{};
     Hdr.ForceVfp = forceVfp;
     Hdr.ForcePlain = forcePlain;
@@ -133,7 +133,7 @@ void TCmpDbfG::ResetHeaderState() {
 }
 
 // Files of 2 GiB and more are outside what the 32-bit offsets of the format can address.
-std::int32_t TCmpDbfG::InputFileSize() {
+std::int32_t Engine::InputFileSize() {
     const std::int64_t size = headerArea_.Size(Input());
     if (size < 0 || size > std::numeric_limits<std::int32_t>::max()) return -1;
     return static_cast<std::int32_t>(size);
@@ -141,11 +141,11 @@ std::int32_t TCmpDbfG::InputFileSize() {
 
 // Bytes past the end of the file (or of a failed read) read as 0x00, never as an earlier block.
 // Every pass of the same open gets the bytes of the one read of the header area.
-void TCmpDbfG::ReadBlock(std::int64_t offset, std::uint8_t* buffer, std::size_t n) {
+void Engine::ReadBlock(std::int64_t offset, std::uint8_t* buffer, std::size_t n) {
     headerArea_.Copy(Input(), offset, buffer, n);
 }
 
-void TCmpDbfG::ReadHeaderValues(bool classify) {
+void Engine::ReadHeaderValues(bool classify) {
     ReadBlock(0, HeaderBytes, HeaderSize);
     const std::uint8_t* h = HeaderBytes;
     Hdr.VersionByte = h[0];
@@ -162,13 +162,13 @@ void TCmpDbfG::ReadHeaderValues(bool classify) {
     Hdr.RecLenUsed = Hdr.CompRecLen = Hdr.RecLen;
     Hdr.TableFlagsByte = h[28];
     Hdr.LangDriverByte = h[29];
-    Values = ValueText::ForTable(S.ShowInCodePg, S.UserCodePage, Hdr.LangDriverByte);
+    Values = ValueText::ForTable(S.showInTableCodePage, S.userCodePage, Hdr.LangDriverByte);
     Hdr.FieldCount = FieldCountFromHeaderLength(Hdr.HdrLen, Hdr.IsVfp);
     const std::int32_t limit = Hdr.RecLen == 0 ? 0 : std::numeric_limits<std::int32_t>::max() / Hdr.RecLen;
     if (Hdr.RecCount > limit) Hdr.RecCount = limit;
 }
 
-void TCmpDbfG::ReadDescriptors() {
+void Engine::ReadDescriptors() {
     nextNameLetter_ = 'A';
     runningPos_ = 2;
     PosAfterLast = 2;
@@ -183,12 +183,13 @@ void TCmpDbfG::ReadDescriptors() {
     }
 }
 
-void TCmpDbfG::DeriveLengthsAndSizes() {
+void Engine::DeriveLengthsAndSizes() {
     const std::int32_t n = Hdr.FieldCount;
     Hdr.CompHdrLen = 32 * n + 33;
     ReadBlock(static_cast<std::int64_t>(Hdr.FileSize) - 1, &LastFileByte, 1);
     Hdr.CompRecLen = PosAfterLast - 1;
-    if (Hdr.CompRecLen != Hdr.RecLen) Hdr.RecLenUsed = LngIsCorInHdr ? Hdr.RecLen : Hdr.CompRecLen;
+    if (Hdr.CompRecLen != Hdr.RecLen)
+        Hdr.RecLenUsed = headerRecordLengthTrusted ? Hdr.RecLen : Hdr.CompRecLen;
     Hdr.DataSize = Hdr.FileSize - Hdr.HdrLen;
     if (Hdr.RecLenUsed != 0) Hdr.RecCountBySize = Hdr.DataSize / Hdr.RecLenUsed;
     Hdr.LastRecordCut = DataAreaEndsInsideARecord();
@@ -199,7 +200,7 @@ void TCmpDbfG::DeriveLengthsAndSizes() {
 
 // The bytes after the whole records are a record the file cuts short, unless they are the
 // end-of-file mark (with whatever follows it) or zero bytes only, which hold no record.
-bool TCmpDbfG::DataAreaEndsInsideARecord() {
+bool Engine::DataAreaEndsInsideARecord() {
     if (Hdr.RecLenUsed < 2 || Hdr.RecCountBySize < 0 || Hdr.DataSize <= 0) return false;
     const std::int64_t wholeEnd = static_cast<std::int64_t>(Hdr.HdrLen) +
                                   static_cast<std::int64_t>(Hdr.RecCountBySize) * Hdr.RecLenUsed;
@@ -212,7 +213,7 @@ bool TCmpDbfG::DataAreaEndsInsideARecord() {
     return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
 }
 
-bool TCmpDbfG::HeaderUnusable() const {
+bool Engine::HeaderUnusable() const {
     const std::int64_t lengthGap = std::llabs(static_cast<std::int64_t>(Hdr.RecLen) - Hdr.CompRecLen);
     return (HeaderFaults.nameErrors > 0 && (HeaderFaults.typeErrors > 0 || Hdr.DataSize < 0)) ||
            Hdr.RecLen < 2 || Hdr.RecCount > Hdr.FileSize || Hdr.HdrLen < SmallestUsableFile ||
@@ -221,9 +222,9 @@ bool TCmpDbfG::HeaderUnusable() const {
 
 // Where the records really are, when the data area does not divide into whole records from the
 // header length (RecordShift.h); the data passes read them from there.
-void TCmpDbfG::LocateRecords() {
+void Engine::LocateRecords() {
     if (Input() == nullptr || Hdr.HdrFatal) return;
-    TShiftSearch search;
+    ShiftSearch search;
     search.HeaderLength = Hdr.HdrLen;
     search.RecordLength = Hdr.RecLenUsed;
     search.FileSize = Hdr.FileSize;
@@ -237,7 +238,7 @@ void TCmpDbfG::LocateRecords() {
     Hdr.LastRecordCut = false;
 }
 
-bool TCmpDbfG::LooksLikeVfpWithWrongVersion() const {
+bool Engine::LooksLikeVfpWithWrongVersion() const {
     return Hdr.RecLen > 1 && Hdr.HdrLen > SmallestVfpHeader && Hdr.FileSize >= Hdr.HdrLen;
 }
 

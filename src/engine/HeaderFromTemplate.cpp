@@ -77,12 +77,12 @@ TDataPlacement PlaceRecords(ByteStream& damaged, std::int64_t headerLength, std:
     // ends; a shift of the whole area from there is what the flags say.
     std::int64_t start = dataEnd % recordLength;
     if (headerLength <= dataEnd) {
-        TShiftSearch search;
+        ShiftSearch search;
         search.HeaderLength = headerLength;
         search.RecordLength = recordLength;
         search.FileSize = size;
         search.EndsWithMarker = marker;
-        const TRecordShift shift = FindRecordShift(search, damaged);
+        const RecordShifts shift = FindRecordShift(search, damaged);
         if (shift.FromRecord == 1) {
             start = headerLength + shift.StartOffset();
         } else if ((dataEnd - headerLength) % recordLength == 0) {
@@ -156,7 +156,7 @@ THeaderRebuild RebuildHeaderFromTemplate(FileOpener& opener, const std::string& 
     fresh[3] = static_cast<char>(today.day);
     PutLittleEndian(fresh, 4, result.placement.records, 4);
     result.outcome = THeaderRebuild::Outcome::WriteFailed;
-    TCreatedFile temporary = CreateTemporaryBeside(opener, outputPath);
+    CreatedFile temporary = CreateTemporaryBeside(opener, outputPath);
     if (temporary.Stream == nullptr) return result;
     const bool written = temporary.Stream->writeAt(0, fresh.data(), fresh.size()) &&
                          CopyRecords(*damaged, *temporary.Stream, result.placement, header.recordLength,

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/DbfLayout.h"
+#include "engine/Engine.h"
 #include "engine/HeaderRules.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 #include "platform/Text.h"
 
 namespace tabrelo {
@@ -34,24 +34,24 @@ std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
 }  // namespace
 
-void TCmpDbfG::RaiseIssue(int code) {
+void Engine::RaiseIssue(int code) {
     const int kept = HeaderFaults.issueCode.empty() ? 0 : std::atoi(HeaderFaults.issueCode.c_str());
     if (code <= kept) return;
     HeaderFaults.issueCode = (code < 10 ? "0" : "") + Decimal(code);
 }
 
-std::string TCmpDbfG::ValueLine(const std::string& key, const std::string& value) const {
+std::string Engine::ValueLine(const std::string& key, const std::string& value) const {
     return catalogue_.HdrLabel(key) + "<^M>" + value + "^>";
 }
 
-std::string TCmpDbfG::UpdateDateText() const {
+std::string Engine::UpdateDateText() const {
     const int year = UpdateYear(Hdr.UpdYear);
     if (IsCalendarDate(year, Hdr.UpdMonth, Hdr.UpdDay))
         return catalogue_.FmtDate(Date{year, Hdr.UpdMonth, Hdr.UpdDay});
     return RawDateText(year, Hdr.UpdMonth, Hdr.UpdDay, UserFormat);
 }
 
-std::string TCmpDbfG::RecordCountLine() const {
+std::string Engine::RecordCountLine() const {
     std::string line = ValueLine("03", Decimal(Hdr.RecCount));
     if (Hdr.RecCount != Hdr.RecCountBySize) line += catalogue_.OtherMsgInt("48", Other, Hdr.RecCountBySize);
     return line;
@@ -59,7 +59,7 @@ std::string TCmpDbfG::RecordCountLine() const {
 
 // Codes of 10 and above carry their decimal value in front, so small ones get three spaces to
 // keep the names in one column.
-std::string TCmpDbfG::VersionFoundLine() const {
+std::string Engine::VersionFoundLine() const {
     return catalogue_.HdrLabel("27") + (Hdr.FileVersionByte < 10 ? "   " : "") +
            catalogue_.CodeText(Hdr.FileVersionByte, ControlSection);
 }
@@ -67,28 +67,28 @@ std::string TCmpDbfG::VersionFoundLine() const {
 // The header's byte; for a header read in the Visual FoxPro layout under another byte, the file's
 // own byte when it is a known one and fits the fields (FoxPro 2 tables written with the extra
 // header area of Visual FoxPro stay FoxPro 2 tables).
-int TCmpDbfG::VersionByteToKeep() const {
+int Engine::VersionByteToKeep() const {
     const bool fileByteFits = Hdr.ForceVfp && catalogue_.CodeKnown(Hdr.FileVersionByte, ControlSection) &&
                               PlainVersionByteFitsFields(Hdr.FileVersionByte, Fields);
     return fileByteFits ? Hdr.FileVersionByte : Hdr.VersionByte;
 }
 
-void TCmpDbfG::NewTypeByte() {
+void Engine::NewTypeByte() {
     VersionChoice c;
     c.versionByte = VersionByteToKeep();
     // A plain byte kept over the Visual FoxPro layout is converted as the plain byte it is.
     c.isVfp = Hdr.IsVfp && IsVfpVersion(c.versionByte);
-    c.standardHeader = S.ExclBit1;
-    c.vfpToPlain = S.ExclBit2;
-    c.plainToVfp = S.ExclBit3;
-    c.useChosenByte = S.ExclBit4;
+    c.standardHeader = S.writeStandardHeader;
+    c.vfpToPlain = S.convertVfpToPlain;
+    c.plainToVfp = S.convertPlainToVfp;
+    c.useChosenByte = S.applyNewTableType;
     c.groupMode = GroupMode;
     c.verUnknown = Hdr.VerUnknown;
-    c.chosenByte = S.ChosenVersionByte;
+    c.chosenByte = S.chosenVersionByte;
     Hdr.NewVersionByte = NewVersionByteFor(c);
 }
 
-void TCmpDbfG::ReportStructure() {
+void Engine::ReportStructure() {
     if (Hdr.HdrFatal) {
         ReportFatalHeader(OpStructure);
         return;
@@ -124,12 +124,12 @@ void TCmpDbfG::ReportStructure() {
 
 // Said once, on the language line: values are to be shown in a code page, but the table's byte (or
 // the user's choice) names none we can show, so they appear one Latin-1 character per byte.
-std::string TCmpDbfG::LatinOneNote() const {
+std::string Engine::LatinOneNote() const {
     if (!Values.Converts() || Values.Page() != 0) return {};
     return catalogue_.IniText(Other, "CodePgNone");
 }
 
-void TCmpDbfG::ReportStructureVersion() {
+void Engine::ReportStructureVersion() {
     const bool forced = Hdr.ForceVfp || Hdr.ForcePlain;
     if (forced || !catalogue_.CodeKnown(Hdr.VersionByte, ControlSection)) {
         ++HeaderFaults.warnings;
@@ -147,13 +147,13 @@ void TCmpDbfG::ReportStructureVersion() {
 }
 
 // Which layout the header had to be read in, against its version byte.
-std::string TCmpDbfG::ForcedLayoutLine() const {
+std::string Engine::ForcedLayoutLine() const {
     return catalogue_.IniText(FileHeader, Hdr.ForcePlain ? "ReadAsPlain" : "26");
 }
 
 // Bit 0 is described through the "Index Exists" texts of 0 and 1, with the whole byte shown in
 // their <#1#>; the memo and database bits get a plain Yes or No.
-void TCmpDbfG::ReportTableFlags() {
+void Engine::ReportTableFlags() {
     const TableFlagBits bits = TableFlags(Hdr.TableFlagsByte);
     if (bits.outOfRange) {
         AddLine(catalogue_.HdrLabel("08") + catalogue_.CodeText(Hdr.TableFlagsByte, IndexSection));
@@ -166,10 +166,10 @@ void TCmpDbfG::ReportTableFlags() {
     AddLine(ValueLine("10", YesNo(bits.database)));
 }
 
-void TCmpDbfG::ReportHeaderLength() {
+void Engine::ReportHeaderLength() {
     const bool plain = !Hdr.IsVfp;
     if (Hdr.HdrLen == Hdr.CompHdrLen) {
-        if (plain && S.ExclBit3) {
+        if (plain && S.convertPlainToVfp) {
             ++HeaderFaults.warnings;
             RaiseIssue(PlainToVfp);
         }
@@ -178,18 +178,18 @@ void TCmpDbfG::ReportHeaderLength() {
     std::string text = "<^M>" + Decimal(static_cast<long long>(Hdr.HdrLen) - Hdr.CompHdrLen) + "^> ";
     if (!plain) {
         text += "<^A>Visual FoxPro^>";
-        if (S.ExclBit2) {
+        if (S.convertVfpToPlain) {
             ++HeaderFaults.warnings;
             RaiseIssue(VfpToPlain);
         }
-    } else if (S.ExclBit1) {
+    } else if (S.writeStandardHeader) {
         ++HeaderFaults.warnings;
         RaiseIssue(PlainNotStandard);
     }
     AddLine(catalogue_.IniText(FileHeader, "13") + text);
 }
 
-void TCmpDbfG::ReportTerminator() {
+void Engine::ReportTerminator() {
     if (TerminatorByte == HeaderTerminator) {
         AddLine(catalogue_.OtherMsg("1"));
         return;
@@ -200,7 +200,7 @@ void TCmpDbfG::ReportTerminator() {
 }
 
 // From where the records really start, when the whole data area lies away from the header length.
-void TCmpDbfG::ReportDataArea() {
+void Engine::ReportDataArea() {
     const long long dataSize = static_cast<long long>(Hdr.FileSize) - Hdr.HdrLen - Hdr.Shift.StartOffset();
     const long long needed = static_cast<long long>(Hdr.RecCount) * Hdr.RecLen;
     if (dataSize < needed) {
@@ -223,8 +223,8 @@ void TCmpDbfG::ReportDataArea() {
 }
 
 // Said only when the header check found the records away from where the header length puts them.
-std::string TCmpDbfG::RecordShiftLine() const {
-    const TRecordShift& shift = Hdr.Shift;
+std::string Engine::RecordShiftLine() const {
+    const RecordShifts& shift = Hdr.Shift;
     if (shift.FromRecord == 1) {
         const long long start = static_cast<long long>(Hdr.HdrLen) + shift.Bytes;
         return catalogue_.OtherMsg2("RecStart", Other, Decimal(start), Decimal(Hdr.HdrLen));
@@ -236,14 +236,14 @@ std::string TCmpDbfG::RecordShiftLine() const {
 }
 
 // Measured again here, so that a supplementary field added for longer records counts.
-void TCmpDbfG::ReportRecordLengthCheck() {
+void Engine::ReportRecordLengthCheck() {
     Hdr.CompRecLen = PosAfterLast - 1;
     if (Hdr.CompRecLen == Hdr.RecLen) return;
     AddLine(catalogue_.OtherMsg2("25", Other, Decimal(Hdr.CompRecLen), Decimal(Hdr.RecLen)));
     ++HeaderFaults.errors;
 }
 
-void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
+void Engine::ReportHeaderBrief(const std::string& operation) {
     if (Hdr.HdrFatal) {
         ReportFatalHeader(operation);
         return;
@@ -263,14 +263,14 @@ void TCmpDbfG::ReportHeaderBrief(const std::string& operation) {
     AddLine(RecordCountLine());
     std::string lengthLine = ValueLine("15", Decimal(Hdr.RecLenUsed));
     if (Hdr.RecLen != Hdr.CompRecLen) {
-        lengthLine += LngIsCorInHdr ? catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen)
-                                    : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
+        lengthLine += headerRecordLengthTrusted ? catalogue_.OtherMsgInt("18", Other, Hdr.CompRecLen)
+                                                : catalogue_.OtherMsgInt("19", Other, Hdr.RecLen);
     }
     AddLine(lengthLine);
     if (Hdr.Shift.Found()) AddLine(RecordShiftLine());
 }
 
-void TCmpDbfG::ReportBriefVersion(const std::string& operation) {
+void Engine::ReportBriefVersion(const std::string& operation) {
     const bool oneByte = Hdr.NewVersionByte == Hdr.VersionByte && Hdr.VersionByte == Hdr.FileVersionByte;
     if (oneByte && !Hdr.ForcePlain) {
         AddLine(catalogue_.HdrLabel("01") + catalogue_.CodeText(Hdr.VersionByte, ControlSection));
@@ -283,7 +283,7 @@ void TCmpDbfG::ReportBriefVersion(const std::string& operation) {
             catalogue_.CodeText(Hdr.NewVersionByte, ControlSection));
 }
 
-void TCmpDbfG::ReportFatalHeader(const std::string& operation) {
+void Engine::ReportFatalHeader(const std::string& operation) {
     AddLine(catalogue_.TitleLine(operation, CurFileName));
     if (Hdr.FileSize < 0) {
         AddLine(catalogue_.OtherMsg("10"));

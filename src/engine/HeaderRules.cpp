@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/DbfLayout.h"
+#include "engine/Engine.h"
 #include "engine/MemoFile.h"
-#include "engine/TCmpDbfG.h"
 
 namespace tabrelo {
 
@@ -73,7 +73,7 @@ constexpr std::int32_t PlainMemoPointerLength = 10;
 
 // Types no plain writer uses: currency, date-time, integer, variable-length, blob, varbinary, the
 // null flags, and B as an 8-byte double (a plain B is a 10-byte memo field).
-bool VfpOnlyField(const TFldEntry& field) {
+bool VfpOnlyField(const FieldEntry& field) {
     if (field.System) return true;
     if (field.Type == 'B') return field.Length != PlainMemoPointerLength;
     return std::string_view("YTIVWQ0").find(field.Type) != std::string_view::npos;
@@ -81,10 +81,10 @@ bool VfpOnlyField(const TFldEntry& field) {
 
 }  // namespace
 
-bool PlainVersionByteFitsFields(int versionByte, const std::vector<TFldEntry>& fields) {
+bool PlainVersionByteFitsFields(int versionByte, const std::vector<FieldEntry>& fields) {
     if (IsVfpVersion(versionByte)) return false;
     bool memoFields = false;
-    for (const TFldEntry& field : fields) {
+    for (const FieldEntry& field : fields) {
         if (VfpOnlyField(field)) return false;
         if (IsMemoType(field.Type) || field.Type == 'B') {
             if (field.Length != PlainMemoPointerLength) return false;

@@ -9,7 +9,7 @@
 
 namespace tabrelo {
 
-struct TFldEntry;
+struct FieldEntry;
 
 struct TableFlagBits {
     bool index = false;       // bit 0: a structural index file exists
@@ -33,7 +33,7 @@ std::string RawDateText(int year, int month, int day, const UserDateFormat& form
 // Whether a version byte outside the Visual FoxPro layout fits a table whose header carries the
 // Visual FoxPro area: no field of a type only that layout has, no system field, memo fields 10
 // bytes wide (ASCII block numbers), and a byte with the memo mark when there are memo fields.
-bool PlainVersionByteFitsFields(int versionByte, const std::vector<TFldEntry>& fields);
+bool PlainVersionByteFitsFields(int versionByte, const std::vector<FieldEntry>& fields);
 
 struct VersionChoice {
     int versionByte = 0;  // 0x30 while the header is read as Visual FoxPro

@@ -3,30 +3,30 @@
 // other faulty byte, but it says true or false as its upper-case letter does, and every reader of
 // the format reads it so: it becomes that letter. The default replacement is for values that say
 // nothing.
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
 
-TCheckResult FieldChecks::CheckLogicField(int i, bool hex) {
+CheckResult FieldChecks::CheckLogicField(int i, bool hex) {
     const std::string_view value = value_;
-    TCheckResult r;
+    CheckResult r;
     r.NewValue = value_;
-    if (s_.ChkLgcEr && !IsValidLogicValue(value)) {
+    if (s_.checkLogicals && !IsValidLogicValue(value)) {
         r.Finding = true;
-        r.Code = s_.ErInLgc;
+        r.Code = s_.logicalErrorCode;
         r.NewValue = LogicLettersUpperCase(value);
         if (!IsValidLogicValue(r.NewValue)) {
             // A byte that means nothing: the value is unreadable as a whole. A field longer than
             // one byte keeps its length: the replacement, then blanks.
             r.NewValue.assign(value.size(), ' ');
-            r.NewValue[0] = LogicReplacement(s_.DefLogicFld, s_.TransfLogFld);
+            r.NewValue[0] = LogicReplacement(s_.logicalReplacement, s_.logicalForm);
         }
     }
     if (!ReportLineWanted(r)) return r;
-    const std::string* message = r.Finding ? &t_.O33 : (hex ? &t_.O38 : nullptr);
+    const std::string* message = r.Finding ? &t_.faultyValue : (hex ? &t_.hexValue : nullptr);
     const std::string hexText = hex || r.Code > 0 ? MessageCatalogue::HexDump(value_) : std::string();
     r.ReportLine = FieldReportLine(i, message ? *message : std::string(), r.Finding ? 1 : 0,
                                    r.Finding ? 1 : 0, hexText, r.NewValue, std::to_string(r.Code));

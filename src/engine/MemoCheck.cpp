@@ -4,19 +4,19 @@
 // table whose memo file is missing keeps its pointers: only their form is judged.
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/MemoFile.h"
 #include "engine/MemoStructure.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
 
 namespace {
 
-bool HasMemoField(const std::vector<TFldEntry>& fields) {
-    return std::any_of(fields.begin(), fields.end(), [](const TFldEntry& f) { return IsMemoType(f.Type); });
+bool HasMemoField(const std::vector<FieldEntry>& fields) {
+    return std::any_of(fields.begin(), fields.end(), [](const FieldEntry& f) { return IsMemoType(f.Type); });
 }
 
 bool IsDataPass(const std::string& operation) {
@@ -64,9 +64,10 @@ const char* StructureReasonKey(MemoBlockFault fault, bool fpt) {
 }  // namespace
 
 // Looked for once per pass, after the header check has the field table.
-void TCmpDbfG::PrepareMemoFile(const std::string& operation) {
+void Engine::PrepareMemoFile(const std::string& operation) {
     memo_.reset();
-    if (!S.ChkMemoEr || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields)) return;
+    if (!S.checkMemoPointers || !FileOpen || Hdr.HdrFatal || !IsDataPass(operation) || !HasMemoField(Fields))
+        return;
     const std::string& table = MemoTableName.empty() ? CurFileName : MemoTableName;
     memo_ = MemoFile::Find(opener_, table, Hdr.VersionByte);
     if (!memo_->Found()) {
@@ -82,7 +83,7 @@ void TCmpDbfG::PrepareMemoFile(const std::string& operation) {
     memo_->AttachStructure(std::move(structure));
 }
 
-int FieldChecks::MemoFaultOf(const TFldEntry& field, std::string_view value, std::uint64_t* block) const {
+int FieldChecks::MemoFaultOf(const FieldEntry& field, std::string_view value, std::uint64_t* block) const {
     const MemoPointer pointer = ParseMemoPointer(value, HoldsBinaryPointer(field.Type, field.Length));
     if (block != nullptr) *block = pointer.Block;
     if (!pointer.Number) return static_cast<int>(MemoFault::NotANumber);
@@ -100,47 +101,47 @@ int FieldChecks::MemoFaultOf(const TFldEntry& field, std::string_view value, std
     return static_cast<int>(memo_->Judge(pointer));
 }
 
-bool FieldChecks::MemoPointerSound(const TFldEntry& field, std::string_view value) const {
+bool FieldChecks::MemoPointerSound(const FieldEntry& field, std::string_view value) const {
     return MemoFaultOf(field, value) == static_cast<int>(MemoFault::None);
 }
 
-TCheckResult FieldChecks::CheckMemoField(int i) {
-    TCheckResult r;
+CheckResult FieldChecks::CheckMemoField(int i) {
+    CheckResult r;
     r.NewValue = value_;
-    const TFldEntry* field = FieldAt(i);
+    const FieldEntry* field = FieldAt(i);
     if (field == nullptr) return r;
     std::uint64_t block = 0;
-    const int faultNumber = s_.ChkMemoEr ? MemoFaultOf(*field, value_, &block) : 0;
+    const int faultNumber = s_.checkMemoPointers ? MemoFaultOf(*field, value_, &block) : 0;
     if (faultNumber >= StructureFaultBase)
         return CheckedMemoBlock(i, block, faultNumber - StructureFaultBase);
     const auto fault = static_cast<MemoFault>(faultNumber);
     if (fault != MemoFault::None) {
         r.Finding = true;
-        r.Code = s_.ErInMemo;
+        r.Code = s_.memoPointerCode;
         r.NewValue.assign(value_.size(), HoldsBinaryPointer(field->Type, field->Length) ? '\0' : ' ');
     }
     if (!ReportLineWanted(r) || !r.Finding) return r;
-    const std::string* reason = &t_.MemoNotNumber;
+    const std::string* reason = &t_.memoNotNumber;
     switch (fault) {
         case MemoFault::NoMemoFile:
-            reason = &t_.MemoNoFile;
+            reason = &t_.memoNoFile;
             break;
         case MemoFault::NoBlockSize:
-            reason = &t_.MemoNoBlockSize;
+            reason = &t_.memoNoBlockSize;
             break;
         case MemoFault::InHeader:
-            reason = &t_.MemoInHeader;
+            reason = &t_.memoInHeader;
             break;
         case MemoFault::PastEnd:
-            reason = &t_.MemoPastEnd;
+            reason = &t_.memoPastEnd;
             break;
         case MemoFault::CutShort:
-            reason = &t_.MemoCutShort;
+            reason = &t_.memoCutShort;
             break;
         default:
             break;
     }
-    r.ReportLine = FieldReportLine(i, t_.MemoPtr, 0, 0, MessageCatalogue::HexDump(value_), r.NewValue,
+    r.ReportLine = FieldReportLine(i, t_.memoPointer, 0, 0, MessageCatalogue::HexDump(value_), r.NewValue,
                                    std::to_string(r.Code)) +
                    FillPlaceholders(*reason, {{"<#1#>", std::to_string(block)}});
     return r;
@@ -148,10 +149,10 @@ TCheckResult FieldChecks::CheckMemoField(int i) {
 
 // A block the structure check found faulty: the pointer is emptied when the block holds no memo,
 // and kept otherwise (the repair rebuilds the memo file around it).
-TCheckResult FieldChecks::CheckedMemoBlock(int i, std::uint64_t block, int faultNumber) {
-    const TFldEntry& field = Field(i);
+CheckResult FieldChecks::CheckedMemoBlock(int i, std::uint64_t block, int faultNumber) {
+    const FieldEntry& field = Field(i);
     const auto fault = static_cast<MemoBlockFault>(faultNumber);
-    TCheckResult r;
+    CheckResult r;
     r.Finding = true;
     r.Code = s_.ErInMemoFile;
     r.NewValue = value_;
@@ -161,7 +162,7 @@ TCheckResult FieldChecks::CheckedMemoBlock(int i, std::uint64_t block, int fault
     const MemoStructure& structure = *memo_->Structure();
     const MemoBlockFinding* finding = structure.FindingAt(block);
     const std::string detail = std::to_string(finding == nullptr ? 0 : finding->detail);
-    r.ReportLine = FieldReportLine(i, t_.MemoPtr, 0, 0, MessageCatalogue::HexDump(value_), r.NewValue,
+    r.ReportLine = FieldReportLine(i, t_.memoPointer, 0, 0, MessageCatalogue::HexDump(value_), r.NewValue,
                                    std::to_string(r.Code)) +
                    FillPlaceholders(catalogue_.IniText("Other", StructureReasonKey(fault, structure.Fpt())),
                                     {{"<#1#>", std::to_string(block)}, {"<#2#>", detail}});

@@ -253,7 +253,7 @@ bool MemoRebuilds::Rebuild(ByteStream& table, const std::string& tablePath, bool
     Rebuilt& slot = rejected ? reject_ : target_;
     std::unique_ptr<MemoStructure> source = MemoStructure::Open(*opener_, memoSource_, versionByte_);
     if (source == nullptr) return false;
-    TCreatedFile file = CreateTemporaryBeside(*opener_, MemoPathBeside(tablePath, memoSource_));
+    CreatedFile file = CreateTemporaryBeside(*opener_, MemoPathBeside(tablePath, memoSource_));
     if (file.Stream == nullptr) return false;
     try {
         result = RebuildMemo(table, *source, *file.Stream);

@@ -26,8 +26,8 @@
 
 namespace tabrelo {
 
-struct THdrState;
-struct TFldEntry;
+struct HeaderState;
+struct FieldEntry;
 class RecordReader;
 
 enum class MemoBlockFault : std::uint8_t {
@@ -104,7 +104,7 @@ public:
     void Finish();
     // Note and Finish over every record of the table the reader reads (its block is forgotten
     // afterwards, so the walk that follows reads afresh).
-    void ScanTable(RecordReader& reader, const THdrState& header, const std::vector<TFldEntry>& fields);
+    void ScanTable(RecordReader& reader, const HeaderState& header, const std::vector<FieldEntry>& fields);
     // What the scan found for `block`; null when nothing.
     const MemoBlockFinding* FindingAt(std::uint64_t block) const;
     // Any fault of the header or of a block a record points at.

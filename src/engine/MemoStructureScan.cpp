@@ -1,7 +1,7 @@
 // The scan of every memo pointer of a table before its records are walked (MemoStructure.h).
+#include "engine/Engine.h"
 #include "engine/MemoStructure.h"
 #include "engine/RecordReader.h"
-#include "engine/TCmpDbfG.h"
 
 namespace tabrelo {
 
@@ -18,8 +18,8 @@ bool HoldsMemoBlock(char type, std::int32_t length, bool visualFoxPro) {
     return type == 'B' && !visualFoxPro && length == PlainBinaryMemoLength;
 }
 
-void MemoStructure::ScanTable(RecordReader& reader, const THdrState& header,
-                              const std::vector<TFldEntry>& fields) {
+void MemoStructure::ScanTable(RecordReader& reader, const HeaderState& header,
+                              const std::vector<FieldEntry>& fields) {
     std::vector<int> pointerFields;
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (HoldsMemoBlock(fields[i].Type, fields[i].Length, header.IsVfp))
@@ -29,13 +29,13 @@ void MemoStructure::ScanTable(RecordReader& reader, const THdrState& header,
     for (std::int32_t k = 1; k <= records; ++k) {
         const std::string_view record = reader.RecordView(k);
         for (const int i : pointerFields) {
-            const TFldEntry& field = fields[static_cast<std::size_t>(i - 1)];
+            const FieldEntry& field = fields[static_cast<std::size_t>(i - 1)];
             std::string_view value;
             if (!record.empty()) {
                 value = RecordReader::FieldValueIn(field, record);
             } else {
                 reader.ReadField(i, k);
-                if (reader.ReadStatus() == RecordReader::TReadStatus::Failed) {
+                if (reader.ReadStatus() == RecordReader::RecordReadStatus::Failed) {
                     reader.Forget();
                     Finish();
                     return;

@@ -108,7 +108,8 @@ bool MessageCatalogue::CodeKnown(int byteValue, const std::string& section) cons
 }
 
 std::string MessageCatalogue::YesNoMark(bool flag) const {
-    return flag ? settings_.ClY + settings_.YesWord + "^>" : settings_.ClN + settings_.NoWord + "^>";
+    return flag ? settings_.yesColour + settings_.yesWord + "^>"
+                : settings_.noColour + settings_.noWord + "^>";
 }
 
 std::string MessageCatalogue::YesNoText(bool flag) { return flag ? "Y" : "N"; }

@@ -8,13 +8,13 @@
 
 namespace tabrelo {
 
-struct TSettingsSnapshot;
+struct PassSettings;
 
 class MessageCatalogue {
 public:
     // The settings file's name, the settings (the yes/no words and their colours) and the user's
     // date format are the engine's own: the catalogue reads them as they are at each lookup.
-    MessageCatalogue(const std::string& iniFileName, const TSettingsSnapshot& settings,
+    MessageCatalogue(const std::string& iniFileName, const PassSettings& settings,
                      const UserDateFormat& dateFormat)
         : iniFileName_(iniFileName), settings_(settings), dateFormat_(dateFormat) {}
 
@@ -51,7 +51,7 @@ public:
 
 private:
     const std::string& iniFileName_;
-    const TSettingsSnapshot& settings_;
+    const PassSettings& settings_;
     const UserDateFormat& dateFormat_;
 };
 

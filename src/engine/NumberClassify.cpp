@@ -20,7 +20,7 @@ namespace {
 constexpr int Unsettled = 1 << 30;
 
 // Bit k set when byte k of a value of 1..64 bytes is a digit, or a blank.
-struct TByteKinds {
+struct ByteKinds {
     std::uint64_t digits = 0;
     std::uint64_t blanks = 0;
 };
@@ -69,7 +69,7 @@ std::uint64_t BlankMask(__m128i bytes) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
 }
 
-TByteKinds KindsOf(std::string_view value) {
+ByteKinds KindsOf(std::string_view value) {
     const std::size_t n = value.size();
     if (n <= 16) {
         const __m128i bytes = LoadUpTo16(value.data(), n);
@@ -77,7 +77,7 @@ TByteKinds KindsOf(std::string_view value) {
     }
     // Sixteen bytes at a time, the last sixteen overlapping those before: a byte judged twice
     // gives the same bit.
-    TByteKinds kinds;
+    ByteKinds kinds;
     const auto add = [&kinds, &value](std::size_t at) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + at));
         kinds.digits |= DigitMask(bytes) << at;
@@ -90,8 +90,8 @@ TByteKinds KindsOf(std::string_view value) {
 
 #else
 
-TByteKinds KindsOf(std::string_view value) {
-    TByteKinds kinds;
+ByteKinds KindsOf(std::string_view value) {
+    ByteKinds kinds;
     for (std::size_t k = 0; k < value.size(); ++k) {
         kinds.digits |= std::uint64_t{IsAsciiDigit(value[k])} << k;
         kinds.blanks |= std::uint64_t{value[k] == ' '} << k;
@@ -108,7 +108,7 @@ TByteKinds KindsOf(std::string_view value) {
 int ClassifyByKinds(std::string_view value, int decimals) {
     const std::size_t n = value.size();
     if (n == 0 || n > 64) return Unsettled;
-    const TByteKinds kinds = KindsOf(value);
+    const ByteKinds kinds = KindsOf(value);
     const std::uint64_t all = ~std::uint64_t{0} >> (64 - n);
     if (kinds.digits == 0) return kinds.blanks == all ? NumBlank : Unsettled;
     std::uint64_t others = all & ~kinds.digits;

@@ -11,15 +11,15 @@ namespace tabrelo {
 
 namespace {
 
-struct TDecimalText {
+struct DecimalText {
     bool Negative = false;
     bool AnyDigit = false;  // a "-" without digits reads as plain zero
     std::string Integer;    // without leading zeros, maybe empty
     std::string Fraction;   // as written
 };
 
-TDecimalText ReadDecimal(std::string_view number) {
-    TDecimalText d;
+DecimalText ReadDecimal(std::string_view number) {
+    DecimalText d;
     std::size_t k = 0;
     if (k < number.size() && number[k] == '-') {
         d.Negative = true;
@@ -48,7 +48,7 @@ void IncrementDigits(std::string& digits) {
 }
 
 // Integer and fraction digits rounded half away from zero to `decimals` fraction digits.
-std::string RoundedDigits(const TDecimalText& d, std::size_t decimals) {
+std::string RoundedDigits(const DecimalText& d, std::size_t decimals) {
     std::string digits = d.Integer.empty() ? std::string("0") : d.Integer;
     digits += d.Fraction.substr(0, std::min(decimals, d.Fraction.size()));
     if (d.Fraction.size() < decimals) digits.append(decimals - d.Fraction.size(), '0');
@@ -67,7 +67,7 @@ std::string RightAligned(std::string text, int width) {
 }  // namespace
 
 std::string PrintFixed(std::string_view number, int width, int decimals) {
-    const TDecimalText d = ReadDecimal(number);
+    const DecimalText d = ReadDecimal(number);
     std::string digits = RoundedDigits(d, static_cast<std::size_t>(std::max(decimals, 0)));
     // A negative number keeps its sign even when it rounds to zero, as "%*.*f" prints it: a stored
     // "-0.00" is written back unchanged.
@@ -91,7 +91,7 @@ std::string StripTrailZeros(std::string_view text) {
 
 namespace {
 
-std::string FormatWithPoint(std::string t, int width, int decimals, TFormattedNumber& out) {
+std::string FormatWithPoint(std::string t, int width, int decimals, FormattedNumber& out) {
     const auto pointPos = static_cast<int>(t.find('.')) + 1;  // 1-based
     if (decimals == static_cast<int>(t.size()) - pointPos) return t;
     t = StripTrailZeros(t);
@@ -108,7 +108,7 @@ std::string FormatWithPoint(std::string t, int width, int decimals, TFormattedNu
     return t.append(static_cast<std::size_t>(decimals - fractionDigits), '0');
 }
 
-std::string FormatWithoutPoint(const std::string& t, int width, int decimals, TFormattedNumber& out) {
+std::string FormatWithoutPoint(const std::string& t, int width, int decimals, FormattedNumber& out) {
     if (static_cast<int>(t.size()) > width - decimals - 1) {
         out.Outcome = FmtIntegerTooLong;
         return t;
@@ -117,7 +117,7 @@ std::string FormatWithoutPoint(const std::string& t, int width, int decimals, TF
     return r.append(1, '.').append(static_cast<std::size_t>(decimals), '0');
 }
 
-std::string WholeNumberOf(std::string t, TFormattedNumber& out) {
+std::string WholeNumberOf(std::string t, FormattedNumber& out) {
     t = StripTrailZeros(t);
     if (!t.empty() && t.back() == '.') {
         t.pop_back();
@@ -129,10 +129,10 @@ std::string WholeNumberOf(std::string t, TFormattedNumber& out) {
 
 }  // namespace
 
-TFormattedNumber FormatNumber(std::string_view value, int decimals, int numberClass) {
+FormattedNumber FormatNumber(std::string_view value, int decimals, int numberClass) {
     const int width = static_cast<int>(value.size());
     const int d = std::max(decimals, 0);
-    TFormattedNumber out;
+    FormattedNumber out;
     const std::string t = StripLeadZeros(TrimSpacesView(value));
     std::string r;
     if (d > 0 && t.find('.') != std::string::npos) {

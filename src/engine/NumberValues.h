@@ -23,11 +23,11 @@ inline constexpr int NumPointNoDec = -66;       // one point, D = 0
 int ClassifyNumber(std::string_view value, int decimals);
 
 // The number checks run at all (one of ChkNmErr, ChkDcErr, ChkNmErr2 on).
-bool NumberChecksOn(const TSettingsSnapshot& s);
+bool NumberChecksOn(const PassSettings& s);
 // The gates of a pass: whether a value of this class goes to CheckNumberField. Without InfFmtNum a
 // blank value needs ChkNmErr2 and the classes -22, -24, -33, -44 need ChkDcErr; with InfFmtNum every
 // class other than 0 goes. Includes NumberChecksOn.
-bool NumberCheckDue(const TSettingsSnapshot& s, int numberClass);
+bool NumberCheckDue(const PassSettings& s, int numberClass);
 
 // Outcomes of FormatNumber.
 inline constexpr int FmtFits = 0;
@@ -35,11 +35,11 @@ inline constexpr int FmtIntegerTooLong = 1;
 inline constexpr int FmtTooManyDecimals = 2;
 inline constexpr int FmtFractionWithoutDecimals = 3;
 
-struct TFormattedNumber {
+struct FormattedNumber {
     std::string Value;  // W bytes
     int Outcome = FmtFits;
 };
-TFormattedNumber FormatNumber(std::string_view value, int decimals, int numberClass);
+FormattedNumber FormatNumber(std::string_view value, int decimals, int numberClass);
 
 // The replacement of an invalid number (classes -55 and k > 0). With formatToDecimals (InfFmtNum)
 // the result is printed like FormatNumber's; otherwise it is padded on the left to W.

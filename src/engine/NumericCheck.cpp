@@ -1,28 +1,30 @@
 // The gates of the number checks and the numeric field check.
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/Text.h"
 
 namespace tabrelo {
 
-bool NumberChecksOn(const TSettingsSnapshot& s) { return s.ChkNmErr || s.ChkDcErr || s.ChkNmErr2; }
+bool NumberChecksOn(const PassSettings& s) {
+    return s.checkNumberErrors || s.checkDecimalPlaces || s.checkEmptyNumbers;
+}
 
-bool NumberCheckDue(const TSettingsSnapshot& s, int numberClass) {
+bool NumberCheckDue(const PassSettings& s, int numberClass) {
     if (!NumberChecksOn(s) || numberClass == NumValid) return false;
-    if (s.InfFmtNum) return true;
+    if (s.alignNumbers) return true;
     switch (numberClass) {
         case NumBlank:
-            return s.ChkNmErr2;
+            return s.checkEmptyNumbers;
         case NumLeftAligned:
         case NumTrailNoPoint:
         case NumPointMisplaced:
         case NumNoPoint:
-            return s.ChkDcErr;
+            return s.checkDecimalPlaces;
         default:
             return true;
     }
@@ -54,7 +56,7 @@ std::string RightAlignedTrim(std::string_view value) {
 
 namespace {
 
-struct TNumberLine {
+struct NumberReportLine {
     const std::string* Message = nullptr;
     int Start = 0, Length = 0;
     std::string ShownNew;
@@ -63,60 +65,62 @@ struct TNumberLine {
 
 }  // namespace
 
-TCheckResult FieldChecks::CheckNumberField(int i, int numberClass, bool hex) {
-    TCheckResult r;
+CheckResult FieldChecks::CheckNumberField(int i, int numberClass, bool hex) {
+    CheckResult r;
     const std::string_view value = value_;
     r.NewValue = value_;
-    const TFldEntry* field = FieldAt(i);
+    const FieldEntry* field = FieldAt(i);
     if (field == nullptr || numberClass == NumValid) return r;
     const int d = std::max(field->Decimals, 0);
     const int width = static_cast<int>(value.size());
-    TNumberLine line;
+    NumberReportLine line;
 
     if (IsLayoutClass(numberClass) || (numberClass == NumLeftAligned && d > 0)) {
-        const TFormattedNumber formatted = FormatNumber(value, d, numberClass);
+        const FormattedNumber formatted = FormatNumber(value, d, numberClass);
         const bool misfit = formatted.Outcome >= FmtIntegerTooLong;
         if (numberClass == NumLeftAligned) {
             r.Finding = misfit;  // shown, never counted
-            line.Message = &t_.O38;
-            line.Completion = s_.InfFmtNum ? FillPlaceholders(t_.NN4, {{"<#1#>", formatted.Value}}) : t_.NN2;
+            line.Message = &t_.hexValue;
+            line.Completion = s_.alignNumbers
+                                  ? FillPlaceholders(t_.numberFormatted, {{"<#1#>", formatted.Value}})
+                                  : t_.numberLeftAsIs;
         } else {
-            const bool fault = misfit && (s_.InfFmtNum || s_.ChkDcErr);
+            const bool fault = misfit && (s_.alignNumbers || s_.checkDecimalPlaces);
             if (fault) {
                 r.Finding = true;
-                r.Code = s_.ErInNum;
+                r.Code = s_.numberErrorCode;
             }
-            line.Message = fault ? &t_.O84 : &t_.O38;
-            if (s_.InfFmtNum) {
-                line.Completion = FillPlaceholders(t_.NN4, {{"<#1#>", formatted.Value}});
-            } else if (!s_.ChkDcErr && !hex) {
+            line.Message = fault ? &t_.decimalsDoNotFit : &t_.hexValue;
+            if (s_.alignNumbers) {
+                line.Completion = FillPlaceholders(t_.numberFormatted, {{"<#1#>", formatted.Value}});
+            } else if (!s_.checkDecimalPlaces && !hex) {
                 line.Message = nullptr;  // the bare field description
-            } else if (s_.ChkDcErr) {
-                line.Completion = t_.NN2;
+            } else if (s_.checkDecimalPlaces) {
+                line.Completion = t_.numberLeftAsIs;
             }
         }
     } else if (numberClass == NumLeftAligned) {
-        if (s_.InfFmtNum) r.NewValue = RightAlignedTrim(value);
+        if (s_.alignNumbers) r.NewValue = RightAlignedTrim(value);
         return r;  // a left-aligned integer is no fault and gets no line
     } else if (numberClass == NumBlank) {
-        if (s_.ChkNmErr2) {
+        if (s_.checkEmptyNumbers) {
             r.Finding = true;
-            r.Code = s_.ErInNum2;
+            r.Code = s_.emptyNumberCode;
         }
         // Kept empty (KeepEmptyVal), the blanks stay: a 0 would read as a number every reader
         // believes.
-        if (!s_.KeepEmptyVal) r.NewValue = BlankNumberReplacement(value, d);
-        line.Message = &t_.O83;
+        if (!s_.keepEmptyValues) r.NewValue = BlankNumberReplacement(value, d);
+        line.Message = &t_.replacedValue;
         line.Start = d > 0 ? width - d - 1 : width;
         line.Length = d > 0 ? d + 2 : 1;
         line.ShownNew = r.NewValue;
     } else if (numberClass == NumManyPoints || numberClass > 0) {
         r.Finding = true;
-        r.Code = s_.ErInNum;
+        r.Code = s_.numberErrorCode;
         // A number of "*" is how other writers mark a missing one; kept empty, it becomes blanks.
-        r.NewValue = s_.KeepEmptyVal && IsEmptyNumberMark(value) ? std::string(value.size(), ' ')
-                                                                 : CleanNumber(value, d, s_.InfFmtNum);
-        line.Message = &t_.O83;
+        r.NewValue = s_.keepEmptyValues && IsEmptyNumberMark(value) ? std::string(value.size(), ' ')
+                                                                    : CleanNumber(value, d, s_.alignNumbers);
+        line.Message = &t_.replacedValue;
         line.Start = numberClass > 0 ? numberClass : static_cast<int>(value.find('.')) + 1;
         line.Length = -1;  // the new value is not highlighted
         line.ShownNew = r.NewValue;
@@ -132,28 +136,29 @@ TCheckResult FieldChecks::CheckNumberField(int i, int numberClass, bool hex) {
     return r;
 }
 
-std::string FieldChecks::NumberExplanation(int numberClass, const TFldEntry& field) const {
-    if (!s_.AfSuplMsg || !showingErrors_) return {};
+std::string FieldChecks::NumberExplanation(int numberClass, const FieldEntry& field) const {
+    if (!s_.showExplanations || !showingErrors_) return {};
     switch (numberClass) {
         case NumPointNoDec:
-            return t_.N66;
+            return t_.numberPointNoDecimals;
         case NumManyPoints:
-            return t_.N55;
+            return t_.numberManyPoints;
         case NumNoPoint:
-            return t_.N44;
+            return t_.numberNoPoint;
         case NumPointMisplaced:
             return value_.size() + 1 == static_cast<std::size_t>(field.Length)
-                       ? t_.N33 + " FldLen:" + std::to_string(field.Length)
-                       : t_.N33;
+                       ? t_.numberPointMisplaced + " FldLen:" + std::to_string(field.Length)
+                       : t_.numberPointMisplaced;
         case NumTrailPointNoDec:
-            return t_.N26;
+            return t_.numberLeftPointNoDecimals;
         case NumTrailNoPoint:
-            return t_.N24;
+            return t_.numberLeftNoPoint;
         case NumBlank:
-            return t_.N1;
+            return t_.numberBlank;
         default:
-            return numberClass > 0 ? FillPlaceholders(t_.NN1, {{"<#1#>", std::to_string(numberClass)}})
-                                   : std::string();
+            return numberClass > 0
+                       ? FillPlaceholders(t_.numberBadCharacter, {{"<#1#>", std::to_string(numberClass)}})
+                       : std::string();
     }
 }
 

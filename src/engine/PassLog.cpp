@@ -80,7 +80,7 @@ std::string LogWriteFailureLine(const std::string& text, const std::string& path
 
 namespace {
 
-bool WriteComplete(FileOpener& opener, TCreatedFile& temporary, const std::string& path,
+bool WriteComplete(FileOpener& opener, CreatedFile& temporary, const std::string& path,
                    const std::string& text, std::uint32_t permissions) {
     if (!text.empty() && !temporary.Stream->writeAt(0, text.data(), text.size())) return false;
     if (!temporary.Stream->flush()) return false;
@@ -94,7 +94,7 @@ bool WriteComplete(FileOpener& opener, TCreatedFile& temporary, const std::strin
 
 bool WriteLogFile(FileOpener& opener, const std::string& path, const std::string& text,
                   std::uint32_t permissions) {
-    TCreatedFile temporary = CreateTemporaryBeside(opener, path);
+    CreatedFile temporary = CreateTemporaryBeside(opener, path);
     if (temporary.Stream == nullptr) return false;
     bool written = false;
     try {

@@ -1,14 +1,14 @@
 // The result value of a pass, taken from the engine's state the moment the pass ends.
 #include "engine/PassResult.h"
 
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 
 namespace tabrelo {
 
-TPassResult TCmpDbfG::PassResult() const {
-    TPassResult r;
+PassResult Engine::LastPassResult() const {
+    PassResult r;
     r.header.fatal = Hdr.HdrFatal;
-    static_cast<THeaderFaults&>(r.header) = HeaderFaults;
+    static_cast<HeaderFaultCounts&>(r.header) = HeaderFaults;
     r.header.recordCount = Hdr.RecCount;
     r.records = WalkCounts;
     r.repair = RepairOutputs;

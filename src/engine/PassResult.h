@@ -9,20 +9,20 @@ namespace tabrelo {
 
 // What the header check found faulty (the counts HdrErrCount, HdrWarnCount, NameErrCount,
 // TypeErrCount and the issue code HdrIssueCode).
-struct THeaderFaults {
+struct HeaderFaultCounts {
     int errors = 0, warnings = 0;
     int nameErrors = 0, typeErrors = 0;  // field names and field types found faulty
     std::string issueCode;               // "01".."10", empty when none
 };
 
 // The header check's verdict on the table.
-struct THeaderVerdict : THeaderFaults {
+struct HeaderVerdict : HeaderFaultCounts {
     bool fatal = false;            // the header is unusable: no record was read
     std::int32_t recordCount = 0;  // as the header check settled it
 };
 
 // What a record walk (data check or repair) counted.
-struct TRecordCounts {
+struct WalkRecordCounts {
     long long faults = 0;            // values and deletion flags found faulty (ErrTotal)
     long long faultyRecords = 0;     // records with at least one fault (RecsWithErr)
     long long overAcceptedCode = 0;  // records whose worst fault is above the accepted code (RecsOverMax)
@@ -33,7 +33,7 @@ struct TRecordCounts {
 };
 
 // What the repair wrote, or why it wrote nothing.
-struct TRepairOutputs {
+struct RepairWriteResult {
     long long written = 0, rejected = 0;  // records in the repaired and the rejected-records file
     bool failed = false;                  // a copy, read or write failed: no output was left
     bool tableLeftAsItWas = false;        // in place: the repaired file could not take the table's place
@@ -43,10 +43,10 @@ struct TRepairOutputs {
     std::string notDoneReason;            // a catalogue text; empty when the repair did its job
 };
 
-struct TPassResult {
-    THeaderVerdict header;
-    TRecordCounts records;
-    TRepairOutputs repair;
+struct PassResult {
+    HeaderVerdict header;
+    WalkRecordCounts records;
+    RepairWriteResult repair;
     bool shownRecordFaulty = false;  // the record display showed a fault in its record
 };
 

@@ -2,9 +2,9 @@
 // field checks, most of them switched on for the listing whatever the settings say.
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/NumberValues.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/Text.h"
 
@@ -16,28 +16,30 @@ namespace {
 // however it ends.
 class ListingChecksOn {
 public:
-    explicit ListingChecksOn(TSettingsSnapshot& s) : s_(s), saved_(s) {
-        for (bool TSettingsSnapshot::*flag : Flags) s_.*flag = true;
+    explicit ListingChecksOn(PassSettings& s) : s_(s), saved_(s) {
+        for (bool PassSettings::*flag : Flags) s_.*flag = true;
     }
     ~ListingChecksOn() {
-        for (bool TSettingsSnapshot::*flag : Flags) s_.*flag = saved_.*flag;
+        for (bool PassSettings::*flag : Flags) s_.*flag = saved_.*flag;
     }
     ListingChecksOn(const ListingChecksOn&) = delete;
     ListingChecksOn& operator=(const ListingChecksOn&) = delete;
 
 private:
     // ChkDtLess and ChkDtMore keep their settings: a range is the user's choice, not a fault kind.
-    static constexpr bool TSettingsSnapshot::*Flags[] = {
-        &TSettingsSnapshot::ChkDtNull, &TSettingsSnapshot::ChkDtErr,  &TSettingsSnapshot::ChkNmErr,
-        &TSettingsSnapshot::ChkDcErr,  &TSettingsSnapshot::ChkNmErr2, &TSettingsSnapshot::ChkChrEr,
-        &TSettingsSnapshot::ChkChrEr2, &TSettingsSnapshot::ChkLgcEr,  &TSettingsSnapshot::ChkFrstEr,
+    static constexpr bool PassSettings::*Flags[] = {
+        &PassSettings::checkEmptyDates,        &PassSettings::checkDateErrors,
+        &PassSettings::checkNumberErrors,      &PassSettings::checkDecimalPlaces,
+        &PassSettings::checkEmptyNumbers,      &PassSettings::checkNulCharacters,
+        &PassSettings::checkControlCharacters, &PassSettings::checkLogicals,
+        &PassSettings::checkDeletionFlags,
     };
-    TSettingsSnapshot& s_;
-    TSettingsSnapshot saved_;
+    PassSettings& s_;
+    PassSettings saved_;
 };
 
 // The field column of a report line (number, name, type, size), for the types no check describes.
-std::string FieldColumn(const TFldEntry& field, int i, const std::string& format, const ValueText& values) {
+std::string FieldColumn(const FieldEntry& field, int i, const std::string& format, const ValueText& values) {
     std::string size = std::to_string(field.Length);
     if (field.Type == 'N' && field.Decimals > 0) size += "." + std::to_string(field.Decimals);
     return FillPlaceholders(format,
@@ -54,7 +56,7 @@ std::string FieldColumn(const TFldEntry& field, int i, const std::string& format
 // record loop (measured: 5 % more instructions a data check).
 class RecordListing {
 public:
-    explicit RecordListing(TCmpDbfG& engine)
+    explicit RecordListing(Engine& engine)
         : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_) {}
     void Run(std::int32_t r);
 
@@ -64,10 +66,10 @@ private:
     std::string NumberLine(int i);
     std::string UncheckedLine(int i) const;
     std::string MemoLine(int i);
-    std::string Judged(const TCheckResult& result);
+    std::string Judged(const CheckResult& result);
 
-    TCmpDbfG& e_;
-    TSettingsSnapshot& s_;
+    Engine& e_;
+    PassSettings& s_;
     RecordReader& reader_;
     FieldChecks& checks_;
 };
@@ -83,17 +85,17 @@ inline void RecordListing::Run(std::int32_t r) {
     if (r > count) {
         note = e_.Catalogue().OtherMsg2("29", "Other", std::to_string(r), std::to_string(count));
         shown = count;
-        s_.NrShowRecord = count;
+        s_.recordToShow = count;
     } else if (r < 1) {
         // A record number below 1 would read from inside the header; the first record is the
         // nearest one that exists.
         shown = 1;
-        s_.NrShowRecord = 1;
+        s_.recordToShow = 1;
     }
     const int fieldCount = static_cast<int>(e_.Fields.size());
     for (int i = 1; i <= fieldCount; ++i) {
         reader_.ReadField(i, shown);
-        if (reader_.ReadStatus() == RecordReader::TReadStatus::Failed) {
+        if (reader_.ReadStatus() == RecordReader::RecordReadStatus::Failed) {
             e_.AddLine(e_.ReadFailureLine(shown));
             e_.WalkCounts.readFailed = true;
             return;
@@ -108,9 +110,9 @@ inline std::string RecordListing::RecordLine(std::int32_t shown, const std::stri
     if (!reader_.FirstByteText().empty()) {
         const char flag = reader_.FirstByteText().front();
         if (flag == '*') {
-            state = e_.T.O6;
+            state = e_.T.deletedMark;
         } else if (flag != ' ') {
-            state = MessageCatalogue::ReplFirst(e_.T.O27, "<#1#>",
+            state = MessageCatalogue::ReplFirst(e_.T.wrongDeletionFlag, "<#1#>",
                                                 std::to_string(static_cast<unsigned char>(flag)));
             e_.ShownRecordFaulty = true;
         }
@@ -121,7 +123,7 @@ inline std::string RecordListing::RecordLine(std::int32_t shown, const std::stri
 }
 
 inline std::string RecordListing::FieldLine(int i) {
-    const bool hex = s_.IndRezInHex;
+    const bool hex = s_.showHexValues;
     switch (e_.Field(i).Type) {
         case 'C':
             return Judged(checks_.CheckCharField(i, hex));
@@ -141,64 +143,65 @@ inline std::string RecordListing::FieldLine(int i) {
 }
 
 inline std::string RecordListing::NumberLine(int i) {
-    const TFldEntry& field = e_.Field(i);
+    const FieldEntry& field = e_.Field(i);
     const std::string& value = reader_.CurValue();
     const int numberClass = ClassifyNumber(value, field.Decimals);
     if (numberClass == NumValid) {
-        if (!s_.IndRezInHex) return checks_.FieldReportLine(i, "", 0, 0, "", value, "");
-        return checks_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "");
+        if (!s_.showHexValues) return checks_.FieldReportLine(i, "", 0, 0, "", value, "");
+        return checks_.FieldReportLine(i, e_.T.hexValue, 0, 0, MessageCatalogue::HexDump(value), value, "");
     }
     if (numberClass == NumLeftAligned && field.Decimals == 0) {
         std::string line =
-            checks_.FieldReportLine(i, e_.T.O38, 0, 0, MessageCatalogue::HexDump(value), value, "-22");
-        if (s_.InfFmtNum)
-            line +=
-                MessageCatalogue::ReplFirst(e_.T.NN4, "<#1#>", FormatNumber(value, 0, NumLeftAligned).Value);
+            checks_.FieldReportLine(i, e_.T.hexValue, 0, 0, MessageCatalogue::HexDump(value), value, "-22");
+        if (s_.alignNumbers)
+            line += MessageCatalogue::ReplFirst(e_.T.numberFormatted, "<#1#>",
+                                                FormatNumber(value, 0, NumLeftAligned).Value);
         else
-            line += e_.T.NN2;
+            line += e_.T.numberLeftAsIs;
         return line;
     }
-    return Judged(checks_.CheckNumberField(i, numberClass, s_.IndRezInHex));
+    return Judged(checks_.CheckNumberField(i, numberClass, s_.showHexValues));
 }
 
 // The memo check keeps the user's setting: a listing of a sound pointer looks as before.
 inline std::string RecordListing::MemoLine(int i) {
-    if (s_.ChkMemoEr) {
-        const TCheckResult result = checks_.CheckMemoField(i);
+    if (s_.checkMemoPointers) {
+        const CheckResult result = checks_.CheckMemoField(i);
         if (result.Finding) return Judged(result);
     }
     return UncheckedLine(i);
 }
 
-inline std::string RecordListing::Judged(const TCheckResult& result) {
+inline std::string RecordListing::Judged(const CheckResult& result) {
     if (result.Code > 0) e_.ShownRecordFaulty = true;
     return result.ReportLine;
 }
 
 // Types without a check show their value as it stands (trimmed), never translated.
 inline std::string RecordListing::UncheckedLine(int i) const {
-    std::string line = FieldColumn(e_.Field(i), i, e_.T.O40, e_.Values) + "<^ni> Val:^><^A>" +
+    std::string line = FieldColumn(e_.Field(i), i, e_.T.fieldHead, e_.Values) + "<^ni> Val:^><^A>" +
                        e_.Values(PadRight(std::string(TrimSpacesView(reader_.CurValue())), 10)) + "^>";
-    if (s_.IndRezInHex) line += "<^ni>  Hex:^>(<^R>" + MessageCatalogue::HexDump(reader_.CurValue()) + "^>)";
+    if (s_.showHexValues)
+        line += "<^ni>  Hex:^>(<^R>" + MessageCatalogue::HexDump(reader_.CurValue()) + "^>)";
     return line;
 }
 
-TPassResult TCmpDbfG::ShowRecord() {
+PassResult Engine::ShowRecord() {
     TipOperS = OpShowRecord;
     ShownRecordFaulty = false;
     WalkCounts.readFailed = false;
     CheckHeader(OpShowRecord);
     if (!Hdr.HdrFatal && FileOpen) {
         AddLine(catalogue_.TitleLine("17", CurFileName));
-        ShowRecordFields(S.NrShowRecord);
+        ShowRecordFields(S.recordToShow);
         AddLine(catalogue_.IniText("File Header", "18"));
     }
-    if (S.AfisParMemo) ShowParams();
-    if (S.IndToCrLogV) SaveLog('V');
-    return PassResult();
+    if (S.showSettingsListing) ShowParams();
+    if (S.logRecordDisplay) SaveLog('V');
+    return LastPassResult();
 }
 
-void TCmpDbfG::ShowRecordFields(std::int32_t r) {
+void Engine::ShowRecordFields(std::int32_t r) {
     ShownRecordFaulty = false;
     ListingChecksOn checksOn(S);
     ShowingErrors = true;

@@ -37,15 +37,15 @@ int StepFor(std::int64_t first, std::int64_t last) {
 
 }  // namespace
 
-TRecordRange ComputeRecordRange(std::int32_t headerCount, std::int32_t recordsInFile, int skip,
-                                const std::string& loadSetting, int chkCQntRec) {
+RecordSpan ComputeRecordRange(std::int32_t headerCount, std::int32_t recordsInFile, int skip,
+                              const std::string& loadSetting, int chkCQntRec) {
     const std::int64_t header = std::max<std::int32_t>(headerCount, 0);
     const std::int64_t bySize = std::max<std::int32_t>(recordsInFile, 0);
     std::int64_t first = 1;
     std::int64_t last = header;
     if (skip > 0) first = std::min<std::int64_t>(header, skip) + 1;
 
-    TRecordRange range;
+    RecordSpan range;
     range.LoadText = TrimmedUpper(loadSetting);
     std::int64_t count = 0;
     // The Options page stores a number, "All" or nothing; any other text is read as "All".

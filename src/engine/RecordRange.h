@@ -6,7 +6,7 @@
 
 namespace tabrelo {
 
-struct TRecordRange {
+struct RecordSpan {
     std::int32_t First = 1;
     std::int32_t Last = 0;           // below First when there is nothing to walk
     std::int64_t ProgressTotal = 0;  // size of the requested range (before the cut by the file size)
@@ -18,7 +18,7 @@ struct TRecordRange {
 // headerCount: the header's (capped) record count; recordsInFile: the records the data area holds
 // (whole ones, and the last one when the file cuts it short);
 // chkCQntRec: 0 trusts the header, 1 and 2 the file size (only when everything is to be loaded).
-TRecordRange ComputeRecordRange(std::int32_t headerCount, std::int32_t recordsInFile, int skip,
-                                const std::string& loadSetting, int chkCQntRec);
+RecordSpan ComputeRecordRange(std::int32_t headerCount, std::int32_t recordsInFile, int skip,
+                              const std::string& loadSetting, int chkCQntRec);
 
 }  // namespace tabrelo

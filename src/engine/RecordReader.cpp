@@ -9,7 +9,7 @@
 // The block holds the records CacheFirstRec .. CacheLastRec completely. A record the file cuts short
 // is never counted as held, so asking for it again reads it again; whatever bytes of it exist are
 // still handed out, and ReadStatus tells the caller that the record is not whole. The one record
-// the table ends inside of (THdrState::LastRecordCut) is completed with blanks: the passes check
+// the table ends inside of (HeaderState::LastRecordCut) is completed with blanks: the passes check
 // and write it like any other record, so the bytes that survived the cut are kept. A block holds
 // no record past the last one before a shift.
 #include "engine/RecordReader.h"
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 
 namespace tabrelo {
 
@@ -95,18 +95,18 @@ void RecordReader::TakeRecordText(std::int32_t k, bool readFailed) {
     completionBlanks_ = 0;
     const std::int64_t recLen = hdr_.RecLenUsed;
     if (readFailed || recLen < 1) {
-        readStatus_ = TReadStatus::Failed;
+        readStatus_ = RecordReadStatus::Failed;
     } else {
         const std::int64_t start = BlockHolds(cacheFirstRec_, cacheLastRec_, k)
                                        ? (static_cast<std::int64_t>(k) - cacheFirstRec_) * recLen
                                        : 0;
         const std::int64_t available = std::clamp<std::int64_t>(blockBytes_ - start, 0, recLen);
         curRecord_.append(recordBlock_.data() + start, static_cast<std::size_t>(available));
-        readStatus_ = available == recLen ? TReadStatus::Whole : TReadStatus::Partial;
-        if (readStatus_ == TReadStatus::Partial && available > 0 && IsCutLastRecord(k)) {
+        readStatus_ = available == recLen ? RecordReadStatus::Whole : RecordReadStatus::Partial;
+        if (readStatus_ == RecordReadStatus::Partial && available > 0 && IsCutLastRecord(k)) {
             completionBlanks_ = static_cast<std::size_t>(recLen - available);
             curRecord_.append(completionBlanks_, ' ');
-            readStatus_ = TReadStatus::Completed;
+            readStatus_ = RecordReadStatus::Completed;
         }
         curRecord_.append(hdr_.PadAfterRec);
     }
@@ -119,7 +119,7 @@ bool RecordReader::IsCutLastRecord(std::int32_t k) const {
            static_cast<std::int64_t>(k) == static_cast<std::int64_t>(hdr_.RecCountBySize) + 1;
 }
 
-std::string_view RecordReader::FieldValueIn(const TFldEntry& field, std::string_view record) {
+std::string_view RecordReader::FieldValueIn(const FieldEntry& field, std::string_view record) {
     const std::size_t start =
         std::min(field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0, record.size());
     const std::size_t length =

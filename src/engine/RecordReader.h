@@ -15,25 +15,25 @@
 
 namespace tabrelo {
 
-struct THdrState;
-struct TFldEntry;
+struct HeaderState;
+struct FieldEntry;
 
 inline constexpr int RecordBlockSize = 65568;
 
 class RecordReader {
 public:
     // How the current record came out of the file.
-    enum class TReadStatus {
+    enum class RecordReadStatus {
         Whole,    // RecLenUsed bytes were there
         Partial,  // the file ends inside (or before) the record: the record text is shorter
-        // The table's last record, which the file cuts short (THdrState::LastRecordCut): the record
+        // The table's last record, which the file cuts short (HeaderState::LastRecordCut): the record
         // text is whole, the bytes the file lacks are blanks.
         Completed,
         Failed,  // the input reported a failure; the record text is empty
     };
 
     // Held by reference: the header values, the field table and the input as they are at each read.
-    RecordReader(const THdrState& hdr, const std::vector<TFldEntry>& fields,
+    RecordReader(const HeaderState& hdr, const std::vector<FieldEntry>& fields,
                  const std::unique_ptr<ByteStream>& input)
         : hdr_(hdr), fields_(fields), input_(input) {}
     RecordReader(const RecordReader&) = delete;
@@ -48,7 +48,7 @@ public:
     const std::string& CurValue() const { return curValue_; }
     const std::string& FirstByteText() const { return firstByteText_; }
     bool RecDeleted() const { return recDeleted_; }
-    TReadStatus ReadStatus() const { return readStatus_; }
+    RecordReadStatus ReadStatus() const { return readStatus_; }
     // The length of the record text as the file gave it: CurRecord less the blanks that complete
     // a record the file cuts short.
     std::size_t LengthInFile() const { return curRecord_.size() - completionBlanks_; }
@@ -58,7 +58,7 @@ public:
     // tells why). Valid until the next block is read. CurRecord and CurValue stay as they are.
     std::string_view RecordView(std::int32_t k);
     // A field's bytes in a record text, cut where the text ends (no padding).
-    static std::string_view FieldValueIn(const TFldEntry& field, std::string_view record);
+    static std::string_view FieldValueIn(const FieldEntry& field, std::string_view record);
 
     // Drops the block: the next read goes to the file (a new file or a new layout).
     void Forget() {
@@ -72,8 +72,8 @@ private:
     void TakeFieldValue(int i);
     bool IsCutLastRecord(std::int32_t k) const;
 
-    const THdrState& hdr_;
-    const std::vector<TFldEntry>& fields_;
+    const HeaderState& hdr_;
+    const std::vector<FieldEntry>& fields_;
     const std::unique_ptr<ByteStream>& input_;
 
     // One block of record data, sized once per file (at least one whole record), holding records
@@ -87,7 +87,7 @@ private:
     std::string curValue_;
     std::string firstByteText_;
     bool recDeleted_ = false;
-    TReadStatus readStatus_ = TReadStatus::Whole;
+    RecordReadStatus readStatus_ = RecordReadStatus::Whole;
     std::size_t completionBlanks_ = 0;
 };
 

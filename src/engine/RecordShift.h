@@ -22,7 +22,7 @@
 
 namespace tabrelo {
 
-struct TRecordShift {
+struct RecordShifts {
     std::int32_t FromRecord = 0;   // the first record that moved; 1: the whole data area; 0: none
     std::int32_t Bytes = 0;        // how far it moved; below 0: towards the header
     std::int32_t RecordCount = 0;  // whole records of the data area with the shift applied
@@ -36,7 +36,7 @@ struct TRecordShift {
     std::int64_t OffsetOf(std::int64_t k) const { return FromRecord > 0 && k >= FromRecord ? Bytes : 0; }
 };
 
-struct TShiftSearch {
+struct ShiftSearch {
     std::int64_t HeaderLength = 0;  // where the header puts record 1
     std::int64_t RecordLength = 0;  // the length the passes step by
     std::int64_t FileSize = 0;
@@ -46,6 +46,6 @@ struct TShiftSearch {
 };
 
 // The shift the flags show, or none (also when the input cannot be read).
-TRecordShift FindRecordShift(const TShiftSearch& table, ByteStream& input);
+RecordShifts FindRecordShift(const ShiftSearch& table, ByteStream& input);
 
 }  // namespace tabrelo

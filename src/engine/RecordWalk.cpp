@@ -77,7 +77,7 @@ void Panel(StatusBar* panels, int index, const std::string& text) {
 
 }  // namespace
 
-void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal) {
+void ShowWalkStart(Engine& e, std::int64_t progressTotal) {
     Panel(e.outputs_.StatusPanels, PassPanel::Total, "Total:" + std::to_string(e.Hdr.RecCount));
     Panel(e.outputs_.StatusPanels, PassPanel::Start, "Start:" + FormatTime(e.StartTime, e.UserFormat));
     Panel(e.outputs_.StatusPanels, PassPanel::State, "");
@@ -87,21 +87,21 @@ void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal) {
     }
 }
 
-void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown) {
-    if (e.WalkCounts.faults <= e.S.NrToShowErr || !e.ShowingErrors) return;
+void StopShowingPastLimit(Engine& e, long long& faultsShown) {
+    if (e.WalkCounts.faults <= e.S.errorsShown || !e.ShowingErrors) return;
     e.AddLine(e.Catalogue().OtherMsg("47"));
     e.ShowingErrors = false;
     faultsShown = e.WalkCounts.faults;
 }
 
-void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k) {
+void ShowRecordProgressNow(Engine& e, long long begun, std::int32_t k) {
     if (e.outputs_.Progress != nullptr) e.outputs_.Progress->setPosition(begun);
     Panel(e.outputs_.StatusPanels, PassPanel::Elapsed, ElapsedText(e.StartTime, e.UserFormat.timeSeparator));
     Panel(e.outputs_.StatusPanels, PassPanel::Current, std::to_string(k));
     if (e.outputs_.Pump != nullptr) e.outputs_.Pump->processPending();
 }
 
-void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i) {
+void CountCheckResult(Engine& e, const CheckResult& result, std::int32_t k, int i) {
     if (result.Finding && e.ShowingErrors) {
         if (e.RecordFindings.headLinePending) {
             e.AddLine(e.checks_.RecordHeadLine(k, e.reader_.RecDeleted()));
@@ -109,7 +109,7 @@ void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, i
         }
         e.AddLine(result.ReportLine);
         if (e.OnFinding) {
-            const TFldEntry* field = e.checks_.FieldAt(i);
+            const FieldEntry* field = e.checks_.FieldAt(i);
             e.OnFinding({k, i, field != nullptr ? field->Name : std::string(), result.Code,
                          e.reader_.CurValue(), result.NewValue, result.ReportLine});
         }
@@ -121,11 +121,11 @@ void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, i
     }
 }
 
-void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag, char firstByte) {
+void ReportFaultyDeletionFlag(Engine& e, std::int32_t k, const DeletionFlag& flag, char firstByte) {
     if (!flag.Faulty || !e.ShowingErrors || !e.RecordFindings.headLinePending) return;
-    e.AddLine(
-        MessageCatalogue::ReplFirst(e.T.O7, "<#1#>", std::to_string(k)) +
-        MessageCatalogue::ReplFirst(e.T.O27, "<#1#>", std::to_string(static_cast<unsigned char>(firstByte))));
+    e.AddLine(MessageCatalogue::ReplFirst(e.T.recordHead, "<#1#>", std::to_string(k)) +
+              MessageCatalogue::ReplFirst(e.T.wrongDeletionFlag, "<#1#>",
+                                          std::to_string(static_cast<unsigned char>(firstByte))));
     ++e.WalkCounts.faults;
     e.RecordFindings.headLinePending = false;
 }

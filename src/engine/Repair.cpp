@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/Backup.h"
+#include "engine/Engine.h"
 #include "engine/MemoFile.h"
 #include "engine/MemoRebuild.h"
 #include "engine/MemoStructure.h"
@@ -46,7 +47,6 @@
 #include "engine/SettingsFileReader.h"
 #include "engine/ShapeTable.h"
 #include "engine/Sidecars.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -74,13 +74,13 @@ constexpr std::size_t StandardBufferSize = 64000;
 constexpr std::size_t BufferMargin = 16;
 
 // Failures inside the walk; caught once for the whole walk.
-struct TInputFailure {
+struct InputFailure {
     std::int32_t record = 0;
 };
-struct TOutputFailure {
+struct OutputFailure {
     bool rejectFile = false;  // the rejected-records file failed, not the repaired table
 };
-struct TLayoutFailure {};
+struct LayoutFailure {};
 
 enum class WalkEnd { Completed, Stopped, TooManyFaults, Failed };
 
@@ -133,7 +133,7 @@ public:
     void StartAt(std::int64_t offset) { offset_ = offset; }
     void Flush() {
         if (size_ == 0) return;
-        if (!stream_->writeAt(offset_, pending_.get(), size_)) throw TOutputFailure{rejectFile_};
+        if (!stream_->writeAt(offset_, pending_.get(), size_)) throw OutputFailure{rejectFile_};
         offset_ += static_cast<std::int64_t>(size_);
         size_ = 0;
     }
@@ -172,7 +172,7 @@ private:
 // record loop (measured: 5 % more instructions a data check).
 class RepairPass {
 public:
-    explicit RepairPass(TCmpDbfG& engine)
+    explicit RepairPass(Engine& engine)
         : e_(engine), s_(engine.S), reader_(engine.reader_), checks_(engine.checks_), headers_(engine) {}
 
     void Run();
@@ -195,8 +195,8 @@ private:
     void RepairRecord(std::int32_t k);
     void RejectRecordAcrossDamage(std::int32_t k);
     void ChooseGatedFields();
-    bool WritesUnchanged(const TFldEntry& field, std::string_view value) const;
-    bool RewritesValue(const TFldEntry& field) const;
+    bool WritesUnchanged(const FieldEntry& field, std::string_view value) const;
+    bool RewritesValue(const FieldEntry& field) const;
     [[maybe_unused]] bool SkipAgreesWithCheck(int i, std::int32_t k);
     struct GatedField;
     [[maybe_unused]] bool EverySkipAgreesWithCheck(const std::vector<GatedField>& gatedFields,
@@ -231,8 +231,8 @@ private:
         if (e_.outputs_.StatusPanels != nullptr) e_.outputs_.StatusPanels->setPanelText(index, text);
     }
 
-    TCmpDbfG& e_;
-    const TSettingsSnapshot& s_;
+    Engine& e_;
+    const PassSettings& s_;
     RecordReader& reader_;
     FieldChecks& checks_;
 
@@ -258,7 +258,7 @@ private:
     // The attribute table of a shapefile keeps one record per shape (ShapeTable.h): no record is
     // left out or rejected for its faults, records past the last shape go to the rejected-records
     // file, shapes without a record get blank ones.
-    TShapeTable shapes_;
+    ShapeTableFacts shapes_;
     std::int64_t lastShapeRecord_ = INT64_MAX;  // the records after it describe no shape
     std::int32_t record_ = 0;                   // the record being repaired
     long long keptForShapes_ = 0;               // records above the accepted code kept in place
@@ -271,7 +271,7 @@ private:
     std::int32_t targetRecLen_ = 0, rejectRecLen_ = 0;
     bool rejectCompleted_ = false;
 
-    TRecordRange range_;
+    RecordSpan range_;
     long long begun_ = 0;
     long long processed_ = 0;
     long long faultsShown_ = 0;  // WalkCounts.faults at the moment the display limit was reached
@@ -289,13 +289,13 @@ private:
     std::vector<GatedField> gatedWithoutCharOnly_;  // the same, less those: records without a byte below 0x20
     // The gated fields judged in place (not on the full path), for both lists: a record none of
     // whose values may change skips the field loop.
-    std::vector<FieldChecks::TFieldGate> judged_, judgedWithoutCharOnly_;
+    std::vector<FieldChecks::FieldGate> judged_, judgedWithoutCharOnly_;
     bool anyFullPath_ = false;  // some gated field takes the full path in every record
     bool charChecked_ = false;  // some field is in gatedFields_ for the character checks only
     bool recoding_ = false;
     CodeTable table3_{};
     // Scratch texts reused for every field, so the clean path allocates nothing per record.
-    TCheckResult result_;
+    CheckResult result_;
     std::string formatted_;
     std::string recoded_;
     std::string rejected_;
@@ -381,7 +381,7 @@ inline bool RepairPass::ChooseNames() {
     fileName_ = TrimSpaces(FileNameOf(e_.CurFileName));
     stamp_ = PassLog::FileTimeStamp(e_.StartTime);
     counter_ = FirstFreeCounter(e_.Opener(), folder_, fileName_, stamp_, {memoSource_, codePage_.Source()});
-    const TStampedNames names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
+    const StampedNameSet names = StampedNames(folder_, fileName_, stamp_, std::max(counter_, 0));
     // Said at the end, with the other lines from before the header check.
     if (names.StemShortened)
         leftoverLines_.push_back(MessageCatalogue::ReplFirst(
@@ -390,7 +390,7 @@ inline bool RepairPass::ChooseNames() {
             "<#2#>", folder_));
     e_.RepairOutputs.outputName = FileNameOf(names.Stamped);
     rejectPath_ = names.Rejected;
-    if (s_.IndCreCopy) {
+    if (s_.repairInPlace) {
         e_.SourceName = names.Stamped;
         e_.TargetName = e_.CurFileName;
     } else {
@@ -406,8 +406,8 @@ inline bool RepairPass::ChooseNames() {
 
 // The table is touched only after its copy is complete and on the device.
 inline bool RepairPass::MakeBackup() {
-    if (!s_.IndCreCopy) return true;
-    const TPlacedFile backup =
+    if (!s_.repairInPlace) return true;
+    const PlacedFile backup =
         CopyUnderFreeName(e_.Opener(), realTable_, folder_, StampedNamer(), counter_, permissions_);
     if (!backup.Path.empty()) {
         counter_ = backup.Counter;
@@ -443,9 +443,9 @@ inline void RepairPass::GuardedWalk() {
         Walk();
         CompleteFiles();
         return;
-    } catch (const TInputFailure& failure) {
+    } catch (const InputFailure& failure) {
         Fail(e_.ReadFailureLine(failure.record), "NoRepair", e_.SourceName);
-    } catch (const TOutputFailure& failure) {
+    } catch (const OutputFailure& failure) {
         if (failure.rejectFile)
             Fail(MessageCatalogue::ReplFirst(
                      e_.Catalogue().TextOr("Other", RejectWriteFailureKey, RejectWriteFailureFallback),
@@ -453,7 +453,7 @@ inline void RepairPass::GuardedWalk() {
                  "NoRepair", rejectPath_);
         else
             Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
-    } catch (const TLayoutFailure&) {
+    } catch (const LayoutFailure&) {
         Fail(e_.Catalogue().OtherMsg("LayoutErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
     } catch (const std::exception&) {
         Fail(e_.Catalogue().OtherMsg("WriteErr", "Other", e_.TargetName), "NoRepair", e_.TargetName);
@@ -492,25 +492,25 @@ inline void RepairPass::Walk() {
 inline void RepairPass::OpenTarget() {
     targetRecLen_ = headers_.RepairedRecordLength();
     // In place: beside the real table, so the rename stays on its device.
-    TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), s_.IndCreCopy ? realTable_ : e_.TargetName);
-    if (temporary.Stream == nullptr) throw TOutputFailure{};
+    CreatedFile temporary = CreateTemporaryBeside(e_.Opener(), s_.repairInPlace ? realTable_ : e_.TargetName);
+    if (temporary.Stream == nullptr) throw OutputFailure{};
     target_ =
         OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(targetRecLen_));
     targetHdrLen_ = headers_.BuildRepairedHeader(target_.Stream());
-    if (targetHdrLen_ < 0) throw TLayoutFailure{};
-    if (targetHdrLen_ == 0) throw TOutputFailure{};
+    if (targetHdrLen_ < 0) throw LayoutFailure{};
+    if (targetHdrLen_ == 0) throw OutputFailure{};
     target_.StartAt(targetHdrLen_);
 }
 
 inline void RepairPass::StartRange() {
-    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
-                                s_.ChkCQntRec);
+    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.recordsToSkip, s_.recordsToLoad,
+                                s_.recordCountSource);
     ShowWalkStart(e_, range_.ProgressTotal);
     const bool all = range_.LoadText == "All";
     // Fillers stand for records entirely missing; one the file cuts short is kept (completed).
-    if (all && s_.ChkCQntRec == 0 && e_.Hdr.RecCount > e_.Hdr.RecordsInFile()) {
+    if (all && s_.recordCountSource == 0 && e_.Hdr.RecCount > e_.Hdr.RecordsInFile()) {
         fillers_ = static_cast<long long>(e_.Hdr.RecCount) - std::max(e_.Hdr.RecordsInFile(), 0);
-    } else if (all && s_.ChkCQntRec == 2) {
+    } else if (all && s_.recordCountSource == 2) {
         fillers_ = 1;
     }
     if (shapes_.Found) PlanShapeRecords();
@@ -518,7 +518,7 @@ inline void RepairPass::StartRange() {
         e_.WalkCounts.deletedLeftOut = 0;
     e_.WalkCounts.notDone = range_.RecsNotDone;
     acrossDamage_ = e_.Hdr.Shift.AcrossDamage();
-    recoding_ = s_.Recoding;
+    recoding_ = s_.recodeCharacters;
     if (recoding_) table3_ = SettingsFileReader(e_.IniFileName).LoadCodeTable("Table3");
     ChooseGatedFields();
 }
@@ -528,7 +528,7 @@ inline void RepairPass::StartRange() {
 // said to go to the rejected-records file. Without a shape count every record stays as it is.
 inline void RepairPass::PlanShapeRecords() {
     constexpr int RealQuantityInFile = 1;
-    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.NrLogRecSkip, s_.NrLogRecLoad,
+    range_ = ComputeRecordRange(e_.Hdr.RecCount, e_.Hdr.RecordsInFile(), s_.recordsToSkip, s_.recordsToLoad,
                                 RealQuantityInFile);
     fillers_ = 0;
     const MessageCatalogue& texts = e_.Catalogue();
@@ -555,7 +555,7 @@ inline bool RepairPass::RecordMayStart(std::int32_t k) {
         Panel(PassPanel::State, Decimal(k) + StopStateText);
         return false;
     }
-    if (e_.WalkCounts.faults > s_.NrToAllowErr) {
+    if (e_.WalkCounts.faults > s_.errorsAllowed) {
         end_ = WalkEnd::TooManyFaults;
         e_.AddLine(e_.Catalogue().OtherMsg("46"));
         Panel(PassPanel::State, Decimal(static_cast<long long>(k) - 1) + StopStateText);
@@ -583,13 +583,13 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
         // Every record of the range lies inside the data area the header check measured (the one
         // it ends inside of comes completed); one that cannot be read so means the file failed or
         // changed under the pass.
-        if (!RecordWalkable(reader_.ReadStatus())) throw TInputFailure{k};
+        if (!RecordWalkable(reader_.ReadStatus())) throw InputFailure{k};
         record = reader_.CurRecord();
     }
     const char first = record.front();
-    const TDeletionFlag flag = JudgeDeletionFlag(first, s_);
+    const DeletionFlag flag = JudgeDeletionFlag(first, s_);
     // A shapefile's deleted record still stands for its shape.
-    if (flag.Effective == '*' && s_.ExclDelRec && !shapes_.Found) {
+    if (flag.Effective == '*' && s_.leaveOutDeletedRecords && !shapes_.Found) {
         ++e_.WalkCounts.deletedLeftOut;  // left out: neither checked nor written
         return;
     }
@@ -608,7 +608,7 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
         return;
     }
     for (const GatedField& gated : gatedFields) {
-        const TFldEntry& field = e_.Field(gated.index);
+        const FieldEntry& field = e_.Field(gated.index);
         if (!gated.fullPath) {
             const std::string_view value = record.substr(static_cast<std::size_t>(field.Position - 1),
                                                          static_cast<std::size_t>(std::max(field.Length, 0)));
@@ -627,13 +627,13 @@ inline void RepairPass::RepairRecord(std::int32_t k) {
 // its own, so it goes unchanged to the rejected records (one fault), where nothing of it is lost.
 inline void RepairPass::RejectRecordAcrossDamage(std::int32_t k) {
     reader_.ReadField(1, k);
-    if (reader_.ReadStatus() != RecordReader::TReadStatus::Whole) throw TInputFailure{k};
+    if (reader_.ReadStatus() != RecordReader::RecordReadStatus::Whole) throw InputFailure{k};
     std::string inserted(static_cast<std::size_t>(std::max(e_.Hdr.Shift.Bytes, 0)), ' ');
     const std::int64_t after =
         static_cast<std::int64_t>(e_.Hdr.HdrLen) + static_cast<std::int64_t>(k) * e_.Hdr.RecLenUsed;
     if (!inserted.empty() && e_.Input()->readAt(after, inserted.data(), inserted.size()) !=
                                  static_cast<std::int64_t>(inserted.size()))
-        throw TInputFailure{k};
+        throw InputFailure{k};
     RejectRecord(reader_.CurRecord(), inserted);
     ++e_.WalkCounts.faults;
     ++e_.WalkCounts.faultyRecords;
@@ -657,7 +657,7 @@ inline void RepairPass::ChooseGatedFields() {
     anyFullPath_ = false;
     charChecked_ = false;
     for (int i = 1; i <= fieldCount; ++i) {
-        const TFldEntry& field = e_.Field(i);
+        const FieldEntry& field = e_.Field(i);
         GatedField gated{i, false, false};
         gated.fullPath = (padsLastField && i == fieldCount) || field.Position < 1 ||
                          static_cast<std::size_t>(field.Position - 1) >= recordSize;
@@ -687,7 +687,7 @@ inline void RepairPass::ChooseGatedFields() {
 // of fields off the full path, which nothing rewrites. (The value is the field's slice of the
 // record; the last field of records shorter than their fields, which carries padding in front,
 // always takes the full path.)
-inline bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view value) const {
+inline bool RepairPass::WritesUnchanged(const FieldEntry& field, std::string_view value) const {
     // Without a byte below 0x20 in the record no character value has one either.
     if (field.Type == 'C' && !recordHasControlByte_) return true;
     int numberClass = NumValid;
@@ -696,9 +696,9 @@ inline bool RepairPass::WritesUnchanged(const TFldEntry& field, std::string_view
 
 // The repair's own rewrites, on top of what the checks change: numbers formatted to their
 // decimals, the recoding field translated.
-inline bool RepairPass::RewritesValue(const TFldEntry& field) const {
-    if (field.Type == 'N') return s_.InfFmtNum && NumberChecksOn(s_);
-    return field.Type == 'C' && recoding_ && field.Name == s_.RecodingFld;
+inline bool RepairPass::RewritesValue(const FieldEntry& field) const {
+    if (field.Type == 'N') return s_.alignNumbers && NumberChecksOn(s_);
+    return field.Type == 'C' && recoding_ && field.Name == s_.recodedFields;
 }
 
 // Debug builds: a value written as read is one its check passes unchanged.
@@ -713,20 +713,21 @@ inline bool RepairPass::EverySkipAgreesWithCheck(const std::vector<GatedField>& 
 }
 
 inline void RepairPass::RepairField(int i, std::int32_t k, std::size_t recordStart) {
-    const TFldEntry& field = e_.Field(i);
+    const FieldEntry& field = e_.Field(i);
     const std::string* value = &reader_.CurValue();
     int numberClass = NumValid;
     if (checks_.FieldCheckDue(i, numberClass)) {
-        result_ = checks_.CheckField(i, numberClass, s_.IndRezInHex);
+        result_ = checks_.CheckField(i, numberClass, s_.showHexValues);
         CountCheckResult(e_, result_, k, i);
         value = &result_.NewValue;
     }
     // A number kept empty stays blank: formatting would make it 0.
-    if (field.Type == 'N' && s_.InfFmtNum && NumberChecksOn(s_) && !(s_.KeepEmptyVal && IsAllBlank(*value))) {
+    if (field.Type == 'N' && s_.alignNumbers && NumberChecksOn(s_) &&
+        !(s_.keepEmptyValues && IsAllBlank(*value))) {
         formatted_ = FormatNumber(*value, field.Decimals, numberClass).Value;
         value = &formatted_;
     }
-    if (recoding_ && field.Type == 'C' && field.Name == s_.RecodingFld) {
+    if (recoding_ && field.Type == 'C' && field.Name == s_.recodedFields) {
         recoded_ = *value;
         TranslateInPlace(recoded_, table3_);
         value = &recoded_;
@@ -749,7 +750,7 @@ inline void RepairPass::FinishRecord(std::size_t recordStart, std::string_view r
 inline void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_view record) {
     // Only a record with a fault is ever rejected: an accepted code below zero would otherwise take
     // sound records out of the repaired file without writing them anywhere.
-    const bool overMax = e_.RecordFindings.worstCode > 0 && e_.RecordFindings.worstCode > s_.NrMaxAcEr;
+    const bool overMax = e_.RecordFindings.worstCode > 0 && e_.RecordFindings.worstCode > s_.highestKeptCode;
     std::string overText;
     if (e_.RecordFindings.worstCode > 0) ++e_.WalkCounts.faultyRecords;
     if (record_ > lastShapeRecord_) {
@@ -761,20 +762,22 @@ inline void RepairPass::FinishFaultyRecord(std::size_t recordStart, std::string_
         // Its shape needs it: kept in place with the values the checks gave it.
         ++keptForShapes_;
         ++e_.RepairOutputs.written;
-        overText = MessageCatalogue::ReplFirst(shapeKeptText_, "<#1#>", Decimal(s_.NrMaxAcEr));
+        overText = MessageCatalogue::ReplFirst(shapeKeptText_, "<#1#>", Decimal(s_.highestKeptCode));
     } else if (overMax) {
         RejectRecord(record);
         ++e_.WalkCounts.overAcceptedCode;
         ++e_.RepairOutputs.rejected;
-        overText = MessageCatalogue::ReplFirst(e_.T.O55, "<#1#>", Decimal(s_.NrMaxAcEr));
+        overText = MessageCatalogue::ReplFirst(e_.T.recordRejected, "<#1#>", Decimal(s_.highestKeptCode));
         target_.TakeBackTo(recordStart);
     } else {
         ++e_.RepairOutputs.written;
     }
-    if (e_.RecordFindings.faults > 0 && s_.NrToShowErr >= e_.WalkCounts.faults) {
-        std::string line = MessageCatalogue::ReplFirst(e_.T.O51, "<#1#>", Decimal(e_.RecordFindings.faults));
+    if (e_.RecordFindings.faults > 0 && s_.errorsShown >= e_.WalkCounts.faults) {
+        std::string line =
+            MessageCatalogue::ReplFirst(e_.T.recordFaultCount, "<#1#>", Decimal(e_.RecordFindings.faults));
         if (e_.RecordFindings.worstCode > 0)
-            line += MessageCatalogue::ReplFirst(e_.T.O52, "<#1#>", Decimal(e_.RecordFindings.worstCode));
+            line += MessageCatalogue::ReplFirst(e_.T.recordHighestCode, "<#1#>",
+                                                Decimal(e_.RecordFindings.worstCode));
         e_.AddLine(line + overText);
     }
 }
@@ -802,13 +805,13 @@ inline void RepairPass::RejectRecord(std::string_view record, std::string_view t
 
 inline void RepairPass::OpenRejectFile() {
     rejectRecLen_ = headers_.RejectRecordLength();
-    TCreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
-    if (temporary.Stream == nullptr) throw TOutputFailure{true};
+    CreatedFile temporary = CreateTemporaryBeside(e_.Opener(), rejectPath_);
+    if (temporary.Stream == nullptr) throw OutputFailure{true};
     reject_ = OutputFile(temporary.Path, std::move(temporary.Stream), static_cast<std::size_t>(rejectRecLen_),
                          true);
     rejectHdrLen_ = headers_.BuildRejectHeader(reject_.Stream());
-    if (rejectHdrLen_ < 0) throw TLayoutFailure{};
-    if (rejectHdrLen_ == 0) throw TOutputFailure{true};
+    if (rejectHdrLen_ < 0) throw LayoutFailure{};
+    if (rejectHdrLen_ == 0) throw OutputFailure{true};
     reject_.StartAt(rejectHdrLen_);
 }
 
@@ -837,13 +840,13 @@ inline void RepairPass::CompleteTarget() {
     target_.Flush();
     const auto written = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.written, INT32_MAX));
     if (!headers_.FinishRepairedHeader(target_.Stream(), written, targetHdrLen_, targetRecLen_))
-        throw TOutputFailure{};
+        throw OutputFailure{};
     RebuildMemoFor(target_, false);
     // On the device before it gets its final name. The stream stays open until then: it marks the
     // temporary file as in use.
-    if (!target_.Stream().flush()) throw TOutputFailure{};
+    if (!target_.Stream().flush()) throw OutputFailure{};
     FileOpener& fs = e_.Opener();
-    if (!s_.SetLastUpdW) {
+    if (!s_.fileTimeNow) {
         if (const auto source = fs.facts(e_.SourceName)) fs.setLastWrite(target_.Path(), source->LastWrite);
     }
     fs.setPermissions(target_.Path(), permissions_);
@@ -854,7 +857,7 @@ inline void RepairPass::CompleteReject() {
     reject_.Flush();
     const auto count = static_cast<std::int32_t>(std::min<long long>(e_.RepairOutputs.rejected, INT32_MAX));
     if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
-        throw TOutputFailure{true};
+        throw OutputFailure{true};
     RebuildMemoFor(reject_, true);
     FileOpener& fs = e_.Opener();
     fs.setPermissions(reject_.Path(), permissions_);
@@ -862,8 +865,8 @@ inline void RepairPass::CompleteReject() {
     const NameForCounter rejectedName = [this](int counter) {
         return StampedNames(folder_, fileName_, stamp_, counter).Rejected;
     };
-    const TPlacedFile placed = PlaceUnderFreeName(fs, reject_.Path(), rejectedName, std::max(counter_, 0));
-    if (placed.Path.empty()) throw TOutputFailure{true};
+    const PlacedFile placed = PlaceUnderFreeName(fs, reject_.Path(), rejectedName, std::max(counter_, 0));
+    if (placed.Path.empty()) throw OutputFailure{true};
     reject_.Close();
     rejectPath_ = placed.Path;
     rejectCompleted_ = true;
@@ -873,7 +876,7 @@ inline void RepairPass::CompleteReject() {
 }
 
 inline void RepairPass::LandTarget() {
-    if (!s_.IndCreCopy) {
+    if (!s_.repairInPlace) {
         PlaceRepairedCopy();
         return;
     }
@@ -890,9 +893,9 @@ inline void RepairPass::LandTarget() {
 }
 
 inline void RepairPass::PlaceRepairedCopy() {
-    const TPlacedFile placed =
+    const PlacedFile placed =
         PlaceUnderFreeName(e_.Opener(), target_.Path(), StampedNamer(), std::max(counter_, 0));
-    if (placed.Path.empty()) throw TOutputFailure{};
+    if (placed.Path.empty()) throw OutputFailure{};
     target_.Close();
     e_.TargetName = placed.Path;
     e_.RepairOutputs.outputName = FileNameOf(placed.Path);
@@ -935,10 +938,10 @@ inline void RepairPass::KeepResult(const std::string& reasonKey) {
     FileOpener& fs = e_.Opener();
     const std::string temporary = target_.Path();
     const int next = std::max(counter_, 0) + 1;
-    TPlacedFile kept = PlaceUnderFreeName(fs, temporary, StampedNamer(), next);
+    PlacedFile kept = PlaceUnderFreeName(fs, temporary, StampedNamer(), next);
     if (kept.Path.empty()) {
         kept = CopyUnderFreeName(fs, temporary, folder_, StampedNamer(), next, permissions_);
-        if (kept.Path.empty()) throw TOutputFailure{};
+        if (kept.Path.empty()) throw OutputFailure{};
         target_.Close();
         fs.remove(temporary);
     }
@@ -993,7 +996,7 @@ inline void RepairPass::CloseLines() {
     else
         e_.AddLine(e_.Catalogue().ParamMsg3("78", Decimal(e_.WalkCounts.faults), Decimal(faultsShown_), "",
                                             "Other"));
-    e_.AddLine(e_.Catalogue().ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.NrLogRecSkip),
+    e_.AddLine(e_.Catalogue().ParamMsg3("74", Decimal(e_.WalkCounts.notDone), Decimal(s_.recordsToSkip),
                                         range_.LoadText, "Other"));
     e_.AddLine(e_.Catalogue().OtherMsgInt("75", "Other", e_.RepairOutputs.rejected));
     if (shapes_.Found) e_.AddLine(e_.Catalogue().OtherMsgInt("ShapeKept", "Other", keptForShapes_));
@@ -1002,7 +1005,7 @@ inline void RepairPass::CloseLines() {
 
 // Memo, general and picture fields, and in Visual FoxPro blobs, keep their bytes in the memo file.
 inline bool RepairPass::TableHasMemoFields() const {
-    return std::any_of(e_.Fields.begin(), e_.Fields.end(), [this](const TFldEntry& f) {
+    return std::any_of(e_.Fields.begin(), e_.Fields.end(), [this](const FieldEntry& f) {
         return IsMemoType(f.Type) || (e_.Hdr.IsVfp && f.Type == 'W');
     });
 }
@@ -1021,7 +1024,7 @@ inline bool RepairPass::BackUpMemoFile() {
         e_.AddLine(e_.Catalogue().OtherMsg("MemoMissing"));
         return true;
     }
-    if (!s_.IndCreCopy) return true;
+    if (!s_.repairInPlace) return true;
     const std::string memo = MemoPathBeside(e_.SourceName, memoSource_);
     if (CopyUnderName(e_.Opener(), memoSource_, memo, permissions_)) {
         memoCopies_.push_back(memo);
@@ -1058,7 +1061,7 @@ inline void RepairPass::RebuildMemoFor(OutputFile& file, bool rejected) {
     if (!memoRebuilds_.Rebuild(file.Stream(), file.Path(), rejected, result)) {
         e_.AddLine(
             e_.Catalogue().OtherMsg("MemoRebuildErr", "Other", MemoPathBeside(file.Path(), memoSource_)));
-        throw TOutputFailure{rejected};
+        throw OutputFailure{rejected};
     }
     if (rejected) return;
     const MessageCatalogue& texts = e_.Catalogue();
@@ -1120,11 +1123,11 @@ inline void RepairPass::Finish() {
     for (const std::string& memo : memoCopies_) e_.AddLine(e_.Catalogue().TitleLine("MemoWritten", memo));
     for (const std::string& line : leftoverLines_) e_.AddLine(line);
     if (!keptLine_.empty()) e_.AddLine(keptLine_);
-    if (s_.AfisParMemo) e_.ShowParams();
-    if (s_.IndToCrLogR) e_.SaveLog('R');
+    if (s_.showSettingsListing) e_.ShowParams();
+    if (s_.logRepair) e_.SaveLog('R');
 }
 
-TPassResult TCmpDbfG::RepairData() {
+PassResult Engine::RepairData() {
     const std::string current = CurFileName;
     RepairOutputs.outputName.clear();  // a repair that ends before naming its output names none
     try {
@@ -1135,7 +1138,7 @@ TPassResult TCmpDbfG::RepairData() {
         RepairOutputs.failed = true;
         CurFileName = current;
     }
-    return PassResult();
+    return LastPassResult();
 }
 
 }  // namespace tabrelo

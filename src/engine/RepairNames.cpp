@@ -35,8 +35,8 @@ std::size_t TemporaryAddition() {
 
 }  // namespace
 
-TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
-                           const std::string& stamp, int counter) {
+StampedNameSet StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
+                            const std::string& stamp, int counter) {
     const std::string name = TrimSpaces(fileName);
     const std::size_t dot = name.find('.');
     const std::string fullStem = name.substr(0, dot);
@@ -57,13 +57,13 @@ int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator,
                });
     };
     for (int counter = 0; counter < CounterLimit; ++counter) {
-        const TStampedNames names = StampedNames(folderWithSeparator, fileName, stamp, counter);
+        const StampedNameSet names = StampedNames(folderWithSeparator, fileName, stamp, counter);
         if (free(names.Stamped) && free(names.Rejected)) return counter;
     }
     return -1;
 }
 
-TCreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target) {
+CreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target) {
     // The final name is cut where the whole would pass the name limit; the temporary file is known by
     // its leading "." and its suffix alone.
     const std::string stem = FolderOf(target) + "." +

@@ -25,7 +25,7 @@ class ByteStream;
 // The longest file name most file systems take (bytes; on Windows UTF-16 units, never more).
 inline constexpr std::size_t MaxFileNameBytes = 255;
 
-struct TStampedNames {
+struct StampedNameSet {
     std::string Stamped;
     std::string Rejected;
     bool StemShortened = false;  // the table's name was too long for the stamped names
@@ -34,8 +34,8 @@ struct TStampedNames {
 // counter 0 gives the plain names. A stem so long that a name with the stamp, "_BAD", a counter and
 // the longest extension would pass MaxFileNameBytes is cut (at a character) so that it fits: the
 // stamp and the extension are kept.
-TStampedNames StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
-                           const std::string& stamp, int counter);
+StampedNameSet StampedNames(const std::string& folderWithSeparator, const std::string& fileName,
+                            const std::string& stamp, int counter);
 
 // The smallest counter whose stamped and rejected names are both free, and with files beside the
 // table (`sidecarPaths`: the memo file, the code page file; empty entries count for nothing) also
@@ -49,10 +49,10 @@ int FirstFreeCounter(FileOpener& opener, const std::string& folderWithSeparator,
 // A hidden private file beside `target`, created empty and new (never an existing one) and held as
 // in use while its stream lives, for output that gets its final name by rename when it is
 // complete. Empty name and null stream on failure.
-struct TCreatedFile {
+struct CreatedFile {
     std::string Path;
     std::unique_ptr<ByteStream> Stream;
 };
-TCreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target);
+CreatedFile CreateTemporaryBeside(FileOpener& opener, const std::string& target);
 
 }  // namespace tabrelo

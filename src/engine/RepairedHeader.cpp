@@ -4,8 +4,8 @@
 #include <array>
 
 #include "engine/DbfLayout.h"
+#include "engine/Engine.h"
 #include "engine/HeaderRules.h"
-#include "engine/TCmpDbfG.h"
 
 namespace tabrelo {
 
@@ -27,14 +27,13 @@ void PutName(std::uint8_t* descriptor, const std::string& name) {
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length), descriptor);
 }
 
-int FieldCountWith(const THeaderSource& source, const TSupplementaryField& extra) {
+int FieldCountWith(const HeaderSource& source, const SupplementaryField& extra) {
     return source.FieldCount + (extra.Length > 0 ? 1 : 0);
 }
 
 // The source's area with the supplementary field's descriptor right after the source's last
 // descriptor. The other descriptor bytes of the new field (address, flags) are zero.
-std::vector<std::uint8_t> AreaWithSupplementary(const THeaderSource& source,
-                                                const TSupplementaryField& extra) {
+std::vector<std::uint8_t> AreaWithSupplementary(const HeaderSource& source, const SupplementaryField& extra) {
     std::vector<std::uint8_t> area = source.Area;
     if (extra.Length <= 0) return area;
     const std::size_t at =
@@ -60,30 +59,30 @@ std::int32_t SourceAreaLength(std::int32_t hdrLen, int fieldCount) {
     return std::max(hdrLen, ComputedHeaderLength(fieldCount)) + 8;
 }
 
-int RepairedVersionByte(const THeaderSource& source, const TLayoutOptions& o) {
+int RepairedVersionByte(const HeaderSource& source, const RepairLayoutOptions& o) {
     VersionChoice c;
     c.versionByte = source.VersionByte;
     c.isVfp = source.IsVfp && IsVfpVersion(source.VersionByte);
-    c.standardHeader = o.ExclBit1;
-    c.vfpToPlain = o.ExclBit2;
-    c.plainToVfp = o.ExclBit3;
-    c.useChosenByte = o.ExclBit4;
+    c.standardHeader = o.writeStandardHeader;
+    c.vfpToPlain = o.convertVfpToPlain;
+    c.plainToVfp = o.convertPlainToVfp;
+    c.useChosenByte = o.applyNewTableType;
     c.groupMode = o.GroupMode;
     c.verUnknown = o.VerUnknown;
     c.chosenByte = o.ChosenByte;
     return NewVersionByteFor(c);
 }
 
-THeaderArea RepairedHeaderArea(const THeaderSource& source, const std::vector<std::string>& names,
-                               const TSupplementaryField& extra, const TLayoutOptions& o) {
-    THeaderArea out;
+HeaderAreaBytes RepairedHeaderArea(const HeaderSource& source, const std::vector<std::string>& names,
+                                   const SupplementaryField& extra, const RepairLayoutOptions& o) {
+    HeaderAreaBytes out;
     out.VersionByte = RepairedVersionByte(source, o);
     out.CompHdrLen = ComputedHeaderLength(FieldCountWith(source, extra));
     const std::int32_t ch = out.CompHdrLen;
     const bool plain = !source.IsVfp;
-    const bool toPlain = o.ExclBit2 && source.IsVfp;
-    const bool dropTail = o.ExclBit1 && plain;
-    const bool toVfp = o.ExclBit3 && plain && !dropTail;
+    const bool toPlain = o.convertVfpToPlain && source.IsVfp;
+    const bool dropTail = o.writeStandardHeader && plain;
+    const bool toVfp = o.convertPlainToVfp && plain && !dropTail;
     std::int32_t w = source.HdrLen;
     if (toPlain || dropTail) w = ch;
     if (toVfp) w = ch + BacklinkSize;
@@ -105,8 +104,8 @@ THeaderArea RepairedHeaderArea(const THeaderSource& source, const std::vector<st
     return out;
 }
 
-THeaderArea RejectHeaderArea(const THeaderSource& source, const TSupplementaryField& extra, bool exclBit1) {
-    THeaderArea out;
+HeaderAreaBytes RejectHeaderArea(const HeaderSource& source, const SupplementaryField& extra, bool exclBit1) {
+    HeaderAreaBytes out;
     out.VersionByte = source.VersionByte;
     out.CompHdrLen = ComputedHeaderLength(FieldCountWith(source, extra));
     const std::int32_t ch = out.CompHdrLen;
@@ -122,11 +121,11 @@ THeaderArea RejectHeaderArea(const THeaderSource& source, const TSupplementaryFi
     return out;
 }
 
-void CompleteHeaderCopy(std::uint8_t* h, const THeaderCompletion& c) {
-    if (c.ExclIndex) h[28] = 0;
+void CompleteHeaderCopy(std::uint8_t* h, const HeaderCompletion& c) {
+    if (c.clearIndexFlag) h[28] = 0;
     const auto count = static_cast<std::uint32_t>(c.RecordCount);
     for (int b = 0; b < 4; ++b) h[4 + b] = static_cast<std::uint8_t>((count >> (8 * b)) & 0xFF);
-    if (c.SetLastUpd) {
+    if (c.headerDateToday) {
         h[1] = static_cast<std::uint8_t>(c.Year - 2000);
         h[2] = static_cast<std::uint8_t>(c.Month);
         h[3] = static_cast<std::uint8_t>(c.Day);
@@ -157,14 +156,14 @@ std::int32_t RepairHeaders::RepairedRecordLength() const { return e_.PosAfterLas
 // The record across bytes inserted into the data area goes out with those bytes after it (in the
 // surplus field), so nothing of it is lost whichever side of it they lie on.
 std::int32_t RepairHeaders::RejectRecordLength() const {
-    const TRecordShift& shift = e_.Hdr.Shift;
+    const RecordShifts& shift = e_.Hdr.Shift;
     const std::int32_t inserted = shift.AcrossDamage() > 0 ? std::max(shift.Bytes, 0) : 0;
     return std::max(e_.Hdr.RecLenUsed, e_.Hdr.CompRecLen) + inserted;
 }
 
 // The source's first bytes, zero past its end (a header length close to the file size can ask
 // for bytes beyond it). False when the source cannot be read.
-bool RepairHeaders::ReadHeaderSource(THeaderSource& source) const {
+bool RepairHeaders::ReadHeaderSource(HeaderSource& source) const {
     // Where the records really start when the whole data area lies away from the header length.
     source.HdrLen = e_.Hdr.HdrLen + e_.Hdr.Shift.StartOffset();
     source.FieldCount = SourceFieldCount();
@@ -181,17 +180,17 @@ bool RepairHeaders::HasSupplementary() const {
     return static_cast<int>(e_.Fields.size()) > SourceFieldCount();
 }
 
-TSupplementaryField RepairHeaders::RepairedSupplementary() const {
+SupplementaryField RepairHeaders::RepairedSupplementary() const {
     if (!HasSupplementary()) return {};
     return {e_.Fields.back().Name, e_.Fields.back().Length};
 }
 
 // The rejected records keep every byte as read; bytes beyond the source's fields get a field of
 // their own, named like the repaired file's supplementary field.
-TSupplementaryField RepairHeaders::RejectSupplementary() const {
+SupplementaryField RepairHeaders::RejectSupplementary() const {
     const std::int32_t surplus = RejectRecordLength() - e_.Hdr.CompRecLen;
     if (surplus <= 0) return {};
-    std::string name = HasSupplementary() ? e_.Fields.back().Name : e_.NmFldSuplim;
+    std::string name = HasSupplementary() ? e_.Fields.back().Name : e_.surplusFieldName;
     if (name.empty()) name = DefaultSupplementaryName;
     return {name, surplus};
 }
@@ -204,25 +203,25 @@ std::vector<std::string> RepairHeaders::CleanedNames() const {
     return names;
 }
 
-TLayoutOptions RepairHeaders::LayoutOptions() const {
-    TLayoutOptions o;
-    o.ExclBit1 = e_.S.ExclBit1;
-    o.ExclBit2 = e_.S.ExclBit2;
-    o.ExclBit3 = e_.S.ExclBit3;
-    o.ExclBit4 = e_.S.ExclBit4;
-    o.ChosenByte = e_.S.ChosenVersionByte;
+RepairLayoutOptions RepairHeaders::LayoutOptions() const {
+    RepairLayoutOptions o;
+    o.writeStandardHeader = e_.S.writeStandardHeader;
+    o.convertVfpToPlain = e_.S.convertVfpToPlain;
+    o.convertPlainToVfp = e_.S.convertPlainToVfp;
+    o.applyNewTableType = e_.S.applyNewTableType;
+    o.ChosenByte = e_.S.chosenVersionByte;
     o.GroupMode = e_.GroupMode;
     o.VerUnknown = e_.Hdr.VerUnknown;
     return o;
 }
 
 // Writes the area and prepares the header copy; the lengths must fit the header's 16-bit words.
-std::int32_t RepairHeaders::WriteHeaderArea(ByteStream& out, const THeaderArea& area,
+std::int32_t RepairHeaders::WriteHeaderArea(ByteStream& out, const HeaderAreaBytes& area,
                                             std::int32_t recordLength, std::uint8_t* copy) const {
     if (area.Length() > MaxHeaderWord || recordLength > MaxHeaderWord) return -1;
     std::copy(e_.HeaderBytes, e_.HeaderBytes + HeaderSize, copy);
     copy[0] = static_cast<std::uint8_t>(area.VersionByte);
-    THeaderCompletion lengths;
+    HeaderCompletion lengths;
     lengths.HdrLen = area.Length();
     lengths.RecLen = recordLength;
     lengths.RecordCount = static_cast<std::int32_t>(copy[4] | copy[5] << 8 | copy[6] << 16 |
@@ -233,17 +232,17 @@ std::int32_t RepairHeaders::WriteHeaderArea(ByteStream& out, const THeaderArea& 
 }
 
 std::int32_t RepairHeaders::BuildRepairedHeader(ByteStream& out) {
-    THeaderSource source;
+    HeaderSource source;
     if (!ReadHeaderSource(source)) return 0;
-    const THeaderArea area =
+    const HeaderAreaBytes area =
         RepairedHeaderArea(source, CleanedNames(), RepairedSupplementary(), LayoutOptions());
     return WriteHeaderArea(out, area, RepairedRecordLength(), repairedCopy_);
 }
 
 std::int32_t RepairHeaders::BuildRejectHeader(ByteStream& out) {
-    THeaderSource source;
+    HeaderSource source;
     if (!ReadHeaderSource(source)) return 0;
-    const THeaderArea area = RejectHeaderArea(source, RejectSupplementary(), e_.S.ExclBit1);
+    const HeaderAreaBytes area = RejectHeaderArea(source, RejectSupplementary(), e_.S.writeStandardHeader);
     return WriteHeaderArea(out, area, RejectRecordLength(), rejectCopy_);
 }
 
@@ -260,10 +259,10 @@ bool RepairHeaders::FinishRejectHeader(ByteStream& file, std::int32_t recordCoun
 bool RepairHeaders::FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
                                  std::int32_t headerLength, std::int32_t recordLength) const {
     const DateTime today = LocalNow();
-    THeaderCompletion c;
-    c.ExclIndex = e_.S.ExclIndex;
+    HeaderCompletion c;
+    c.clearIndexFlag = e_.S.clearIndexFlag;
     c.RecordCount = recordCount;
-    c.SetLastUpd = e_.S.SetLastUpd;
+    c.headerDateToday = e_.S.headerDateToday;
     c.Year = today.date.year;
     c.Month = today.date.month;
     c.Day = today.date.day;

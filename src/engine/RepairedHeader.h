@@ -33,17 +33,17 @@ namespace tabrelo {
 
 inline constexpr std::int32_t MaxHeaderWord = 0xFFFF;
 
-struct TLayoutOptions {
-    bool ExclBit1 = false;  // drop what lies between terminator and data (plain)
-    bool ExclBit2 = false;  // Visual FoxPro -> plain
-    bool ExclBit3 = false;  // plain -> Visual FoxPro
-    bool ExclBit4 = false;  // write the chosen version byte
-    int ChosenByte = 0x03;  // T
+struct RepairLayoutOptions {
+    bool writeStandardHeader = false;  // drop what lies between terminator and data (plain)
+    bool convertVfpToPlain = false;    // Visual FoxPro -> plain
+    bool convertPlainToVfp = false;    // plain -> Visual FoxPro
+    bool applyNewTableType = false;    // write the chosen version byte
+    int ChosenByte = 0x03;             // T
     bool GroupMode = false;
     bool VerUnknown = false;
 };
 
-struct THeaderSource {
+struct HeaderSource {
     std::vector<std::uint8_t> Area;  // the source's first bytes: header, descriptors, tail
     std::int32_t HdrLen = 0;         // HL, as the header check capped it
     int FieldCount = 0;              // the source's own descriptors
@@ -53,12 +53,12 @@ struct THeaderSource {
     int VersionByte = 0;
 };
 
-struct TSupplementaryField {
+struct SupplementaryField {
     std::string Name;
     std::int32_t Length = 0;  // 0: there is none
 };
 
-struct THeaderArea {
+struct HeaderAreaBytes {
     std::vector<std::uint8_t> Bytes;  // exactly W bytes
     int VersionByte = 0;
     std::int32_t CompHdrLen = 0;  // CH of this file (32 x its fields + 33)
@@ -68,31 +68,31 @@ struct THeaderArea {
 // How many bytes of the source a header area is built from: max(HL, CH) + 8.
 std::int32_t SourceAreaLength(std::int32_t hdrLen, int fieldCount);
 
-int RepairedVersionByte(const THeaderSource& source, const TLayoutOptions& options);
-THeaderArea RepairedHeaderArea(const THeaderSource& source, const std::vector<std::string>& names,
-                               const TSupplementaryField& extra, const TLayoutOptions& options);
-THeaderArea RejectHeaderArea(const THeaderSource& source, const TSupplementaryField& extra, bool exclBit1);
+int RepairedVersionByte(const HeaderSource& source, const RepairLayoutOptions& options);
+HeaderAreaBytes RepairedHeaderArea(const HeaderSource& source, const std::vector<std::string>& names,
+                                   const SupplementaryField& extra, const RepairLayoutOptions& options);
+HeaderAreaBytes RejectHeaderArea(const HeaderSource& source, const SupplementaryField& extra, bool exclBit1);
 
 // The values FinishHeader puts into a header copy after the last record.
-struct THeaderCompletion {
-    bool ExclIndex = false;
+struct HeaderCompletion {
+    bool clearIndexFlag = false;
     std::int32_t RecordCount = 0;
-    bool SetLastUpd = false;
+    bool headerDateToday = false;
     int Year = 2000, Month = 1, Day = 1;  // today, used with SetLastUpd
     std::int32_t HdrLen = 0;
     std::int32_t RecLen = 0;
 };
-void CompleteHeaderCopy(std::uint8_t* header32, const THeaderCompletion& completion);
+void CompleteHeaderCopy(std::uint8_t* header32, const HeaderCompletion& completion);
 
 class ByteStream;
-class TCmpDbfG;
+class Engine;
 
 // The headers of one repair's two output files, taken from the header check's state of the source
 // (the engine's fields, the supplementary one included) and the open source. Each file's 32-byte
 // header copy is kept here between the header area written first and the values completed last.
 class RepairHeaders {
 public:
-    explicit RepairHeaders(TCmpDbfG& engine) : e_(engine) {}
+    explicit RepairHeaders(Engine& engine) : e_(engine) {}
 
     // Records of the repaired file (its fields, a supplementary one included) and of the
     // rejected-records file (the records as read: never shorter than the source's fields).
@@ -113,18 +113,18 @@ public:
 private:
     // The source's own fields, without a supplementary field the header check added.
     int SourceFieldCount() const;
-    bool ReadHeaderSource(THeaderSource& source) const;
+    bool ReadHeaderSource(HeaderSource& source) const;
     bool HasSupplementary() const;
-    TSupplementaryField RepairedSupplementary() const;
-    TSupplementaryField RejectSupplementary() const;
+    SupplementaryField RepairedSupplementary() const;
+    SupplementaryField RejectSupplementary() const;
     std::vector<std::string> CleanedNames() const;
-    TLayoutOptions LayoutOptions() const;
-    std::int32_t WriteHeaderArea(ByteStream& out, const THeaderArea& area, std::int32_t recordLength,
+    RepairLayoutOptions LayoutOptions() const;
+    std::int32_t WriteHeaderArea(ByteStream& out, const HeaderAreaBytes& area, std::int32_t recordLength,
                                  std::uint8_t* copy) const;
     bool FinishHeader(ByteStream& file, std::uint8_t* headerCopy, std::int32_t recordCount,
                       std::int32_t headerLength, std::int32_t recordLength) const;
 
-    TCmpDbfG& e_;
+    Engine& e_;
     std::uint8_t repairedCopy_[HeaderSize] = {};
     std::uint8_t rejectCopy_[HeaderSize] = {};
 };

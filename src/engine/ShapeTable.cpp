@@ -36,8 +36,8 @@ std::int64_t ShapeCountOfIndex(std::int64_t length, const unsigned char* header,
     return shapes <= MostShapes ? shapes : -1;
 }
 
-TShapeTable FindShapeTable(FileOpener& opener, const std::string& tablePath) {
-    TShapeTable table;
+ShapeTableFacts FindShapeTable(FileOpener& opener, const std::string& tablePath) {
+    ShapeTableFacts table;
     const std::string shapes = FindBesideTable(opener, tablePath, {".SHP"});
     table.Index = FindBesideTable(opener, tablePath, {".SHX"});
     table.Found = !shapes.empty() && !table.Index.empty();
@@ -53,7 +53,7 @@ TShapeTable FindShapeTable(FileOpener& opener, const std::string& tablePath) {
     return table;
 }
 
-std::string ShapeTableLine(const MessageCatalogue& texts, const TShapeTable& table) {
+std::string ShapeTableLine(const MessageCatalogue& texts, const ShapeTableFacts& table) {
     if (!table.Counted) return texts.OtherMsg("ShapeNoCount", "Other", table.Index);
     return texts.OtherMsg2("ShapeTable", "Other", table.Index, std::to_string(table.Shapes));
 }

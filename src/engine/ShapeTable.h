@@ -16,18 +16,18 @@ namespace tabrelo {
 class FileOpener;
 class MessageCatalogue;
 
-struct TShapeTable {
+struct ShapeTableFacts {
     bool Found = false;    // a .SHP and a .SHX beside the table
     std::string Index;     // the .SHX
     bool Counted = false;  // the .SHX gives a shape count
     std::int64_t Shapes = 0;
 };
 
-TShapeTable FindShapeTable(FileOpener& opener, const std::string& tablePath);
+ShapeTableFacts FindShapeTable(FileOpener& opener, const std::string& tablePath);
 
 // The report line that says the table is kept whole for its shapes: with the shape count, or that
 // the index gives none.
-std::string ShapeTableLine(const MessageCatalogue& texts, const TShapeTable& table);
+std::string ShapeTableLine(const MessageCatalogue& texts, const ShapeTableFacts& table);
 
 // The shape count of an index file of `length` bytes whose first bytes are `header` (at least the
 // 100 of its header when the file has them; fewer make no count); -1 when it gives none.

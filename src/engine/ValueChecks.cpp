@@ -4,39 +4,41 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/NumberValues.h"
-#include "engine/TCmpDbfG.h"
 #include "engine/ValueHelpers.h"
 
 namespace tabrelo {
 
 namespace {
 
-bool DateChecksOn(const TSettingsSnapshot& s) {
-    return s.ChkDtNull || s.ChkDtErr || s.ChkDtLess || s.ChkDtMore;
+bool DateChecksOn(const PassSettings& s) {
+    return s.checkEmptyDates || s.checkDateErrors || s.checkDatesBelowLimit || s.checkDatesAboveLimit;
 }
 
 // Both character checks look for a byte below 0x20 (0x00 among them).
-bool CharValueSound(const TSettingsSnapshot& s, std::string_view value) {
-    return !(s.ChkChrEr && FirstNulPos(value) > 0) && !(s.ChkChrEr2 && FirstCtrlPos(value) > 0);
+bool CharValueSound(const PassSettings& s, std::string_view value) {
+    return !(s.checkNulCharacters && FirstNulPos(value) > 0) &&
+           !(s.checkControlCharacters && FirstCtrlPos(value) > 0);
 }
 
 // A valid calendar date inside the enabled limits, which every date check passes as it is.
-bool DateValueSound(const TSettingsSnapshot& s, std::string_view value) {
+bool DateValueSound(const PassSettings& s, std::string_view value) {
     if (value.size() != 8 || !IsValidYmdText(value)) return false;
-    if (!s.ChkDtLess && !s.ChkDtMore) return true;
+    if (!s.checkDatesBelowLimit && !s.checkDatesAboveLimit) return true;
     const Date date = YmdToDate(value);
-    return (!s.ChkDtLess || !(date < s.DateLess)) && (!s.ChkDtMore || !(date > s.DateMore));
+    return (!s.checkDatesBelowLimit || !(date < s.lowerDateLimit)) &&
+           (!s.checkDatesAboveLimit || !(date > s.upperDateLimit));
 }
 
-bool SameOutcome(const TCheckResult& r, std::string_view value) {
+bool SameOutcome(const CheckResult& r, std::string_view value) {
     return !r.Finding && r.Code <= 0 && r.NewValue == value;
 }
 
 }  // namespace
 
-FieldChecks::FieldChecks(const TFieldCheckSources& from)
+FieldChecks::FieldChecks(const FieldCheckSources& from)
     : s_(from.settings),
       t_(from.texts),
       values_(from.values),
@@ -48,59 +50,59 @@ FieldChecks::FieldChecks(const TFieldCheckSources& from)
       showingErrors_(from.showingErrors),
       value_(from.value) {}
 
-const TFldEntry& FieldChecks::Field(int i) const { return fields_[static_cast<std::size_t>(i - 1)]; }
+const FieldEntry& FieldChecks::Field(int i) const { return fields_[static_cast<std::size_t>(i - 1)]; }
 
-const TFldEntry* FieldChecks::FieldAt(int i) const {
+const FieldEntry* FieldChecks::FieldAt(int i) const {
     if (i < 1 || static_cast<std::size_t>(i) > fields_.size()) return nullptr;
     return &Field(i);
 }
 
-bool FieldChecks::ReportLineWanted(const TCheckResult& result) const {
+bool FieldChecks::ReportLineWanted(const CheckResult& result) const {
     return result.Finding || result.Code > 0 || operation_ == OpShowRecord;
 }
 
-bool FieldChecks::FieldChecksOn(const TFldEntry& field) const {
+bool FieldChecks::FieldChecksOn(const FieldEntry& field) const {
     switch (field.Type) {
         case 'C':
-            return s_.ChkChrEr || s_.ChkChrEr2;
+            return s_.checkNulCharacters || s_.checkControlCharacters;
         case 'D':
             return DateChecksOn(s_);
         case 'L':
-            return s_.ChkLgcEr;
+            return s_.checkLogicals;
         case 'N':
             return NumberChecksOn(s_);
         case 'M':
         case 'G':
         case 'P':
-            return s_.ChkMemoEr;
+            return s_.checkMemoPointers;
         default:
             return false;
     }
 }
 
-FieldChecks::TGateKind FieldChecks::GateKindOf(const TFldEntry& field) const {
-    if (!FieldChecksOn(field)) return TGateKind::Off;
+FieldChecks::GateKind FieldChecks::GateKindOf(const FieldEntry& field) const {
+    if (!FieldChecksOn(field)) return GateKind::Off;
     switch (field.Type) {
         case 'C':
-            return TGateKind::Char;
+            return GateKind::Char;
         case 'D':
-            return TGateKind::Date;
+            return GateKind::Date;
         case 'L':
-            return TGateKind::Logic;
+            return GateKind::Logic;
         case 'N':
-            return TGateKind::Number;
+            return GateKind::Number;
         case 'M':
         case 'G':
         case 'P':
-            return TGateKind::Memo;
+            return GateKind::Memo;
         default:
-            return TGateKind::Off;
+            return GateKind::Off;
     }
 }
 
 // The slice as FieldValueIn cuts it.
-FieldChecks::TFieldGate FieldChecks::GateOf(const TFldEntry& field) const {
-    TFieldGate gate;
+FieldChecks::FieldGate FieldChecks::GateOf(const FieldEntry& field) const {
+    FieldGate gate;
     gate.field = &field;
     gate.offset = field.Position > 1 ? static_cast<std::size_t>(field.Position - 1) : 0;
     gate.length = field.Length > 0 ? static_cast<std::size_t>(field.Length) : 0;
@@ -109,52 +111,52 @@ FieldChecks::TFieldGate FieldChecks::GateOf(const TFldEntry& field) const {
 }
 
 // Inline: the record loops' clean path asks it of every value (AnyValueMayChange).
-inline TValueGate FieldChecks::JudgeValueGate(TGateKind kind, const TFldEntry& field, std::string_view value,
-                                              int& numberClass) const {
+inline ValueGate FieldChecks::JudgeValueGate(GateKind kind, const FieldEntry& field, std::string_view value,
+                                             int& numberClass) const {
     numberClass = NumValid;
     switch (kind) {
-        case TGateKind::Off:
-            return TValueGate::Off;
-        case TGateKind::Char:
-            return CharValueSound(s_, value) ? TValueGate::Sound : TValueGate::Due;
-        case TGateKind::Date:
-            return DateValueSound(s_, value) ? TValueGate::Sound : TValueGate::Due;
-        case TGateKind::Logic:
-            return IsValidLogicValue(value) ? TValueGate::Sound : TValueGate::Due;
-        case TGateKind::Number:
+        case GateKind::Off:
+            return ValueGate::Off;
+        case GateKind::Char:
+            return CharValueSound(s_, value) ? ValueGate::Sound : ValueGate::Due;
+        case GateKind::Date:
+            return DateValueSound(s_, value) ? ValueGate::Sound : ValueGate::Due;
+        case GateKind::Logic:
+            return IsValidLogicValue(value) ? ValueGate::Sound : ValueGate::Due;
+        case GateKind::Number:
             numberClass = ClassifyNumber(value, field.Decimals);
-            if (numberClass == NumValid) return TValueGate::Sound;
+            if (numberClass == NumValid) return ValueGate::Sound;
             // A class whose check is switched off is left alone: a switch, not a shortcut.
-            return NumberCheckDue(s_, numberClass) ? TValueGate::Due : TValueGate::Off;
-        case TGateKind::Memo:
-            return MemoPointerSound(field, value) ? TValueGate::Sound : TValueGate::Due;
+            return NumberCheckDue(s_, numberClass) ? ValueGate::Due : ValueGate::Off;
+        case GateKind::Memo:
+            return MemoPointerSound(field, value) ? ValueGate::Sound : ValueGate::Due;
     }
-    return TValueGate::Off;
+    return ValueGate::Off;
 }
 
-TValueGate FieldChecks::JudgeValueGate(const TFldEntry& field, std::string_view value,
-                                       int& numberClass) const {
+ValueGate FieldChecks::JudgeValueGate(const FieldEntry& field, std::string_view value,
+                                      int& numberClass) const {
     return JudgeValueGate(GateKindOf(field), field, value, numberClass);
 }
 
-bool FieldChecks::CheckMayChange(const TFldEntry& field, std::string_view value, int& numberClass) const {
-    const TValueGate gate = JudgeValueGate(field, value, numberClass);
-    return gate == TValueGate::Due || (gate == TValueGate::Sound && noShortcuts_);
+bool FieldChecks::CheckMayChange(const FieldEntry& field, std::string_view value, int& numberClass) const {
+    const ValueGate gate = JudgeValueGate(field, value, numberClass);
+    return gate == ValueGate::Due || (gate == ValueGate::Sound && noShortcuts_);
 }
 
-bool FieldChecks::AnyValueMayChange(const std::vector<TFieldGate>& gates, std::string_view record) const {
-    for (const TFieldGate& gate : gates) {
+bool FieldChecks::AnyValueMayChange(const std::vector<FieldGate>& gates, std::string_view record) const {
+    for (const FieldGate& gate : gates) {
         int numberClass = NumValid;
         const std::string_view value = record.substr(std::min(gate.offset, record.size()), gate.length);
-        const TValueGate verdict = JudgeValueGate(gate.kind, *gate.field, value, numberClass);
-        if (verdict == TValueGate::Due || (verdict == TValueGate::Sound && noShortcuts_)) return true;
+        const ValueGate verdict = JudgeValueGate(gate.kind, *gate.field, value, numberClass);
+        if (verdict == ValueGate::Due || (verdict == ValueGate::Sound && noShortcuts_)) return true;
     }
     return false;
 }
 
 bool FieldChecks::FieldCheckDue(int i, int& numberClass) {
     numberClass = NumValid;
-    const TFldEntry* field = FieldAt(i);
+    const FieldEntry* field = FieldAt(i);
     if (field == nullptr) return false;
     const bool due = CheckMayChange(*field, value_, numberClass);
     assert(due || ShortcutAgreesWithCheck(i));
@@ -164,13 +166,13 @@ bool FieldChecks::FieldCheckDue(int i, int& numberClass) {
 // A value the gate lets pass must be one the check itself passes unchanged (debug builds ask it).
 bool FieldChecks::ShortcutAgreesWithCheck(int i) {
     int numberClass = NumValid;
-    if (JudgeValueGate(Field(i), value_, numberClass) != TValueGate::Sound) return true;
+    if (JudgeValueGate(Field(i), value_, numberClass) != ValueGate::Sound) return true;
     const std::string value = value_;
     return SameOutcome(CheckField(i, numberClass, false), value);
 }
 
-TCheckResult FieldChecks::CheckField(int i, int numberClass, bool hex) {
-    const TFldEntry* field = FieldAt(i);
+CheckResult FieldChecks::CheckField(int i, int numberClass, bool hex) {
+    const FieldEntry* field = FieldAt(i);
     switch (field == nullptr ? ' ' : field->Type) {
         case 'C':
             return CheckCharField(i, hex);
@@ -185,7 +187,7 @@ TCheckResult FieldChecks::CheckField(int i, int numberClass, bool hex) {
         case 'P':
             return CheckMemoField(i);
         default: {
-            TCheckResult unchecked;
+            CheckResult unchecked;
             unchecked.NewValue = value_;
             return unchecked;
         }

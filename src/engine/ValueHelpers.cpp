@@ -217,11 +217,11 @@ char LogicReplacement(int defLogicFld, int transfLogFld) {
     }
 }
 
-TDeletionFlag JudgeDeletionFlag(char firstByte, const TSettingsSnapshot& s) {
-    TDeletionFlag flag;
-    flag.Faulty = s.ChkFrstEr && firstByte != ' ' && firstByte != '*';
-    flag.Repaired = flag.Faulty ? (s.IndDelInSp ? ' ' : '*') : firstByte;
-    flag.Effective = flag.Repaired == '*' && s.RestDelRec ? ' ' : flag.Repaired;
+DeletionFlag JudgeDeletionFlag(char firstByte, const PassSettings& s) {
+    DeletionFlag flag;
+    flag.Faulty = s.checkDeletionFlags && firstByte != ' ' && firstByte != '*';
+    flag.Repaired = flag.Faulty ? (s.faultyDeletionFlagLive ? ' ' : '*') : firstByte;
+    flag.Effective = flag.Repaired == '*' && s.recoverDeletedRecords ? ' ' : flag.Repaired;
     return flag;
 }
 
@@ -232,14 +232,14 @@ std::string_view FieldSlice(std::string_view record, std::int32_t position, std:
     return record.substr(offset, static_cast<std::size_t>(length));
 }
 
-std::string FillPlaceholders(std::string_view text, std::initializer_list<TPlaceholder> values) {
+std::string FillPlaceholders(std::string_view text, std::initializer_list<PlaceholderValue> values) {
     struct Hit {
         std::size_t at;
-        const TPlaceholder* p;
+        const PlaceholderValue* p;
     };
     std::vector<Hit> hits;
     hits.reserve(values.size());
-    for (const TPlaceholder& p : values) {
+    for (const PlaceholderValue& p : values) {
         const std::size_t at = p.Token.empty() ? std::string_view::npos : text.find(p.Token);
         if (at != std::string_view::npos) hits.push_back({at, &p});
     }

@@ -58,12 +58,12 @@ char LogicReplacement(int defLogicFld, int transfLogFld);
 // other byte is a fault, repaired to a blank (IndDelInSp on) or "*" (off). The effective flag is what
 // the record loops count and write: the repaired byte, with "*" turned into a blank by RestDelRec.
 // A deletion-flag fault carries no error code (ErInFirstB is listed with the settings only).
-struct TDeletionFlag {
+struct DeletionFlag {
     bool Faulty = false;
     char Repaired = ' ';
     char Effective = ' ';
 };
-TDeletionFlag JudgeDeletionFlag(char firstByte, const TSettingsSnapshot& s);
+DeletionFlag JudgeDeletionFlag(char firstByte, const PassSettings& s);
 
 // The part of a record text a field occupies: `length` bytes from the 1-based `position`, or fewer
 // where the record text ends earlier; empty when the position lies beyond the text.
@@ -71,10 +71,10 @@ std::string_view FieldSlice(std::string_view record, std::int32_t position, std:
 
 // Placeholders filled in one sweep over the template: the first occurrence of each token is replaced,
 // and a value is never searched again, so data holding a "<#1#>" cannot be filled in a second time.
-struct TPlaceholder {
+struct PlaceholderValue {
     std::string_view Token;
     std::string_view Value;
 };
-std::string FillPlaceholders(std::string_view text, std::initializer_list<TPlaceholder> values);
+std::string FillPlaceholders(std::string_view text, std::initializer_list<PlaceholderValue> values);
 
 }  // namespace tabrelo

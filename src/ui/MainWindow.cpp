@@ -18,7 +18,7 @@
 #include "commands/RecodingTable.h"
 #include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "platform/Version.h"
@@ -84,7 +84,7 @@ MainWindow::MainWindow(const SettingsLocation& location, QWidget* parent)
     attachPanes();
     setWindowTitle(QString("Tabrelo  (Ver. %1)").arg(QString::fromStdString(ProgramVersion())));
 
-    engine_ = std::make_unique<TCmpDbfG>(state_.ExeDir);
+    engine_ = std::make_unique<Engine>(state_.ExeDir);
     CommandOutputs outputs;
     outputs.singlePane = &parsLog_;
     outputs.groupPane = &parsLogG_;
@@ -161,7 +161,7 @@ void MainWindow::prepareRecodingTable() {
     const std::string path = FolderOf(state_.IniPath) + RecodingTableName;
     const std::string line = RecodingTableStatusLine(PrepareRecodingTable(recodingTable_, path), path);
     if (!line.empty()) startupNotes_.push_back(line);
-    state_.Recoding = false;
+    state_.recodeCharacters = false;
     try {
         PutValoareIni(state_.IniPath, "SETUP", "Recoding", "N");
     } catch (const std::exception& e) {

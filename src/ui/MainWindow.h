@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "commands/DbfDataSet.h"
 #include "commands/WindowState.h"
 #include "settings/SettingsLocation.h"
@@ -21,7 +21,7 @@ class QTimer;
 
 namespace tabrelo {
 
-class TCmpDbfG;
+class Engine;
 class SingleFileCommands;
 class SingleFilePage;
 class OptionsPage;
@@ -88,11 +88,11 @@ private:
     WindowState state_;
     std::vector<std::string> startupNotes_;
     DbfDataSet recodingTable_;
-    TCmpParsG parsLog_;
-    TCmpParsG parsLogG_;
+    PaneColourer parsLog_;
+    PaneColourer parsLogG_;
     QtEventPump pump_;
     std::unique_ptr<QtDialogs> dialogs_;
-    std::unique_ptr<TCmpDbfG> engine_;
+    std::unique_ptr<Engine> engine_;
     std::unique_ptr<SingleFileCommands> commands_;
 
     QTabWidget* pages_ = nullptr;

@@ -213,7 +213,7 @@ void OptionsPage::runToggleSteps(const std::vector<ToggleStep>& steps) {
 
 // The window keeps copies of the options its commands and the group run read between passes.
 void OptionsPage::keepWindowCopy(const std::string& control, bool down) {
-    if (control == "IndCreCopy") state_.IndCreCopy = down;
+    if (control == "IndCreCopy") state_.repairInPlace = down;
     if (control == "InToCrLogD") state_.InToCrLogD = down;
     if (control == "InToCrLogR") state_.InToCrLogR = down;
 }
@@ -344,7 +344,7 @@ void OptionsPage::fcShapeBtn1Click() {
 }
 
 void OptionsPage::showRecodingState(bool on) {
-    state_.Recoding = on;
+    state_.recodeCharacters = on;
     Recoding_->setChecked(on);
     LRecoding_->setText(on ? "Recoding enabled" : "Recoding disabled");
 }
@@ -359,7 +359,7 @@ void OptionsPage::setPassRunning(bool running, bool groupRun) {
 }
 
 void OptionsPage::showEvent(QShowEvent* event) {
-    if (!state_.Recoding && Recoding_->isChecked()) showRecodingState(false);
+    if (!state_.recodeCharacters && Recoding_->isChecked()) showRecodingState(false);
     showGridCharacters();
     QWidget::showEvent(event);
 }

@@ -241,7 +241,7 @@ void SingleFilePage::PthNmDbfChange() {
 }
 
 void SingleFilePage::switchRecodingOff() {
-    state_.Recoding = false;
+    state_.recodeCharacters = false;
     writeSetting("SETUP", "Recoding", "N");
 }
 

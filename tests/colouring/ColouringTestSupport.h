@@ -2,7 +2,7 @@
 // A colouring component bound to an in-memory pane, with its colour file in a temporary folder.
 #include <string>
 
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "platform/MemoryLogPane.h"
 #include "support/TempDir.h"
 
@@ -26,7 +26,7 @@ struct AttachedPars {
 
     TempDir dir;
     MemoryLogPane pane;
-    TCmpParsG pars;
+    PaneColourer pars;
     AttachResult attached;
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ColouringTestSupport.h"
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 
 namespace tabrelo {
 
@@ -251,7 +251,7 @@ std::string CaseName(const ::testing::TestParamInfo<LineCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, AddLineCase, ::testing::ValuesIn(Cases()), CaseName);
 
-TEST(TCmpParsG, LineStartCountsTwoPerBreakAndRestartsAfterClearPane) {
+TEST(PaneColourer, LineStartCountsTwoPerBreakAndRestartsAfterClearPane) {
     AttachedPars fixture("");
     const std::vector<std::pair<std::string, std::size_t>> linesAndStarts{
         {"<^R>abc^>", 0}, {"", 5}, {"de", 7}, {"x\ny", 11}};
@@ -270,7 +270,7 @@ TEST(TCmpParsG, LineStartCountsTwoPerBreakAndRestartsAfterClearPane) {
               (std::vector<StyleRun>{{0, 6, kTextClass}, {6, 5, Bold(PaneColour::Red)}}));
 }
 
-TEST(TCmpParsG, LineWithMoreThan1800SpansKeepsTextAndPaintsTheFirst1800) {
+TEST(PaneColourer, LineWithMoreThan1800SpansKeepsTextAndPaintsTheFirst1800) {
     AttachedPars fixture("[]|[]|N");
     std::string line;
     for (std::size_t i = 0; i < MaxSpansPerLine + 2; ++i) line += "<^R>a^>";
@@ -281,10 +281,10 @@ TEST(TCmpParsG, LineWithMoreThan1800SpansKeepsTextAndPaintsTheFirst1800) {
                                                                 {MaxSpansPerLine, 2, kUnpainted}}));
 }
 
-TEST(TCmpParsG, PublishedMarkersReplaceTheDefaults) {
+TEST(PaneColourer, PublishedMarkersReplaceTheDefaults) {
     TempDir dir;
     MemoryLogPane pane;
-    TCmpParsG pars;
+    PaneColourer pars;
     pars.ColorParsFile = dir.write("Pars.txt", "");
     pars.MemRzFntNm = "Mono";
     pars.StrComment = "//";
@@ -307,10 +307,10 @@ TEST(TCmpParsG, PublishedMarkersReplaceTheDefaults) {
         (std::vector<StyleRun>{{0, 5, kTextClass}, {5, 5, Italic(PaneColour::Cream)}, {10, 1, kTextClass}}));
 }
 
-TEST(TCmpParsG, EmptyMarkersAreNeverFound) {
+TEST(PaneColourer, EmptyMarkersAreNeverFound) {
     TempDir dir;
     MemoryLogPane pane;
-    TCmpParsG pars;
+    PaneColourer pars;
     pars.ColorParsFile = dir.write("Pars.txt", "");
     pars.StrComment = pars.StrCommentStart = pars.StrCommentStop = pars.StrHideEndSimb = "";
     ASSERT_TRUE(pars.AttachPane(pane).ok);
@@ -319,7 +319,7 @@ TEST(TCmpParsG, EmptyMarkersAreNeverFound) {
     EXPECT_EQ(pars.CommentDepth(), 0);
 }
 
-TEST(TCmpParsG, UnreadableColourFileEmptiesPaneAndKeywordsAndLeavesPaneUsable) {
+TEST(PaneColourer, UnreadableColourFileEmptiesPaneAndKeywordsAndLeavesPaneUsable) {
     AttachedPars fixture("[]|[B]|G\n" + kErrorWord);
     ASSERT_TRUE(fixture.attached.ok);
     fixture.pars.AddLine("Error");
@@ -346,7 +346,7 @@ TEST(TCmpParsG, UnreadableColourFileEmptiesPaneAndKeywordsAndLeavesPaneUsable) {
 
 // A pane attached without keywords reads no colour file: the same text, the markup's colours,
 // and no keyword painted.
-TEST(TCmpParsG, PaneWithoutKeywordsKeepsTextAndMarkup) {
+TEST(PaneColourer, PaneWithoutKeywordsKeepsTextAndMarkup) {
     AttachedPars fixture("[]|[B]|G\n" + kErrorWord);
     ASSERT_TRUE(fixture.attached.ok);
     fixture.pars.AddLine("Error <^R>x^>");
@@ -364,8 +364,8 @@ TEST(TCmpParsG, PaneWithoutKeywordsKeepsTextAndMarkup) {
               (std::vector<StyleRun>{{0, 6, Bold(PaneColour::Green)}, {6, 1, Bold(PaneColour::Red)}}));
 }
 
-TEST(TCmpParsG, WithoutPaneNothingHappens) {
-    TCmpParsG pars;
+TEST(PaneColourer, WithoutPaneNothingHappens) {
+    PaneColourer pars;
     pars.AddLine("<^R>x^>");
     pars.ClearPane();
     pars.ScrollToTop();
@@ -373,7 +373,7 @@ TEST(TCmpParsG, WithoutPaneNothingHappens) {
     EXPECT_EQ(pars.Pane(), nullptr);
 }
 
-TEST(TCmpParsG, ScrollToTopReachesThePane) {
+TEST(PaneColourer, ScrollToTopReachesThePane) {
     AttachedPars fixture("");
     fixture.pars.ScrollToTop();
     EXPECT_EQ(fixture.pane.scrollToTopCount(), 1u);

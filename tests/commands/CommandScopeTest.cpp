@@ -9,7 +9,7 @@
 #include "commands/GroupRun.h"
 #include "commands/SettingsAccess.h"
 #include "commands/SingleFileCommands.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "settings/IniFile.h"
 #include "support/DbfBuilder.h"
 #include "support/LineSink.h"
@@ -64,7 +64,7 @@ protected:
 
     TempDir dir_;
     WindowState state_;
-    TCmpDbfG engine_{std::string(TABRELO_BIN_DIR) + "/"};
+    Engine engine_{std::string(TABRELO_BIN_DIR) + "/"};
     ThrowingSink sink_, groupSink_;
 };
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "commands/DbfDataSet.h"
 #include "commands/GroupRun.h"
 #include "commands/RecodingTable.h"
 #include "commands/SingleFileCommands.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLogPane.h"
 #include "settings/IniFile.h"
@@ -91,9 +91,9 @@ protected:
 
     TempDir dir_;
     WindowState state_;
-    TCmpDbfG engine_{std::string(TABRELO_BIN_DIR) + "/"};
+    Engine engine_{std::string(TABRELO_BIN_DIR) + "/"};
     MemoryLogPane pane_, paneG_;
-    TCmpParsG pars_, parsG_;
+    PaneColourer pars_, parsG_;
     MemoryStatusBar status_;
     MemoryProgressBar barL_, barG_;
     MemoryChoiceList fields_;
@@ -213,22 +213,22 @@ TEST_F(CommandsWithEngine, GroupVariantsLeaveTheirResultsAndKeepStaleOnesWhereTh
 TEST_F(CommandsWithEngine, RepairThatFailsAfterItsBackupIsNotReportedAsDone) {
     const std::string damaged = dir_.write("damaged.dbf", DamagedTable());
     IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
-    state_.IndCreCopy = true;
+    state_.repairInPlace = true;
     state_.CurDbfPath = damaged;
     FailingFileOpener opener;
-    TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
+    Engine engine(std::string(TABRELO_BIN_DIR) + "/", opener);
     SingleFileCommands commands(state_, engine, Outputs());
 
     opener.failWritesAfter(static_cast<std::int64_t>(DamagedTable().size()) + 8);
     ASSERT_EQ(commands.Repair(), CommandResult::Done);
-    ASSERT_TRUE(engine.PassResult().repair.failed);
-    ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.PassResult().repair.outputName));
+    ASSERT_TRUE(engine.LastPassResult().repair.failed);
+    ASSERT_TRUE(fs::exists(dir_.file("backup") + "/" + engine.LastPassResult().repair.outputName));
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
 
     state_.LastRepName = "earlier";
     opener.failWritesAfter(opener.bytesWritten() + static_cast<std::int64_t>(DamagedTable().size()) + 8);
     commands.StartRDBF(damaged);
-    ASSERT_TRUE(engine.PassResult().repair.failed);
+    ASSERT_TRUE(engine.LastPassResult().repair.failed);
     EXPECT_FALSE(state_.GrpRepairRan);
     EXPECT_EQ(state_.LastRepName, "earlier");
     EXPECT_EQ(TempDir::read(damaged), DamagedTable());
@@ -370,7 +370,7 @@ TEST_F(CommandsWithEngine, SameNamedTablesRepairedInOneSecondKeepBothBackups) {
     dir_.write("tree/a/orders.dbf", DamagedTable());
     dir_.write("tree/b/orders.dbf", DamagedTable());
     IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
-    state_.IndCreCopy = true;
+    state_.repairInPlace = true;
     state_.Group.indGRepair = true;
     const GroupRunResult result = RunGroupOver(root);
     EXPECT_EQ(result.counters.repaired, 2);
@@ -388,7 +388,7 @@ TEST_F(CommandsWithEngine, QuoteInsideANameIsPartOfItInRepairAndGroup) {
     const std::string quoted = dir_.write("tree/q\"u.dbf", DamagedTable());
     const std::string plain = dir_.write("tree/qu.dbf", SoundTable());
     IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
-    state_.IndCreCopy = true;
+    state_.repairInPlace = true;
 
     // Typed with a pair of quotes around the whole path, as a shell or a dialog may hand it over.
     state_.CurDbfPath = "\"" + quoted + "\"";
@@ -423,7 +423,7 @@ TEST_F(CommandsWithEngine, GroupRunPassesOverItsOwnBackupAndLogFolders) {
     dir_.write("tree/backup/older.dbf", DamagedTable());
     dir_.write("tree/sub/logs/stray.dbf", DamagedTable());
     IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
-    state_.IndCreCopy = true;
+    state_.repairInPlace = true;
     IniWriteValue(state_.IniPath, "Path", "OldDBF Path", root + "backup");
     IniWriteValue(state_.IniPath, "Path", "Log Path", " " + root + "sub/../sub/logs/ ");  // spelt another way
     LoadWindowState(state_);
@@ -466,7 +466,7 @@ TEST_F(CommandsWithEngine, GroupListingSaysWhichLogsCouldNotBeWritten) {
     // A log is first written under a temporary name that holds its own.
     opener.failOpenWhen(
         [](const std::string& path, OpenMode) { return path.find(".Log") != std::string::npos; });
-    TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
+    Engine engine(std::string(TABRELO_BIN_DIR) + "/", opener);
     SingleFileCommands commands(state_, engine, Outputs());
     GroupOutputs out;
     out.groupPane = &parsG_;
@@ -498,7 +498,7 @@ TEST_F(CommandsWithEngine, GroupRunCountsADataCheckThatCouldNotReadItsRecords) {
     auto run = [&](std::int64_t readBudget) {
         FailingFileOpener opener;
         opener.failReadsAfter(readBudget);
-        TCmpDbfG engine(std::string(TABRELO_BIN_DIR) + "/", opener);
+        Engine engine(std::string(TABRELO_BIN_DIR) + "/", opener);
         SingleFileCommands commands(state_, engine, Outputs());
         GroupOutputs out;
         out.groupPane = &parsG_;
@@ -568,11 +568,11 @@ TEST_F(CommandsWithEngine, TableLeftAsItWasIsNoRepairAndTheGroupLineSaysWhy) {
     const std::string table = dir_.write("tree/damaged.dbf", DamagedTable());
     fs::permissions(table, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     IniWriteValue(state_.IniPath, "SETUP", "IndCreCopy", "Y");
-    state_.IndCreCopy = true;
+    state_.repairInPlace = true;
     state_.CurDbfPath = table;
     SingleFileCommands commands(state_, engine_, Outputs());
     ASSERT_EQ(commands.Repair(), CommandResult::Done);
-    EXPECT_TRUE(engine_.PassResult().repair.tableLeftAsItWas);
+    EXPECT_TRUE(engine_.LastPassResult().repair.tableLeftAsItWas);
     EXPECT_FALSE(commands.LastOutcome().repairOutput);
 
     state_.GroupDir = root;

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "commands/GroupRun.h"
 #include "commands/SingleFileCommands.h"
 #include "platform/FileSystem.h"
@@ -210,7 +210,7 @@ protected:
     WindowState state_;
     ScriptedPasses passes_{state_};
     MemoryLogPane pane_;
-    TCmpParsG pars_;
+    PaneColourer pars_;
     MemoryStatusBar status_;
     CallbackEventPump pump_;
 };
@@ -343,7 +343,7 @@ TEST_F(GroupRunTest, OpeningAndClosingLinesFollowTheMode) {
     };
     for (const auto& c : cases) {
         state_.Group.indGRepair = c.repair;
-        state_.IndCreCopy = c.copy;
+        state_.repairInPlace = c.copy;
         Run();
         const auto lines = Lines();
         ASSERT_GE(lines.size(), c.opening.size()) << c.name;
@@ -538,7 +538,7 @@ TEST_F(GroupRunTest, LogTogglesAreSwappedForTheRunAndRestored) {
     EXPECT_EQ(IniRead(state_.IniPath, "SETUP", "IndToCrLogD"), "N");
     EXPECT_EQ(IniRead(state_.IniPath, "SETUP", "IndToCrLogR"), "Y");
     EXPECT_EQ(IniRead(state_.IniPath, "SETUP", "Recoding"), "N");
-    EXPECT_FALSE(state_.Recoding);
+    EXPECT_FALSE(state_.recodeCharacters);
 }
 
 TEST_F(GroupRunTest, ListLogHoldsThePaneWithoutHiddenLines) {

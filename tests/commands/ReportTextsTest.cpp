@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "commands/ListLog.h"
 #include "commands/ReportTexts.h"
 #include "platform/FileSystem.h"
@@ -100,7 +100,7 @@ TEST(DtStrOS, DateAndTimeInTheUsersFormats) {
 TEST(WriteMemoL, WritesThePaneWithoutHiddenLinesUnderAStampedName) {
     TempDir dir;
     MemoryLogPane pane;
-    TCmpParsG pars;
+    PaneColourer pars;
     pars.ColorParsFile = dir.file("none.txt");
     (void)pars.AttachPane(pane);
     pars.AddLine("<^R>first^> line");
@@ -118,7 +118,7 @@ TEST(WriteMemoL, WritesThePaneWithoutHiddenLinesUnderAStampedName) {
 TEST(WriteMemoL, MissingFolderGivesTheWarningLineAndNoFile) {
     TempDir dir;
     MemoryLogPane pane;
-    TCmpParsG pars;
+    PaneColourer pars;
     (void)pars.AttachPane(pane);
     const std::string ini =
         IniBuilder().section("File Header").key("23", "no folder <#1#>").writeTo(dir.file("t.ini"));
@@ -129,7 +129,7 @@ TEST(WriteMemoL, MissingFolderGivesTheWarningLineAndNoFile) {
 
 TEST(WriteMemoL, WithoutAPaneLeavesNoEmptyLogBehind) {
     TempDir dir;
-    TCmpParsG pars;  // no pane attached
+    PaneColourer pars;  // no pane attached
     const std::string ini =
         IniBuilder().section("File Header").key("23", "no folder <#1#>").writeTo(dir.file("t.ini"));
     WriteMemoL(pars, dir.path(), ini, "ListDBF", 'L', At(2026, 1, 2, 3, 4, 5));
@@ -139,7 +139,7 @@ TEST(WriteMemoL, WithoutAPaneLeavesNoEmptyLogBehind) {
 TEST(WriteMemoL, ALogThatCannotBeWrittenInFullIsOneLineInThePane) {
     TempDir dir;
     MemoryLogPane pane;
-    TCmpParsG pars;
+    PaneColourer pars;
     (void)pars.AttachPane(pane);
     pars.AddLine("first line");
     pars.AddLine("second line");

@@ -30,7 +30,7 @@ struct LogSetup {
     TempDir dir;
     std::string logs = dir.path() + "/logs";
     std::string iniPath = dir.file("Tabrelo.ini");
-    TSettingsSnapshot settings;
+    PassSettings settings;
     UserDateFormat dateFormat;
     MessageCatalogue catalogue{iniPath, settings, dateFormat};
     LineSink sink;

@@ -75,7 +75,7 @@ TEST(CodePageCopy, EveryTableFileWrittenGetsTheCodePageFile) {
             ASSERT_TRUE(SetPermissionBits(r.table(), 0444));
         }
         const Lines lines = r.repair();
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
 
         const std::string head = StemOf(c.table) + r.stamp();
         const std::string tableExt = ExtensionOf(c.table);
@@ -129,7 +129,7 @@ TEST(CodePageCopy, NamesTakenInTheBackupFolderAreNeverReplaced) {
         });
         const Lines lines = r.repair(Table(), {{"ChkLgcEr", "Y"}, {"IndCreCopy", inPlace}});
         ASSERT_FALSE(taken.empty());
-        EXPECT_FALSE(r.engine.PassResult().repair.failed);
+        EXPECT_FALSE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(TempDir::read(taken), "another program's");
         EXPECT_EQ(Matching(lines, "CPG COPY FAILED"),
                   (std::vector<std::string>{"CPG COPY FAILED " + r.dataDir + PathSeparator() + "T.CPG AS " +
@@ -151,7 +151,7 @@ TEST(CodePageCopy, FailedCopyIsSaidAndTheRepairGoesOn) {
             return mode == OpenMode::ReadShared && path.size() > 4 && path.substr(path.size() - 4) == ".cpg";
         });
         const Lines lines = r.repair(Table(), {{"ChkLgcEr", "Y"}, {"IndCreCopy", inPlace}});
-        EXPECT_FALSE(r.engine.PassResult().repair.failed);
+        EXPECT_FALSE(r.engine.LastPassResult().repair.failed);
         const std::string source = r.dataDir + PathSeparator() + "T.cpg";
         const std::string head = r.backupDir + PathSeparator() + "T" + r.stamp();
         std::vector<std::string> said = Matching(lines, "CPG COPY FAILED");
@@ -176,7 +176,7 @@ TEST(CodePageCopy, CopiesAreNoMoreReadableThanTheTable) {
         r.writeTable(Table());
         ASSERT_TRUE(SetPermissionBits(r.table(), 0600));
         r.repair();
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
         int copies = 0;
         for (const std::string& name : r.backupFiles()) {
             if (ExtensionOf(name) != ".CPG") continue;

@@ -35,7 +35,7 @@ struct DataCheckRun {
     // Writes the settings and the table, then runs the pass as the window calls it.
     Lines run(const DbfBuilder& table, const SetupKeys& setup) {
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
-        TCmpDbfG& e = t.engine;
+        Engine& e = t.engine;
         e.IniFileName = t.dir.file("Tabrelo.ini");
         e.LoadSettings(e.IniFileName);
         t.open(table);
@@ -44,8 +44,8 @@ struct DataCheckRun {
         return t.sink.lines;
     }
     void attach() {
-        TCmpDbfG& e = t.engine;
-        ChangeOutputs(e, [&](TEngineOutputs& o) {
+        Engine& e = t.engine;
+        ChangeOutputs(e, [&](EngineOutputs& o) {
             o.StatusPanels = &status;
             o.Progress = &progress;
             o.Pump = &pump;
@@ -66,9 +66,9 @@ TEST(DataCheck, RecordWithCodesAboveTheAcceptedMaximum) {
                              {Head(2), FieldLine(2, "20230230", " BAD 3"), FieldLine(3, "X", " BAD 7"),
                               "SUM 2 MAX 7 OVER 5", "END", "DONE 3 FROM 1 TO 3 ", "WITH FAULTS 1", "FAULTS 2",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 1", "LEFT OUT 0", "FAULTY"}}));
-    EXPECT_EQ(r.t.engine.PassResult().records.faults, 2);
-    EXPECT_EQ(r.t.engine.PassResult().records.faultyRecords, 1);
-    EXPECT_EQ(r.t.engine.PassResult().records.overAcceptedCode, 1);
+    EXPECT_EQ(r.t.engine.LastPassResult().records.faults, 2);
+    EXPECT_EQ(r.t.engine.LastPassResult().records.faultyRecords, 1);
+    EXPECT_EQ(r.t.engine.LastPassResult().records.overAcceptedCode, 1);
     EXPECT_EQ(r.panel(PassPanel::Total), "Total:3");
     EXPECT_EQ(r.panel(PassPanel::State), "End Check");
     EXPECT_EQ(r.panel(PassPanel::Current), "3");
@@ -251,8 +251,8 @@ TEST(DataCheck, RecordRangeAndCountCorrections) {
         // A header that counts records the file does not hold is a fault of the structure.
         const long long beyondTheFile =
             std::max<long long>(static_cast<long long>(c.headerCount) - c.records, 0);
-        EXPECT_EQ(r.t.engine.PassResult().records.missing, beyondTheFile) << c.what;
-        EXPECT_FALSE(r.t.engine.PassResult().records.readFailed) << c.what;
+        EXPECT_EQ(r.t.engine.LastPassResult().records.missing, beyondTheFile) << c.what;
+        EXPECT_FALSE(r.t.engine.LastPassResult().records.readFailed) << c.what;
     }
 }
 
@@ -311,7 +311,7 @@ TEST(DataCheck, InputFailureInTheMiddleOfTheWalk) {
                               "DONE " + done + " FROM 1 TO 10000 ", "WITH FAULTS 0", "FAULTS 0",
                               "NOT DONE 0 SKIP 0 LOAD All ", "OVER MAX 0", "LEFT OUT 0"}}));
     EXPECT_EQ(r.panel(PassPanel::State), done + "  Stop of Check");
-    EXPECT_TRUE(r.t.engine.PassResult().records.readFailed) << "a failure of the job, not a fault found";
+    EXPECT_TRUE(r.t.engine.LastPassResult().records.readFailed) << "a failure of the job, not a fault found";
 }
 
 TEST(DataCheck, FileNotOpen) {

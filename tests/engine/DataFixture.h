@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/ByteStream.h"
 #include "platform/MemoryLogPane.h"
 #include "platform/ReportSink.h"
@@ -61,7 +61,7 @@ private:
 struct EngineInTempDir {
     TempDir dir;
     CountingOpener opener;
-    TCmpDbfG engine{dir.path() + "/", opener};
+    Engine engine{dir.path() + "/", opener};
     LineSink sink;
 
     EngineInTempDir() { engine.AttachOutputs({.ParsCmpG = &sink}); }

@@ -51,14 +51,14 @@ TEST(Descriptor, FieldNamesTheirNotesAndCounters) {
         HeaderRun run;
         run.Check(DbfBuilder().rawField(c.bytes, 'C', 4, 0).record({"abcd"}).build());
         ASSERT_EQ(run.engine.FieldTable().size(), 1u);
-        const TFldEntry& f = run.engine.Field(1);
+        const FieldEntry& f = run.engine.Field(1);
         EXPECT_EQ(f.Name, c.name);
         EXPECT_EQ(f.ShownName, c.shown);
         EXPECT_EQ(f.Note, c.note);
-        EXPECT_EQ(run.engine.PassResult().header.nameErrors, c.nameFaults);
-        EXPECT_EQ(run.engine.PassResult().header.errors, c.errors);
-        EXPECT_EQ(run.engine.PassResult().header.warnings, c.warnings);
-        EXPECT_EQ(run.engine.PassResult().header.issueCode, c.warnings > 0 ? "07" : "");
+        EXPECT_EQ(run.engine.LastPassResult().header.nameErrors, c.nameFaults);
+        EXPECT_EQ(run.engine.LastPassResult().header.errors, c.errors);
+        EXPECT_EQ(run.engine.LastPassResult().header.warnings, c.warnings);
+        EXPECT_EQ(run.engine.LastPassResult().header.issueCode, c.warnings > 0 ? "07" : "");
         EXPECT_FALSE(run.engine.Header().HdrFatal) << "name faults alone leave the header usable";
         const std::string listing = "<^A>  1. ^><^N>" + c.shown + std::string(11 - c.name.size(), ' ') +
                                     "^><^R>C^><^A>    4^> <^n>Offset: 2^>    " + c.note;
@@ -76,7 +76,7 @@ TEST(Descriptor, GeneratedLetterIsSharedByThePassAndWrapsAfterZ) {
     EXPECT_EQ(run.engine.Field(2).Name, "BX");
     EXPECT_EQ(run.engine.Field(26).Name, "ZX");
     EXPECT_EQ(run.engine.Field(27).Name, "AX");
-    EXPECT_EQ(run.engine.PassResult().header.nameErrors, 54);
+    EXPECT_EQ(run.engine.LastPassResult().header.nameErrors, 54);
 
     run.engine.CheckHeader(OpStructure);
     EXPECT_EQ(run.engine.Field(1).Name, "AX") << "each pass starts again at A";
@@ -121,13 +121,13 @@ TEST(Descriptor, TypesLengthsDecimalsAndBlankValues) {
         HeaderRun run(c.setup);
         run.Check(
             DbfBuilder().field("A", 'C', 2).rawField("B", c.type, c.lengthByte, c.decimalsByte).build());
-        const TFldEntry& f = run.engine.Field(2);
+        const FieldEntry& f = run.engine.Field(2);
         EXPECT_EQ(f.Length, c.length);
         EXPECT_EQ(f.Decimals, c.decimals);
         EXPECT_EQ(f.Position, 4);
         EXPECT_EQ(run.engine.NextFieldPosition(), 4 + c.length);
         EXPECT_EQ(run.engine.Header().BlankRecord, "   " + c.blank) << "deletion flag, field A, field B";
-        EXPECT_EQ(run.engine.PassResult().header.typeErrors, c.typeFaults);
+        EXPECT_EQ(run.engine.LastPassResult().header.typeErrors, c.typeFaults);
     }
 }
 
@@ -141,7 +141,7 @@ TEST(Descriptor, SixteenTypeLettersInThePlainLayoutAndThreeMoreInVisualFoxPro) {
             run.Check(
                 DbfBuilder().version(version).rawField("A", static_cast<std::uint8_t>(type), 1, 0).build());
             ASSERT_EQ(run.engine.FieldTable().size(), 1u);
-            if (run.engine.PassResult().header.typeErrors == 0) accepted += static_cast<char>(type);
+            if (run.engine.LastPassResult().header.typeErrors == 0) accepted += static_cast<char>(type);
             const std::string shown = type == 0 ? "?" : std::string(1, static_cast<char>(type));
             EXPECT_NE(run.sink.lines.at(run.sink.lines.size() - 2).find("^><^R>" + shown + "^><^A>"),
                       std::string::npos);
@@ -171,16 +171,16 @@ TEST(Descriptor, SystemFieldOfVisualFoxProKeepsItsName) {
     EXPECT_EQ(vfp.engine.Field(2).Name, "_NullFlags");
     EXPECT_EQ(vfp.engine.Field(2).Note, "");
     EXPECT_TRUE(vfp.engine.Field(2).System);
-    EXPECT_EQ(vfp.engine.PassResult().header.nameErrors + vfp.engine.PassResult().header.typeErrors +
-                  vfp.engine.PassResult().header.errors + vfp.engine.PassResult().header.warnings,
+    EXPECT_EQ(vfp.engine.LastPassResult().header.nameErrors + vfp.engine.LastPassResult().header.typeErrors +
+                  vfp.engine.LastPassResult().header.errors + vfp.engine.LastPassResult().header.warnings,
               0);
     EXPECT_EQ(vfp.engine.Header().BlankRecord, " "s + "    " + '\0') << "no null flag set in a blank record";
 
     HeaderRun plain;
     plain.Check(table(0x03));
     EXPECT_TRUE(plain.engine.Header().HdrFatal) << "name and type faults in the plain layout";
-    EXPECT_GT(plain.engine.PassResult().header.nameErrors, 0);
-    EXPECT_EQ(plain.engine.PassResult().header.typeErrors, 1);
+    EXPECT_GT(plain.engine.LastPassResult().header.nameErrors, 0);
+    EXPECT_EQ(plain.engine.LastPassResult().header.typeErrors, 1);
 }
 
 struct MismatchCase {
@@ -225,7 +225,7 @@ TEST(Descriptor, SupplementaryFieldCoversLongerRecords) {
     const std::string file = DbfBuilder().field("A", 'C', 10).field("B", 'C', 40).recordLength(60).build();
     const auto& report = run.Check(file);
     ASSERT_EQ(run.engine.FieldTable().size(), 3u);
-    const TFldEntry& extra = run.engine.Field(3);
+    const FieldEntry& extra = run.engine.Field(3);
     EXPECT_EQ(extra.Name, "EXTRA");
     EXPECT_EQ(extra.ShownName, "EXTRA");
     EXPECT_EQ(extra.Note, "");
@@ -236,7 +236,7 @@ TEST(Descriptor, SupplementaryFieldCoversLongerRecords) {
     EXPECT_EQ(run.engine.Header().BlankRecord, std::string(60, ' '));
     EXPECT_EQ(run.engine.Header().FieldCount, 3);
     EXPECT_EQ(run.engine.Header().HdrLen, 97) << "the file's header length stays";
-    EXPECT_EQ(run.engine.PassResult().header.errors, 0) << "computed and header record length now agree";
+    EXPECT_EQ(run.engine.LastPassResult().header.errors, 0) << "computed and header record length now agree";
     EXPECT_EQ(report.at(6), Value("06", "60") + "|O18(51)");
     EXPECT_EQ(report.at(11), Value("11", "3"));
     EXPECT_EQ(report.at(report.size() - 2),
@@ -248,13 +248,13 @@ TEST(Descriptor, NoMismatchStepWithTwoHundredNameFaults) {
     for (int i = 0; i < 19; ++i) b.rawField(std::string(11, '\xFF'), 'C', 1, 0);  // 11 faults each
     HeaderRun run({{"LngIsCorInHdr", "Y"}, {"CreateNewFld", "Y"}, {"NmFldSuplim", "EXTRA"}});
     run.Check(b.recordLength(30).build());
-    EXPECT_EQ(run.engine.PassResult().header.nameErrors, 209);
+    EXPECT_EQ(run.engine.LastPassResult().header.nameErrors, 209);
     EXPECT_EQ(run.engine.FieldTable().size(), 19u);
 }
 
 TEST(Descriptor, FieldListingLineColumns) {
     struct Case {
-        TFldEntry field;
+        FieldEntry field;
         int k;
         const char* line;
     };

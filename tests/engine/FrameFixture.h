@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/MemoryLogPane.h"
 #include "platform/ReportSink.h"
 #include "support/EngineTestAccess.h"
@@ -18,13 +18,13 @@ namespace tabrelo::frame_test {
 struct EngineWithSettings {
     TempDir dir;
     std::string iniPath = dir.file("Tabrelo.ini");
-    TCmpDbfG engine{dir.path() + "/"};
+    Engine engine{dir.path() + "/"};
     LineSink sink;
 
     explicit EngineWithSettings(const IniBuilder& ini = IniBuilder()) {
         if (!ini.text().empty()) ini.writeTo(iniPath);
         engine.IniFileName = iniPath;
-        ChangeOutputs(engine, [&](TEngineOutputs& o) { o.ParsCmpG = &sink; });
+        ChangeOutputs(engine, [&](EngineOutputs& o) { o.ParsCmpG = &sink; });
     }
     void load() { engine.LoadSettings(iniPath); }
 };

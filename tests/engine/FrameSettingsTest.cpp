@@ -25,20 +25,21 @@ std::string IdentityLine(int k) {
 TEST(FrameSettings, MissingSettingsFileGivesDefaultsAndFallbacks) {
     EngineWithSettings e;
     e.load();
-    const TSettingsSnapshot& s = e.engine.Settings();
-    EXPECT_FALSE(s.ChkDtErr || s.ExclBit4 || s.IndCreCopy || s.Recoding || s.AfisParMemo);
-    EXPECT_TRUE(s.InclRDel);
-    EXPECT_FALSE(s.ExclDelRec || s.RestDelRec);
-    EXPECT_EQ(s.ErInDate, 0);
-    EXPECT_EQ(s.NrShowRecord, 0);
-    EXPECT_EQ(s.DateLess, (Date{1, 1, 1}));
-    EXPECT_EQ(s.RecodingFld, Fallback("SETUP", "RecodingFld"));
-    EXPECT_EQ(s.LogPath, Fallback("Path", "Log Path"));
-    EXPECT_EQ(s.FrmDatIncl, "");  // the two texts that may be empty
-    EXPECT_EQ(s.NrLogRecLoad, "");
-    EXPECT_EQ(s.ChosenVersionByte, 0x03);
-    EXPECT_EQ(e.engine.Texts().O6, Fallback("Other", "6"));
-    EXPECT_EQ(e.engine.LogFolder(), s.LogPath);
+    const PassSettings& s = e.engine.Settings();
+    EXPECT_FALSE(s.checkDateErrors || s.applyNewTableType || s.repairInPlace || s.recodeCharacters ||
+                 s.showSettingsListing);
+    EXPECT_TRUE(s.copyDeletedRecords);
+    EXPECT_FALSE(s.leaveOutDeletedRecords || s.recoverDeletedRecords);
+    EXPECT_EQ(s.dateErrorCode, 0);
+    EXPECT_EQ(s.recordToShow, 0);
+    EXPECT_EQ(s.lowerDateLimit, (Date{1, 1, 1}));
+    EXPECT_EQ(s.recodedFields, Fallback("SETUP", "RecodingFld"));
+    EXPECT_EQ(s.logPath, Fallback("Path", "Log Path"));
+    EXPECT_EQ(s.emptyDateValue, "");  // the two texts that may be empty
+    EXPECT_EQ(s.recordsToLoad, "");
+    EXPECT_EQ(s.chosenVersionByte, 0x03);
+    EXPECT_EQ(e.engine.Texts().deletedMark, Fallback("Other", "6"));
+    EXPECT_EQ(e.engine.LogFolder(), s.logPath);
     // The settled deleted-record mode is written back, which creates the file; the modes that are
     // off read as off without a key, and get none.
     EXPECT_EQ(IniRead(e.iniPath, "SETUP", "InclRDel"), "Y");
@@ -108,8 +109,9 @@ TEST(FrameSettings, DeletedRecordModeSettlesOnExactlyOneAndIsWrittenBack) {
         for (int i = 0; i < 3; ++i) ini.key(keys[i], std::string(1, c.stored[i]));
         EngineWithSettings e(ini);
         e.load();
-        const bool got[] = {e.engine.Settings().InclRDel, e.engine.Settings().ExclDelRec,
-                            e.engine.Settings().RestDelRec};
+        const bool got[] = {e.engine.Settings().copyDeletedRecords,
+                            e.engine.Settings().leaveOutDeletedRecords,
+                            e.engine.Settings().recoverDeletedRecords};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(got[i], c.settled[i] == 'Y') << c.stored << " " << keys[i];
             EXPECT_EQ(IniRead(e.iniPath, "SETUP", keys[i]), std::string(1, c.settled[i]))
@@ -149,29 +151,29 @@ TEST(FrameSettings, EveryLoadGivesTheValuesOfTheFileAsItIsNow) {
     ini.section("Other").key("6", "six");
     EngineWithSettings e(ini);
     e.load();
-    ASSERT_TRUE(e.engine.Settings().ChkDtErr);
-    EngineTestAccess::Settings(e.engine).ChkDtErr = false;
-    EngineTestAccess::Settings(e.engine).NrToShowErr = 1;
-    EngineTestAccess::Texts(e.engine).O6 = "changed";
+    ASSERT_TRUE(e.engine.Settings().checkDateErrors);
+    EngineTestAccess::Settings(e.engine).checkDateErrors = false;
+    EngineTestAccess::Settings(e.engine).errorsShown = 1;
+    EngineTestAccess::Texts(e.engine).deletedMark = "changed";
     e.load();
-    EXPECT_TRUE(e.engine.Settings().ChkDtErr);
-    EXPECT_EQ(e.engine.Settings().NrToShowErr, 7);
-    EXPECT_EQ(e.engine.Texts().O6, "six");
-    EXPECT_EQ(e.engine.LogFolder(), e.engine.Settings().LogPath);
+    EXPECT_TRUE(e.engine.Settings().checkDateErrors);
+    EXPECT_EQ(e.engine.Settings().errorsShown, 7);
+    EXPECT_EQ(e.engine.Texts().deletedMark, "six");
+    EXPECT_EQ(e.engine.LogFolder(), e.engine.Settings().logPath);
 
     IniWriteValue(e.iniPath, "SETUP", "NrToShowErr", "9");
     e.load();
-    EXPECT_EQ(e.engine.Settings().NrToShowErr, 9);
-    EXPECT_TRUE(e.engine.Settings().ChkDtErr);
+    EXPECT_EQ(e.engine.Settings().errorsShown, 9);
+    EXPECT_TRUE(e.engine.Settings().checkDateErrors);
 
     const std::string other =
         IniBuilder().section("SETUP").key("NrToShowErr", "3").writeTo(e.dir.file("b.ini"));
     e.engine.LoadSettings(other);
-    EXPECT_EQ(e.engine.Settings().NrToShowErr, 3);
-    EXPECT_FALSE(e.engine.Settings().ChkDtErr);
-    EXPECT_EQ(e.engine.Texts().O6, Fallback("Other", "6"));
+    EXPECT_EQ(e.engine.Settings().errorsShown, 3);
+    EXPECT_FALSE(e.engine.Settings().checkDateErrors);
+    EXPECT_EQ(e.engine.Texts().deletedMark, Fallback("Other", "6"));
     e.load();
-    EXPECT_EQ(e.engine.Settings().NrToShowErr, 9);
+    EXPECT_EQ(e.engine.Settings().errorsShown, 9);
 }
 
 TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
@@ -190,16 +192,16 @@ TEST(FrameSettings, YesNoWordsColoursAndPublishedProperties) {
     e.load();
     EXPECT_EQ(e.engine.Catalogue().YesNoMark(true), "<^G>Yes^>");
     EXPECT_EQ(e.engine.Catalogue().YesNoMark(false), "<^R>No ^>");  // the no-word padded to the yes-word
-    EXPECT_TRUE(e.engine.LngIsCorInHdr);
-    EXPECT_TRUE(e.engine.CreateNewFld);
-    EXPECT_EQ(e.engine.NmFldSuplim, "EXTRA");
+    EXPECT_TRUE(e.engine.headerRecordLengthTrusted);
+    EXPECT_TRUE(e.engine.addSurplusField);
+    EXPECT_EQ(e.engine.surplusFieldName, "EXTRA");
     EXPECT_EQ(e.engine.LogFolder(), "/logs here");
     EXPECT_EQ(e.engine.BackupFolder(), "/backup");
 
     EngineWithSettings longNo(IniBuilder().section("SETUP").key("Y", "J").key("N", "Nein"));
     longNo.load();
-    EXPECT_EQ(longNo.engine.Settings().YesWord, "J");
-    EXPECT_EQ(longNo.engine.Settings().NoWord, "Nein");
+    EXPECT_EQ(longNo.engine.Settings().yesWord, "J");
+    EXPECT_EQ(longNo.engine.Settings().noWord, "Nein");
     // No colour code installed: the opening mark is kept as it is, without a letter.
     EXPECT_EQ(longNo.engine.Catalogue().YesNoMark(true), "<^>J^>");
     EXPECT_EQ(longNo.engine.Catalogue().YesNoMark(false), "<^>Nein^>");
@@ -232,7 +234,7 @@ TEST(FrameSettings, VersionChoiceFallsBackToEntryOneThenToPlain) {
         for (const auto& [key, value] : c.entries) ini.key(key, value);
         EngineWithSettings e(ini);
         e.load();
-        EXPECT_EQ(e.engine.Settings().ChosenVersionByte, c.versionByte) << c.cmbBoxNT.value_or("(missing)");
+        EXPECT_EQ(e.engine.Settings().chosenVersionByte, c.versionByte) << c.cmbBoxNT.value_or("(missing)");
     }
 }
 
@@ -245,19 +247,19 @@ TEST(FrameSettings, CachedOtherTextsAndTheSplitOfKey39) {
                              .key("39", "RA" + longTail)
                              .key("55", "fifty-five"));
     e.load();
-    EXPECT_EQ(e.engine.Texts().O6, "six <#1#>");
-    EXPECT_EQ(e.engine.Texts().NN4, "last");
-    EXPECT_EQ(e.engine.Texts().O55, "fifty-five");
-    EXPECT_EQ(e.engine.Texts().O7, Fallback("Other", "7"));
-    EXPECT_EQ(e.engine.Texts().O39Colour1, 'R');
-    EXPECT_EQ(e.engine.Texts().O39Colour2, 'A');
-    EXPECT_EQ(e.engine.Texts().O39, std::string(255, 'x'));
+    EXPECT_EQ(e.engine.Texts().deletedMark, "six <#1#>");
+    EXPECT_EQ(e.engine.Texts().numberFormatted, "last");
+    EXPECT_EQ(e.engine.Texts().recordRejected, "fifty-five");
+    EXPECT_EQ(e.engine.Texts().recordHead, Fallback("Other", "7"));
+    EXPECT_EQ(e.engine.Texts().shownValueColour1, 'R');
+    EXPECT_EQ(e.engine.Texts().shownValueColour2, 'A');
+    EXPECT_EQ(e.engine.Texts().shownValue, std::string(255, 'x'));
 
     EngineWithSettings shortText(IniBuilder().section("Other").key("39", "Mn<#1#>"));
     shortText.load();
-    EXPECT_EQ(shortText.engine.Texts().O39Colour1, 'M');
-    EXPECT_EQ(shortText.engine.Texts().O39Colour2, 'n');
-    EXPECT_EQ(shortText.engine.Texts().O39, "<#1#>");
+    EXPECT_EQ(shortText.engine.Texts().shownValueColour1, 'M');
+    EXPECT_EQ(shortText.engine.Texts().shownValueColour2, 'n');
+    EXPECT_EQ(shortText.engine.Texts().shownValue, "<#1#>");
 }
 
 TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
@@ -269,8 +271,9 @@ TEST(FrameSettings, CodeTablesReadPairsAndMarkUnreadableOnes) {
     identity.key("16", IdentityLine(16).substr(0, 30));  // short by one pair
     EngineWithSettings e(identity);
     e.load();
-    for (int b = 0; b < 256; ++b) ASSERT_EQ(e.engine.Settings().Table1[static_cast<std::size_t>(b)], b) << b;
-    const CodeTable& t2 = e.engine.Settings().Table2;
+    for (int b = 0; b < 256; ++b)
+        ASSERT_EQ(e.engine.Settings().recodingTable1[static_cast<std::size_t>(b)], b) << b;
+    const CodeTable& t2 = e.engine.Settings().recodingTable2;
     EXPECT_EQ(t2[0], 'A');
     EXPECT_EQ(t2[1], 'B');
     EXPECT_EQ(t2[2], '?');  // "G1" is no hexadecimal number
@@ -307,7 +310,7 @@ TEST(FrameSettings, ConstructionReadsConfIniBesideTheProgram) {
         .key("Log Path", "/logs")
         .key("OldDBF Path", "/old")
         .writeTo(exe.file("Conf.ini"));
-    const TCmpDbfG engine(exe.path() + "/");
+    const Engine engine(exe.path() + "/");
     EXPECT_EQ(engine.IniFileName, exe.path() + "/Conf.ini");
     EXPECT_EQ(engine.CurrentFileName(), "/data/CLIENTS.DBF");
     EXPECT_EQ(engine.LogFolder(), "/logs");
@@ -316,18 +319,18 @@ TEST(FrameSettings, ConstructionReadsConfIniBesideTheProgram) {
     EXPECT_EQ(engine.LastOpenResult(), 2);
 
     TempDir empty;
-    const TCmpDbfG bare(empty.path() + "/");
+    const Engine bare(empty.path() + "/");
     EXPECT_EQ(bare.CurrentFileName(), "");
     EXPECT_EQ(bare.LastOpenResult(), 2);
 }
 
 TEST(FrameSettings, RefusedWriteIsReportedNotThrown) {
     TempDir dir;
-    TCmpDbfG engine(dir.path() + "/");
+    Engine engine(dir.path() + "/");
     engine.IniFileName = dir.file("no such folder/Tabrelo.ini");
     EXPECT_FALSE(SettingsFileReader(engine.IniFileName).IniWrite("SETUP", "InclRDel", "Y"));
     EXPECT_NO_THROW(engine.LoadSettings(engine.IniFileName));
-    EXPECT_TRUE(engine.Settings().InclRDel);
+    EXPECT_TRUE(engine.Settings().copyDeletedRecords);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/ByteStream.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryFile.h"
@@ -90,14 +90,14 @@ struct HeaderRun {
     MemoryOpener opener;
     RecordingSink sink;
     MemoryDialogs dialogs;
-    TCmpDbfG engine{dir.path() + "/", opener};
+    Engine engine{dir.path() + "/", opener};
     std::string path = dir.write("T.DBF", "");
 
     explicit HeaderRun(const Settings& setup = {}) {
         const std::string ini = Catalogue(setup).writeTo(dir.file("Tabrelo.ini"));
         engine.IniFileName = ini;
         engine.LoadSettings(ini);
-        ChangeOutputs(engine, [&](TEngineOutputs& o) {
+        ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.MessageBoxes = &dialogs;
             o.MsgInRichEdit = true;

@@ -71,13 +71,13 @@ private:
     std::mt19937 rng_;
 };
 
-void ExpectConsistentWhenUsable(const TCmpDbfG& e) {
+void ExpectConsistentWhenUsable(const Engine& e) {
     if (e.Header().HdrFatal) return;
     ASSERT_EQ(static_cast<std::int32_t>(e.FieldTable().size()), e.Header().FieldCount);
     std::int32_t position = 2;
-    for (const TFldEntry& f : e.FieldTable()) {
+    for (const FieldEntry& f : e.FieldTable()) {
         ASSERT_EQ(f.Position, position);
-        ASSERT_LE(f.Name.size(), 10u + e.NmFldSuplim.size());
+        ASSERT_LE(f.Name.size(), 10u + e.surplusFieldName.size());
         position += f.Length;
     }
     ASSERT_EQ(e.NextFieldPosition(), position);

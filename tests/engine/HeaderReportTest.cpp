@@ -61,9 +61,9 @@ TEST(HeaderReport, SoundPlainTableGivesTheWholeReportWithoutFindings) {
                Joined(SoundFieldLines, {"H18"}));
     EXPECT_EQ(run.Check(Sound().build()), expected);
     EXPECT_FALSE(run.engine.Header().HdrFatal);
-    EXPECT_EQ(run.engine.PassResult().header.issueCode, "");
-    EXPECT_EQ(run.engine.PassResult().header.warnings, 0);
-    EXPECT_EQ(run.engine.PassResult().header.errors, 0);
+    EXPECT_EQ(run.engine.LastPassResult().header.issueCode, "");
+    EXPECT_EQ(run.engine.LastPassResult().header.warnings, 0);
+    EXPECT_EQ(run.engine.LastPassResult().header.errors, 0);
     EXPECT_EQ(run.engine.Header().BlankRecord,
               "           "
               "    0.00"
@@ -177,9 +177,9 @@ TEST(HeaderReport, FindingsCountersAndTheHighestIssueCode) {
         DbfBuilder b = Sound();
         c.damage(b);
         EXPECT_EQ(FindingsOf(run.Check(b.build())), c.findings);
-        EXPECT_EQ(run.engine.PassResult().header.issueCode, c.issue);
-        EXPECT_EQ(run.engine.PassResult().header.warnings, c.warnings);
-        EXPECT_EQ(run.engine.PassResult().header.errors, c.errors);
+        EXPECT_EQ(run.engine.LastPassResult().header.issueCode, c.issue);
+        EXPECT_EQ(run.engine.LastPassResult().header.warnings, c.warnings);
+        EXPECT_EQ(run.engine.LastPassResult().header.errors, c.errors);
     }
 }
 
@@ -222,9 +222,9 @@ TEST(HeaderReport, VisualFoxProHeaderBehindAPlainVersionByteIsReadAgainAsVisualF
     EXPECT_TRUE(run.engine.Header().ForceVfp);
     EXPECT_TRUE(run.engine.Header().IsVfp);
     EXPECT_EQ(run.engine.Header().FileVersionByte, 0x03);
-    EXPECT_EQ(run.engine.PassResult().header.issueCode, "01");
-    EXPECT_EQ(run.engine.PassResult().header.warnings, 1);
-    EXPECT_EQ(run.engine.PassResult().header.nameErrors, 0)
+    EXPECT_EQ(run.engine.LastPassResult().header.issueCode, "01");
+    EXPECT_EQ(run.engine.LastPassResult().header.warnings, 1);
+    EXPECT_EQ(run.engine.LastPassResult().header.nameErrors, 0)
         << "the reporting pass starts its counters afresh";
 }
 
@@ -265,10 +265,10 @@ TEST(HeaderReport, VisualFoxProVersionByteOverAPlainHeaderIsReadAsPlain) {
         EXPECT_FALSE(run.engine.Header().IsVfp);
         EXPECT_EQ(run.engine.Header().FieldCount, static_cast<int>(c.file.fieldCount()));
         EXPECT_EQ(run.engine.Header().NewVersionByte, version) << "a repair keeps the byte";
-        EXPECT_EQ(run.engine.PassResult().header.issueCode, "01");
-        EXPECT_EQ(run.engine.PassResult().header.warnings, 1);
-        EXPECT_EQ(run.engine.PassResult().header.errors + run.engine.PassResult().header.nameErrors +
-                      run.engine.PassResult().header.typeErrors,
+        EXPECT_EQ(run.engine.LastPassResult().header.issueCode, "01");
+        EXPECT_EQ(run.engine.LastPassResult().header.warnings, 1);
+        EXPECT_EQ(run.engine.LastPassResult().header.errors + run.engine.LastPassResult().header.nameErrors +
+                      run.engine.LastPassResult().header.typeErrors,
                   0);
     }
 }
@@ -380,10 +380,10 @@ TEST(HeaderReport, SparseTwoGigabyteFileIsReportedAsSizeUnknown) {
     std::filesystem::resize_file(path, std::uintmax_t{1} << 31, ec);
     if (ec) GTEST_SKIP() << "no sparse 2 GiB file here: " << ec.message();
     const std::string ini = Catalogue().writeTo(dir.file("Tabrelo.ini"));
-    TCmpDbfG engine(dir.path() + "/");
+    Engine engine(dir.path() + "/");
     RecordingSink sink;
     engine.LoadSettings(ini);
-    ChangeOutputs(engine, [&](TEngineOutputs& o) {
+    ChangeOutputs(engine, [&](EngineOutputs& o) {
         o.ParsCmpG = &sink;
         o.MsgInRichEdit = true;
     });
@@ -555,8 +555,8 @@ TEST(HeaderBrief, BlocksOfTheDataCheckRepairAndRecordDisplay) {
         if (c.operation == OpDataCheck) titles.push_back("H29");
         if (c.operation == OpRepair) titles = {"T16 /from/|S.DBF", "T20 /to/|N.DBF"};
         EXPECT_EQ(run.Check(b.build(), c.operation), Joined(titles, c.expected));
-        EXPECT_EQ(run.engine.PassResult().header.warnings, 0) << "the short block changes no counter";
-        EXPECT_EQ(run.engine.PassResult().header.issueCode, "");
+        EXPECT_EQ(run.engine.LastPassResult().header.warnings, 0) << "the short block changes no counter";
+        EXPECT_EQ(run.engine.LastPassResult().header.issueCode, "");
     }
 }
 
@@ -577,7 +577,7 @@ TEST(HeaderCheck, FileNotOpenIsReportedOnceInThePaneOrInAMessageBox) {
         EXPECT_TRUE(run.dialogs.messages().empty());
 
         run.sink.lines.clear();
-        ChangeOutputs(run.engine, [&](TEngineOutputs& o) { o.ParsCmpG = nullptr; });
+        ChangeOutputs(run.engine, [&](EngineOutputs& o) { o.ParsCmpG = nullptr; });
         run.engine.CheckHeader(op);
         ASSERT_EQ(run.dialogs.messages().size(), 1u);
         EXPECT_EQ(run.dialogs.messages()[0].text, "E4");
@@ -590,7 +590,7 @@ TEST(HeaderCheck, SilentCheckReportsNothingEvenForAnUnusableHeader) {
     run.sink.lines = {"earlier report"};
     EXPECT_EQ(run.Check(Sound().recordLength(0).build(), OpSilent), (Lines{"earlier report"}));
     EXPECT_TRUE(run.engine.Header().HdrFatal);
-    ChangeOutputs(run.engine, [&](TEngineOutputs& o) { o.ClearRichEdit = true; });
+    ChangeOutputs(run.engine, [&](EngineOutputs& o) { o.ClearRichEdit = true; });
     run.engine.CheckHeader(OpSilent);
     EXPECT_TRUE(run.sink.lines.empty()) << "ClearRichEdit clears the pane";
 }

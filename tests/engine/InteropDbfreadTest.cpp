@@ -186,11 +186,11 @@ TEST(InteropDbfread, RepairedAndRejectedFilesReadAsIntended) {
         SCOPED_TRACE(c.name);
         RepairRun r;
         r.repair(c.source.build(), c.setup);
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), c.repaired);
-        EXPECT_EQ(r.engine.PassResult().repair.rejectPath.empty(), c.rejected.empty());
+        EXPECT_EQ(r.engine.LastPassResult().repair.rejectPath.empty(), c.rejected.empty());
         if (!c.rejected.empty()) {
-            EXPECT_EQ(ReadWithDbfread(r.engine.PassResult().repair.rejectPath, true), c.rejected);
+            EXPECT_EQ(ReadWithDbfread(r.engine.LastPassResult().repair.rejectPath, true), c.rejected);
         }
     }
 }
@@ -230,12 +230,12 @@ TEST(InteropDbfread, WrongRecordCountsAndACutLastRecordReadAsTheSourceHoldsThem)
         SCOPED_TRACE(sources[i].first);
         RepairRun real;
         real.repair(sources[i].second.build(), {{"ChkCQntRec", "1"}});
-        ASSERT_FALSE(real.engine.PassResult().repair.failed);
+        ASSERT_FALSE(real.engine.LastPassResult().repair.failed);
         EXPECT_EQ(ReadWithDbfread(real.engine.RepairTarget(), false), Json(5, PeopleFields, expected[i]));
 
         RepairRun onePlus;  // one blank record more, as asked
         onePlus.repair(sources[i].second.build(), {{"ChkCQntRec", "2"}});
-        ASSERT_FALSE(onePlus.engine.PassResult().repair.failed);
+        ASSERT_FALSE(onePlus.engine.LastPassResult().repair.failed);
         std::vector<std::string> rows;
         for (const std::vector<std::string>& row : expected[i]) rows.push_back(List(row));
         rows.push_back(List({"", "None", "0.0", "False"}));  // the blank-record template
@@ -262,21 +262,21 @@ TEST(InteropDbfread, ShiftedRecordsReadAsTheSoundTableAfterTheRepair) {
         SCOPED_TRACE("header length one too large");
         RepairRun r;
         r.repair(Towns(5).headerLength(Towns(0).computedHeaderLength() + 1).build(), checks);
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), readAsBuilt(Towns(5)));
-        EXPECT_EQ(r.engine.PassResult().repair.written, 5);
-        EXPECT_EQ(r.engine.PassResult().repair.rejected, 0);
+        EXPECT_EQ(r.engine.LastPassResult().repair.written, 5);
+        EXPECT_EQ(r.engine.LastPassResult().repair.rejected, 0);
         EXPECT_EQ(r.repaired().hdrLen(), Towns(0).computedHeaderLength());
     }
     {
         SCOPED_TRACE("40 bytes inserted after record 3");
         RepairRun r;
         r.repair(shift_test::Inserted(3, std::string(40, 'X')), checks);
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), readAsBuilt(Towns(10, 3)));
-        EXPECT_EQ(r.engine.PassResult().repair.written, 9);
-        EXPECT_EQ(r.engine.PassResult().repair.rejected, 1);
-        EXPECT_EQ(ReadWithDbfread(r.engine.PassResult().repair.rejectPath, true),
+        EXPECT_EQ(r.engine.LastPassResult().repair.written, 9);
+        EXPECT_EQ(r.engine.LastPassResult().repair.rejected, 1);
+        EXPECT_EQ(ReadWithDbfread(r.engine.LastPassResult().repair.rejectPath, true),
                   Json(1, {"NAME", "BORN", "CITY", "QTY", "OK", "NOTE", "SURPLUS"},
                        {{"Name3   ", "20240113", "Town3       ", "      3.25", "T", "Note3-abcdef",
                          std::string(40, 'X')}}));
@@ -303,10 +303,11 @@ TEST(InteropDbfread, TablesWithMemoFilesOfAnotherWriterReadTheSameAfterTheRepair
         const std::string sourceBytes = TempDir::read(r.table());
         r.writeSettings(checks);
         r.repair();
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
         EXPECT_FALSE(r.engine.Header().HdrFatal);
-        EXPECT_EQ(r.engine.PassResult().header.nameErrors + r.engine.PassResult().header.typeErrors, 0);
-        EXPECT_EQ(r.engine.PassResult().records.faults, 0);
+        EXPECT_EQ(r.engine.LastPassResult().header.nameErrors + r.engine.LastPassResult().header.typeErrors,
+                  0);
+        EXPECT_EQ(r.engine.LastPassResult().records.faults, 0);
         EXPECT_EQ(ReadWithDbfread(r.table(), false), before);
         // The version byte (0x83, FoxPro 2's 0xF5 over the extra header area, 0x30) and every header
         // byte after the record length stay as the writer made them.
@@ -354,8 +355,8 @@ TEST(InteropDbfread, FourBytePointersUnderAPlainSizeHeaderKeepTheirMemos) {
     ASSERT_NE(before.find("second"), std::string::npos) << before;
     r.writeSettings({{"ChkMemoEr", "Y"}, {"ErInMemo", "3"}});
     r.repair();
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
-    EXPECT_EQ(r.engine.PassResult().records.faults, 0);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
+    EXPECT_EQ(r.engine.LastPassResult().records.faults, 0);
     EXPECT_EQ(ReadWithDbfread(r.engine.RepairTarget(), false), before);
 }
 
@@ -411,14 +412,14 @@ TEST(InteropDbfread, EveryTableFileWrittenReadsWithItsMemoFile) {
         r.writeSettings(
             {{"ChkMemoEr", "Y"}, {"ChkChrEr2", "Y"}, {"NrMaxAcEr", "1"}, {"IndCreCopy", c.inPlace}});
         r.repair();
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
-        EXPECT_EQ(r.engine.PassResult().records.faults, 1)
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
+        EXPECT_EQ(r.engine.LastPassResult().records.faults, 1)
             << "only the control byte; every memo pointer is sound";
         const std::vector<std::string> kept = {source[0], source[1]};
         EXPECT_EQ(RowsWithDbfread(r.engine.RepairTarget()), kept);
-        EXPECT_EQ(RowsWithDbfread(r.engine.PassResult().repair.rejectPath),
+        EXPECT_EQ(RowsWithDbfread(r.engine.LastPassResult().repair.rejectPath),
                   std::vector<std::string>{source[2]});
-        std::vector<std::string> written = {r.engine.PassResult().repair.rejectPath};
+        std::vector<std::string> written = {r.engine.LastPassResult().repair.rejectPath};
         if (std::string(c.inPlace) == "Y") {
             EXPECT_EQ(RowsWithDbfread(r.engine.RepairSource()), source) << "the backup is a whole table";
             written.push_back(r.engine.RepairSource());
@@ -506,11 +507,11 @@ TEST(InteropDbfread, RepairWithTheInstalledSettingsKeepsWhatTheValuesMean) {
         .record({"Hal", " ", "99.99", "123", "20230102"});
     r.writeTable(source.build());
     r.repair();
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
     // Every lower-case letter, missing number, date of zeros and the blank date: reported.
-    EXPECT_EQ(r.engine.PassResult().records.faults, 11);
-    EXPECT_EQ(r.engine.PassResult().repair.written, 8);
-    EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+    EXPECT_EQ(r.engine.LastPassResult().records.faults, 11);
+    EXPECT_EQ(r.engine.LastPassResult().repair.written, 8);
+    EXPECT_TRUE(r.engine.LastPassResult().repair.rejectPath.empty());
 
     const std::vector<std::string> before = RowsWithDbfread(r.table());
     ASSERT_EQ(before.size(), 8u);

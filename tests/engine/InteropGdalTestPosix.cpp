@@ -67,7 +67,7 @@ TEST(InteropGdal, CodePageFileBesideTheRepairedCopyGivesTheTextItsCodePage) {
     name.resize(20, ' ');
     b.rawRecord(" " + name + "X").rawRecord(" " + std::string(20, 'A') + "T");
     r.repair(b.build(), {{"ChkLgcEr", "Y"}, {"NrMaxAcEr", "9"}});
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
     const std::string repaired = r.engine.RepairTarget();
     const std::vector<std::string> rows = GdalRows(repaired);
     ASSERT_EQ(rows.size(), 3u) << "a header and both records";
@@ -127,10 +127,10 @@ TEST(InteropGdal, ShapefileRepairedInPlaceKeepsEveryFeatureOnItsShape) {
                              {"InclRDel", "N"}, {"ExclDelRec", "Y"}, {"IndCreCopy", "Y"}};
     r.writeSettings(setup);
     r.repair();
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
-    ASSERT_FALSE(r.engine.PassResult().repair.tableLeftAsItWas);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.tableLeftAsItWas);
     EXPECT_EQ(TableView{TempDir::read(r.table())}.count(), 5u) << "one record per shape";
-    EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+    EXPECT_TRUE(r.engine.LastPassResult().repair.rejectPath.empty());
 
     const std::vector<std::string> after = GdalRows(r.dataDir + "/T.shp");
     ASSERT_EQ(after.size(), before.size());

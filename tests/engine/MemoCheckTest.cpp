@@ -135,7 +135,7 @@ struct MemoRun : RepairRun {
         engine.IniFileName = dir.file("Tabrelo.ini");
         engine.LoadSettings(engine.IniFileName);
         engine.OpenDbf(this->table());
-        ChangeOutputs(engine, [&](TEngineOutputs& o) {
+        ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.MsgInRichEdit = true;
         });
@@ -186,7 +186,7 @@ TEST(MemoCheck, VisualFoxProPointersAgainstAnFptFile) {
         if (!c.memo.empty()) r.memo(".FPT", c.memo);
         const Lines lines = r.check(VfpTable(c.pointers), MemoOn);
         EXPECT_EQ(r.findings(), c.findings);
-        EXPECT_EQ(r.engine.PassResult().records.faults, static_cast<long long>(c.findings.size() / 2));
+        EXPECT_EQ(r.engine.LastPassResult().records.faults, static_cast<long long>(c.findings.size() / 2));
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "MEMO UNCHECKED"), c.memo.empty() ? 1 : 0);
     }
 }
@@ -280,7 +280,7 @@ TEST(MemoCheck, OffWhenTheSettingsFileLacksTheKey) {
     for (const SetupKeys& setup : {SetupKeys{}, SetupKeys{{"ChkMemoEr", "N"}, {"ErInMemo", "3"}}}) {
         MemoRun r;
         r.check(VfpTable({99}), setup);
-        EXPECT_EQ(r.engine.PassResult().records.faults, 0);
+        EXPECT_EQ(r.engine.LastPassResult().records.faults, 0);
         EXPECT_EQ(r.findings(), Lines{});
     }
 }
@@ -290,8 +290,8 @@ TEST(MemoCheck, RepairWritesTheEmptyPointerAndCountsIt) {
     MemoRun vfp;
     vfp.memo(".FPT", fpt);
     vfp.repair(VfpTable({8, 50, 0}), MemoOn);
-    EXPECT_EQ(vfp.engine.PassResult().records.faults, 1);
-    EXPECT_EQ(vfp.engine.PassResult().records.faultyRecords, 1);
+    EXPECT_EQ(vfp.engine.LastPassResult().records.faults, 1);
+    EXPECT_EQ(vfp.engine.LastPassResult().records.faultyRecords, 1);
     EXPECT_EQ(vfp.repaired().records(),
               (std::vector<std::string>{" Ann" + Binary(8), " Ann" + Binary(0), " Ann" + Binary(0)}));
 
@@ -299,7 +299,7 @@ TEST(MemoCheck, RepairWritesTheEmptyPointerAndCountsIt) {
     // again; one line says they went unchecked. A pointer that is no number goes all the same.
     MemoRun plain;
     const Lines lines = plain.repair(PlainTable({"         1", "", "  2", "1x"}), MemoOn);
-    EXPECT_EQ(plain.engine.PassResult().records.faults, 1);
+    EXPECT_EQ(plain.engine.LastPassResult().records.faults, 1);
     const auto record = [](std::string pointer) {
         pointer.resize(10, ' ');
         return " Ann" + pointer;
@@ -319,12 +319,12 @@ TEST(MemoCheck, RecordDisplayShowsAFaultyPointer) {
     r.engine.IniFileName = r.dir.file("Tabrelo.ini");
     r.engine.LoadSettings(r.engine.IniFileName);
     r.engine.OpenDbf(r.table());
-    ChangeOutputs(r.engine, [&](TEngineOutputs& o) {
+    ChangeOutputs(r.engine, [&](EngineOutputs& o) {
         o.ParsCmpG = &r.sink;
         o.MsgInRichEdit = true;
     });
     r.engine.ShowRecord();
-    EXPECT_TRUE(r.engine.PassResult().shownRecordFaulty);
+    EXPECT_TRUE(r.engine.LastPassResult().shownRecordFaulty);
     bool listed = false;
     for (const std::string& line : r.sink.lines)
         listed = listed || line.find(" PASTEND 12") != std::string::npos;

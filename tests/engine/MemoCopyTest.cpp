@@ -95,7 +95,7 @@ TEST(MemoCopy, EveryTableFileWrittenGetsTheMemoFile) {
             ASSERT_TRUE(SetPermissionBits(r.table(), 0444));
         }
         const Lines lines = r.repair();
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
 
         const std::string head = StemOf(c.table) + r.stamp();
         const std::string tableExt = ExtensionOf(c.table);
@@ -144,9 +144,9 @@ TEST(MemoCopy, MemoFileGoesOnlyWithATableThatHasMemoFields) {
             plain.version(0x30).field("OK", 'L', 1).rawRecord(" T").rawRecord(" X");
             const std::string table = c.memoField ? VisualFoxPro.table({"T", "X"}) : plain.build();
             const Lines lines = r.repair(table, {{"ChkLgcEr", "Y"}, {"IndCreCopy", inPlace}});
-            ASSERT_FALSE(r.engine.PassResult().repair.failed);
+            ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
             EXPECT_EQ(Matching(lines, "MEMO"), c.said);
-            EXPECT_EQ(r.engine.PassResult().records.faults, 1);
+            EXPECT_EQ(r.engine.LastPassResult().records.faults, 1);
             EXPECT_EQ(r.rejects().count(), 1u);
             const std::string head = "T" + r.stamp();
             EXPECT_EQ(r.backupFiles(), (std::vector<std::string>{head + ".DBF", head + "_BAD.DBF"}));
@@ -168,7 +168,7 @@ TEST(MemoCopy, NamesTakenInTheBackupFolderAreNeverReplaced) {
     const Lines beforeLines = before.repair(VisualFoxPro.table({"T", "X"}), {{"ChkLgcEr", "Y"}});
     for (const std::string& path : earlier) EXPECT_EQ(TempDir::read(path), "earlier") << path;
     EXPECT_EQ(before.engine.RepairTarget(), before.stamped("_1"));
-    EXPECT_EQ(before.engine.PassResult().repair.rejectPath, before.rejected("_1"));
+    EXPECT_EQ(before.engine.LastPassResult().repair.rejectPath, before.rejected("_1"));
     EXPECT_EQ(Matching(beforeLines, "MEMO WRITTEN").size(), 2u);
     EXPECT_EQ(TempDir::read(before.backupDir + "/T" + before.stamp() + "_1.FPT"), VisualFoxPro.memo());
 
@@ -206,11 +206,11 @@ TEST(MemoCopy, NamesTakenInTheBackupFolderAreNeverReplaced) {
         EXPECT_EQ(TempDir::read(r.dataDir + "/T.FPT"), memo);
         if (std::string(c.inPlace) == "Y") {
             // A backup without its memo file is no backup: it goes again, the table is not touched.
-            EXPECT_TRUE(r.engine.PassResult().repair.failed);
+            EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
             EXPECT_EQ(TempDir::read(r.table()), table);
             EXPECT_EQ(r.backupFiles(), std::vector<std::string>{FileNameOf(taken)});
         } else {
-            EXPECT_FALSE(r.engine.PassResult().repair.failed);
+            EXPECT_FALSE(r.engine.LastPassResult().repair.failed);
             EXPECT_EQ(Matching(lines, "MEMO WRITTEN").size(), 1u);
             EXPECT_EQ(r.backupFiles().size(), 4u)
                 << "both table files, one memo copy, the other program's file";
@@ -250,14 +250,14 @@ TEST(MemoCopy, FailedCopyIsSaidAndNothingIsLost) {
             EXPECT_EQ(r.dataFiles(), (std::vector<std::string>{"T.DBF", "T.FPT"}));
             EXPECT_TRUE(Matching(lines, "MEMO WRITTEN").empty());
             if (std::string(inPlace) == "Y") {
-                EXPECT_TRUE(r.engine.PassResult().repair.failed);
+                EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
                 EXPECT_EQ(Matching(lines, "COPY FAILED"),
                           (std::vector<std::string>{"COPY FAILED " + r.dataDir + PathSeparator() +
                                                     "T.FPT AS " + head + ".FPT"}));
                 EXPECT_EQ(TempDir::read(r.table()), table);
                 EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
             } else {
-                EXPECT_FALSE(r.engine.PassResult().repair.failed);
+                EXPECT_FALSE(r.engine.LastPassResult().repair.failed);
                 EXPECT_EQ(
                     Matching(lines, "MEMO COPY FAILED"),
                     (std::vector<std::string>{

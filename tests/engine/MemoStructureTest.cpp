@@ -98,7 +98,7 @@ struct MemoRun : RepairRun {
         engine.IniFileName = dir.file("Tabrelo.ini");
         engine.LoadSettings(engine.IniFileName);
         engine.OpenDbf(this->table());
-        ChangeOutputs(engine, [&](TEngineOutputs& o) {
+        ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.MsgInRichEdit = true;
         });
@@ -183,7 +183,7 @@ TEST(MemoStructure, FptFaultsAreReportedWithTheirOwnCode) {
         const long long pointerLines =
             std::count_if(c.findings.begin(), c.findings.end(),
                           [](const std::string& l) { return l.rfind("F  2:", 0) == 0; });
-        EXPECT_EQ(r.engine.PassResult().records.faults, pointerLines);
+        EXPECT_EQ(r.engine.LastPassResult().records.faults, pointerLines);
     }
 }
 
@@ -323,7 +323,7 @@ TEST(MemoRebuild, FaultyFptIsRebuiltInRecordOrder) {
     MemoRun r;
     r.memo("T.FPT", fpt.build());
     const Lines lines = r.repair(VfpTable({second, first, 0, odd, first, cut}), StructureOn);
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
     const repair_test::TableView repaired = r.repaired();
     const std::vector<std::uint64_t> pointers = PointersOf(repaired);
     // Record order: second, first, (none), (emptied), first again (its own copy), the cut memo.
@@ -369,7 +369,7 @@ TEST(MemoRebuild, DbaseThreeInPlace) {
     SetupKeys setup = StructureOn;
     setup.push_back({"IndCreCopy", "Y"});
     r.repair(PlainTable(0x83, {2, 1}), setup);
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
     const std::string rebuilt = TempDir::read(r.dataDir + "/T.DBT");
     EXPECT_EQ(rebuilt.substr(0, 4), LittleEndian(3, 4));
     EXPECT_EQ(rebuilt.substr(512, 22), "two without its mark\x1A\x1A");

@@ -9,9 +9,9 @@ namespace {
 class NumberCheckTest : public ValueCheckTest {
 protected:
     NumberCheckTest() {
-        settings.ChkNmErr = true;
-        settings.ErInNum = 7;
-        settings.ErInNum2 = 8;
+        settings.checkNumberErrors = true;
+        settings.numberErrorCode = 7;
+        settings.emptyNumberCode = 8;
     }
 
     // The report line after its field and value columns ("F|V:...|").
@@ -56,10 +56,10 @@ TEST_F(NumberCheckTest, FindingCodeNewValueAndMessagePerClass) {
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(std::string("[") + c.value + "] D=" + std::to_string(c.decimals));
         SetField('N', static_cast<int>(std::string(c.value).size()), c.decimals);
-        settings.InfFmtNum = c.infFmtNum;
-        settings.ChkDcErr = c.chkDcErr;
-        settings.ChkNmErr2 = c.chkNmErr2;
-        const TCheckResult r = Check(c.value, false, ClassifyNumber(c.value, c.decimals));
+        settings.alignNumbers = c.infFmtNum;
+        settings.checkDecimalPlaces = c.chkDcErr;
+        settings.checkEmptyNumbers = c.chkNmErr2;
+        const CheckResult r = Check(c.value, false, ClassifyNumber(c.value, c.decimals));
         EXPECT_EQ(r.Finding, c.finding);
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(r.NewValue, c.newValue);
@@ -101,10 +101,10 @@ TEST_F(NumberCheckTest, MissingNumbersStayEmptyWhenKeptEmpty) {
         SCOPED_TRACE(std::string("[") + c.value + "] D=" + std::to_string(c.decimals) +
                      (c.keepEmpty ? " kept" : ""));
         SetField('N', static_cast<int>(std::string(c.value).size()), c.decimals);
-        settings.KeepEmptyVal = c.keepEmpty;
-        settings.InfFmtNum = c.infFmtNum;
-        settings.ChkNmErr2 = c.chkNmErr2;
-        const TCheckResult r = Check(c.value, false, ClassifyNumber(c.value, c.decimals));
+        settings.keepEmptyValues = c.keepEmpty;
+        settings.alignNumbers = c.infFmtNum;
+        settings.checkEmptyNumbers = c.chkNmErr2;
+        const CheckResult r = Check(c.value, false, ClassifyNumber(c.value, c.decimals));
         EXPECT_EQ(r.Finding, c.finding);
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(r.NewValue, c.newValue);
@@ -129,15 +129,15 @@ TEST_F(NumberCheckTest, LayoutLineInTheRecordDisplay) {
         {false, false, false, ""},
     };
     for (const Case& c : cases) {
-        settings.InfFmtNum = c.infFmtNum;
-        settings.ChkDcErr = c.chkDcErr;
+        settings.alignNumbers = c.infFmtNum;
+        settings.checkDecimalPlaces = c.chkDcErr;
         EXPECT_EQ(MessagePart(Check("12.0", c.hex, NumPointNoDec).ReportLine), c.message);
     }
 }
 
 TEST_F(NumberCheckTest, ExplanationsWhileFindingsAreShown) {
-    settings.AfSuplMsg = true;
-    settings.ChkDcErr = settings.ChkNmErr2 = true;
+    settings.showExplanations = true;
+    settings.checkDecimalPlaces = settings.checkEmptyNumbers = true;
     struct Case {
         const char* value;
         int fieldLength, decimals;

@@ -247,11 +247,11 @@ TEST(NumericClassifyTest, GatesOfThePasses) {
         {true, false, false, true, 0, false},
     };
     for (const Case& c : cases) {
-        TSettingsSnapshot s;
-        s.ChkNmErr = c.chkNmErr;
-        s.ChkDcErr = c.chkDcErr;
-        s.ChkNmErr2 = c.chkNmErr2;
-        s.InfFmtNum = c.infFmtNum;
+        PassSettings s;
+        s.checkNumberErrors = c.chkNmErr;
+        s.checkDecimalPlaces = c.chkDcErr;
+        s.checkEmptyNumbers = c.chkNmErr2;
+        s.alignNumbers = c.infFmtNum;
         EXPECT_EQ(NumberCheckDue(s, c.numberClass), c.due)
             << c.numberClass << (c.chkNmErr ? " nm" : "") << (c.chkDcErr ? " dc" : "")
             << (c.chkNmErr2 ? " nm2" : "") << (c.infFmtNum ? " fmt" : "");

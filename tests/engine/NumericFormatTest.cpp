@@ -43,7 +43,7 @@ TEST(NumericFormatTest, FormatNumberOutcomes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        const TFormattedNumber f = FormatNumber(c.value, c.decimals, c.numberClass);
+        const FormattedNumber f = FormatNumber(c.value, c.decimals, c.numberClass);
         EXPECT_EQ(f.Value, c.formatted);
         EXPECT_EQ(f.Outcome, c.outcome);
     }

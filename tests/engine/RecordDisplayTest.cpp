@@ -57,11 +57,11 @@ struct ShowRun {
 
     Lines run(const DbfBuilder& table, SetupKeys setup) {
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
-        TCmpDbfG& e = t.engine;
+        Engine& e = t.engine;
         e.IniFileName = t.dir.file("Tabrelo.ini");
         e.LoadSettings(e.IniFileName);
         t.open(table);
-        ChangeOutputs(e, [&](TEngineOutputs& o) {
+        ChangeOutputs(e, [&](EngineOutputs& o) {
             o.MsgInRichEdit = true;
             o.ClearRichEdit = true;
         });
@@ -120,7 +120,7 @@ TEST(RecordDisplay, ListsEveryFieldWithItsVerdict) {
         expected.insert(expected.end(), c.body.begin(), c.body.end());
         expected.push_back("END");
         EXPECT_EQ(r.run(ThreeRecords(), c.setup), expected) << c.what;
-        EXPECT_EQ(r.t.engine.Settings().NrShowRecord, c.shownSetting) << c.what;
+        EXPECT_EQ(r.t.engine.Settings().recordToShow, c.shownSetting) << c.what;
     }
 }
 
@@ -129,11 +129,12 @@ TEST(RecordDisplay, ChecksGetTheirSettingsBackAfterTheListing) {
         ShowRun r;
         DbfBuilder table = emptyTable ? ShowTable() : ThreeRecords();
         const Lines lines = r.run(table, {{"NrShowRecord", "1"}, {"ChkDtErr", "Y"}, {"ChkDtMore", "Y"}});
-        const TSettingsSnapshot& s = r.t.engine.Settings();
-        EXPECT_TRUE(s.ChkDtErr);
-        EXPECT_TRUE(s.ChkDtMore);
-        for (const bool flag : {s.ChkDtNull, s.ChkNmErr, s.ChkDcErr, s.ChkNmErr2, s.ChkChrEr, s.ChkChrEr2,
-                                s.ChkLgcEr, s.ChkFrstEr, s.ChkDtLess})
+        const PassSettings& s = r.t.engine.Settings();
+        EXPECT_TRUE(s.checkDateErrors);
+        EXPECT_TRUE(s.checkDatesAboveLimit);
+        for (const bool flag : {s.checkEmptyDates, s.checkNumberErrors, s.checkDecimalPlaces,
+                                s.checkEmptyNumbers, s.checkNulCharacters, s.checkControlCharacters,
+                                s.checkLogicals, s.checkDeletionFlags, s.checkDatesBelowLimit})
             EXPECT_FALSE(flag);
         if (emptyTable) {
             Lines expected = ShowHeader(0);
@@ -155,11 +156,11 @@ TEST(RecordDisplay, RecordCutShortOrUnreadable) {
 
     ShowRun failing;
     ReportSettings({{"NrShowRecord", "2"}}, failing.t.dir.path()).writeTo(failing.t.dir.file("Tabrelo.ini"));
-    TCmpDbfG& e = failing.t.engine;
+    Engine& e = failing.t.engine;
     e.IniFileName = failing.t.dir.file("Tabrelo.ini");
     e.LoadSettings(e.IniFileName);
     failing.t.open(ThreeRecords());
-    ChangeOutputs(e, [&](TEngineOutputs& o) { o.MsgInRichEdit = true; });
+    ChangeOutputs(e, [&](EngineOutputs& o) { o.MsgInRichEdit = true; });
     e.CheckHeader(OpShowRecord);
     failing.t.sink.lines.clear();
     failing.t.opener.failFrom = failing.t.opener.reads + 1;

@@ -46,7 +46,7 @@ class RecordRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(RecordRangeTest, WalksTheRecordsTheSettingsAskFor) {
     const RangeCase& c = GetParam();
-    const TRecordRange r = ComputeRecordRange(c.headerCount, c.countBySize, c.skip, c.load, c.chkCQntRec);
+    const RecordSpan r = ComputeRecordRange(c.headerCount, c.countBySize, c.skip, c.load, c.chkCQntRec);
     EXPECT_EQ(r.First, c.first);
     EXPECT_EQ(r.Last, c.last);
     EXPECT_EQ(r.ProgressTotal, c.progressTotal);

@@ -19,7 +19,7 @@ namespace {
 
 using data_test::CountingOpener;
 using data_test::EngineInTempDir;
-using TReadStatus = RecordReader::TReadStatus;
+using RecordReadStatus = RecordReader::RecordReadStatus;
 
 struct FieldShape {
     char type;
@@ -28,13 +28,13 @@ struct FieldShape {
 };
 
 // The field table of `fields`, positions from 2 on, and the reader's lengths and paddings.
-void UseLayout(THdrState& hdr, std::vector<TFldEntry>& table, std::int32_t headerLength,
+void UseLayout(HeaderState& hdr, std::vector<FieldEntry>& table, std::int32_t headerLength,
                std::int32_t recLenUsed, const std::vector<FieldShape>& fields,
                const std::string& padBeforeLast = "", const std::string& padAfterRec = "") {
     table.clear();
     std::int32_t position = 2;
     for (const FieldShape& f : fields) {
-        TFldEntry entry;
+        FieldEntry entry;
         entry.Name = "F" + std::to_string(table.size() + 1);
         entry.Type = f.type;
         entry.Length = f.length;
@@ -49,7 +49,7 @@ void UseLayout(THdrState& hdr, std::vector<TFldEntry>& table, std::int32_t heade
     hdr.PadAfterRec = padAfterRec;
 }
 
-void UseLayout(TCmpDbfG& e, std::int32_t headerLength, std::int32_t recLenUsed,
+void UseLayout(Engine& e, std::int32_t headerLength, std::int32_t recLenUsed,
                const std::vector<FieldShape>& fields) {
     UseLayout(EngineTestAccess::Hdr(e), EngineTestAccess::Fields(e), headerLength, recLenUsed, fields);
 }
@@ -58,8 +58,8 @@ void UseLayout(TCmpDbfG& e, std::int32_t headerLength, std::int32_t recLenUsed,
 struct ReaderOfFile {
     TempDir dir;
     CountingOpener opener;
-    THdrState hdr;
-    std::vector<TFldEntry> fields;
+    HeaderState hdr;
+    std::vector<FieldEntry> fields;
     std::unique_ptr<ByteStream> input;
     RecordReader reader{hdr, fields, input};
 
@@ -107,7 +107,7 @@ TEST(RecordReader, PadsTheLastFieldOfEveryRecordAcrossBlocks) {
         ASSERT_EQ(t.reader.CurValue(), record.substr(1, 10)) << k;
         t.reader.ReadField(2, k);
         ASSERT_EQ(t.reader.CurValue(), "  " + record.substr(11, 3)) << k;
-        ASSERT_EQ(t.reader.ReadStatus(), TReadStatus::Whole) << k;
+        ASSERT_EQ(t.reader.ReadStatus(), RecordReadStatus::Whole) << k;
     }
     const int blocks = (count * 14 + RecordBlockSize - 1) / RecordBlockSize;
     EXPECT_LE(t.opener.reads, blocks + 1) << "one read per block, not per record";
@@ -138,7 +138,7 @@ TEST(RecordReader, BlocksAskForWhatTheFileHoldsAndAGrownFileIsReadToItsNewEnd) {
         t.dir.write("T.DBF", grown);
         for (int k : {count + 1, count + 20}) {
             t.reader.ReadField(1, k);
-            EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Whole) << k;
+            EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Whole) << k;
             EXPECT_EQ(t.reader.CurRecord(), ShortRecord(k)) << k;
         }
     }
@@ -185,7 +185,7 @@ TEST(RecordReader, ServesRecordsLongerThanABlock) {
         t.layout(kHeaderLength, recLen, {{'C', recLen - 2}, {'C', 1}});
         for (int k : {3, 1, 2}) {
             t.reader.ReadField(1, k);
-            ASSERT_EQ(t.reader.ReadStatus(), TReadStatus::Whole) << recLen << " record " << k;
+            ASSERT_EQ(t.reader.ReadStatus(), RecordReadStatus::Whole) << recLen << " record " << k;
             EXPECT_EQ(t.reader.CurValue(),
                       std::string(static_cast<std::size_t>(recLen) - 2, static_cast<char>('a' + k - 1)));
             t.reader.ReadField(2, k);
@@ -202,17 +202,17 @@ TEST(RecordReader, RecordsCutShortByTheEndOfTheFile) {
     t.layout(kHeaderLength, 14, {{'C', 10}, {'N', 3}}, "", "");
 
     t.reader.ReadField(2, 2);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Whole);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Whole);
 
     t.reader.ReadField(1, 3);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Partial);
     EXPECT_EQ(t.reader.CurRecord(), ShortRecord(3).substr(0, 6));
     EXPECT_EQ(t.reader.CurValue(), ShortRecord(3).substr(1, 5));
     t.reader.ReadField(2, 3);
     EXPECT_EQ(t.reader.CurValue(), "");
 
     t.reader.ReadField(1, 2000000000);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Partial);
     EXPECT_EQ(t.reader.CurRecord(), "");
     EXPECT_EQ(t.reader.FirstByteText(), "");
     EXPECT_EQ(t.reader.CurValue(), "");
@@ -238,7 +238,7 @@ TEST(RecordReader, TheCutLastRecordIsCompletedWithBlanks) {
     for (int pass = 0; pass < 2; ++pass) {  // the block does not hold it: a second read rebuilds it
         SCOPED_TRACE(pass);
         t.reader.ReadField(1, 3);
-        EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Completed);
+        EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Completed);
         EXPECT_EQ(t.reader.CurRecord(), Padded(cut, 14));
         EXPECT_EQ(t.reader.LengthInFile(), 6u);
         EXPECT_EQ(t.reader.CurValue(), Padded(cut.substr(1), 10));
@@ -247,17 +247,17 @@ TEST(RecordReader, TheCutLastRecordIsCompletedWithBlanks) {
         EXPECT_EQ(t.reader.RecordView(3), "") << "no view of bytes the block does not hold";
     }
     t.reader.ReadField(1, 2);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Whole);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Whole);
     EXPECT_EQ(t.reader.LengthInFile(), 14u);
 
     t.hdr.RecCountBySize = 1;  // the header check measured more than the file now holds
     t.reader.Forget();
     t.reader.ReadField(1, 3);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Partial);
     t.hdr.RecCountBySize = 2;
     t.hdr.LastRecordCut = false;
     t.reader.ReadField(1, 3);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Partial);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Partial);
     EXPECT_EQ(t.reader.CurRecord(), cut);
 }
 
@@ -267,13 +267,13 @@ TEST(RecordReader, AFailingReadGivesAnEmptyRecordAndIsTriedAgain) {
     t.layout(kHeaderLength, 14, {{'C', 10}, {'N', 3}});
     t.opener.failFrom = t.opener.reads + 1;
     t.reader.ReadField(1, 1);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Failed);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Failed);
     EXPECT_EQ(t.reader.CurRecord(), "");
     EXPECT_EQ(t.reader.CurValue(), "");
 
     t.opener.failFrom = 0;
     t.reader.ReadField(1, 1);
-    EXPECT_EQ(t.reader.ReadStatus(), TReadStatus::Whole);
+    EXPECT_EQ(t.reader.ReadStatus(), RecordReadStatus::Whole);
     EXPECT_EQ(t.reader.CurRecord(), ShortRecord(1));
 }
 

@@ -25,10 +25,10 @@ using shift_test::RecordLength;
 using shift_test::RecordStart;
 using shift_test::Towns;
 
-TRecordShift Search(const std::string& file) {
+RecordShifts Search(const std::string& file) {
     MemoryStream input(file, static_cast<std::int64_t>(file.size()));
     const DbfBuilder layout = Towns(0);
-    TShiftSearch t;
+    ShiftSearch t;
     t.HeaderLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
     t.RecordLength = RecordLength;
     t.FileSize = static_cast<std::int64_t>(file.size());
@@ -46,7 +46,7 @@ TEST(RecordShift, FoundOnlyWhereEveryRecordStartOfAnotherPlacementHoldsAFlag) {
     struct Case {
         const char* name;
         std::string file;
-        TRecordShift expected;
+        RecordShifts expected;
     };
     const std::vector<Case> cases = {
         {"sound", Towns(10).build(), {}},
@@ -70,7 +70,7 @@ TEST(RecordShift, FoundOnlyWhereEveryRecordStartOfAnotherPlacementHoldsAFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TRecordShift found = Search(c.file);
+        const RecordShifts found = Search(c.file);
         EXPECT_EQ(found.FromRecord, c.expected.FromRecord);
         EXPECT_EQ(found.Bytes, c.expected.Bytes);
         EXPECT_EQ(found.RecordCount, c.expected.RecordCount);
@@ -111,12 +111,12 @@ TEST(RecordShift, TheDataCheckReadsTheRecordsWhereTheyAre) {
         const Lines lines = c.run(Towns(5).headerLength(header + 1).build());
         EXPECT_TRUE(
             Has(lines, "SHIFTSTART " + std::to_string(header) + " NOT " + std::to_string(header + 1)));
-        const TPassResult result = c.t.engine.PassResult();
+        const PassResult result = c.t.engine.LastPassResult();
         EXPECT_EQ(result.records.faults, 0);
         EXPECT_EQ(result.records.faultyRecords, 0);
         // The structure report says it too, as a header error.
         c.t.sink.lines.clear();
-        const TPassResult structure = c.t.engine.CheckHeader(OpStructure);
+        const PassResult structure = c.t.engine.CheckHeader(OpStructure);
         EXPECT_TRUE(Has(c.t.sink.lines,
                         "SHIFTSTART " + std::to_string(header) + " NOT " + std::to_string(header + 1)));
         EXPECT_EQ(structure.header.errors, 1);
@@ -127,7 +127,7 @@ TEST(RecordShift, TheDataCheckReadsTheRecordsWhereTheyAre) {
         const Lines lines = c.run(Inserted(3, std::string(40, 'X')));
         EXPECT_TRUE(Has(lines, "SHIFTFROM 4 BY +40 ACROSS 3"));
         EXPECT_TRUE(Has(lines, "SHIFTACROSS 3"));
-        const TPassResult result = c.t.engine.PassResult();
+        const PassResult result = c.t.engine.LastPassResult();
         EXPECT_EQ(result.records.faults, 1);  // the record across the inserted bytes, nothing else
         EXPECT_EQ(result.records.faultyRecords, 1);
         EXPECT_EQ(result.records.overAcceptedCode, 1);
@@ -148,7 +148,7 @@ TEST(RecordShift, ScatteredFaultyFlagsKeepTheirReports) {
         EXPECT_FALSE(c.t.engine.Header().Shift.Found());
         for (const std::string& line : lines) EXPECT_EQ(line.find("SHIFT"), std::string::npos) << line;
         for (int k : {2, 5, 9}) EXPECT_TRUE(Has(lines, "REC " + std::to_string(k) + " FLAG 63"));
-        EXPECT_EQ(c.t.engine.PassResult().records.faults, 3);
+        EXPECT_EQ(c.t.engine.LastPassResult().records.faults, 3);
     }
 }
 

@@ -37,7 +37,7 @@ std::string Describe(const Finding& f) {
 struct RepairThenCheck {
     RepairRun r;
     std::vector<Finding> repairFindings, checkFindings;
-    TPassResult repair, check;
+    PassResult repair, check;
     repair_test::TableView repaired;  // the repaired copy
     std::string blankRecord;          // the blank record of its layout
 
@@ -53,14 +53,14 @@ struct RepairThenCheck {
     }
 
     void Run() {
-        TCmpDbfG& e = r.engine;
-        e.OnFinding = [this](const TFieldFinding& f) {
+        Engine& e = r.engine;
+        e.OnFinding = [this](const FieldFinding& f) {
             repairFindings.push_back({f.Record, f.FieldName, f.OldValue, f.NewValue, f.Code});
         };
         r.repair();
-        repair = e.PassResult();
+        repair = e.LastPassResult();
         ASSERT_FALSE(repair.repair.failed) << repair.repair.notDoneReason;
-        e.OnFinding = [this](const TFieldFinding& f) {
+        e.OnFinding = [this](const FieldFinding& f) {
             checkFindings.push_back({f.Record, f.FieldName, f.OldValue, f.NewValue, f.Code});
         };
         e.LoadSettings(e.IniFileName);

@@ -61,7 +61,7 @@ TEST(RepairFailure, BackupThatCannotBeMadeLeavesEverythingAsItWas) {
         c.damage(r.opener);
         const Lines lines = r.repair();
         EXPECT_EQ(lines, (Lines{"COPY FAILED " + r.table() + " AS " + r.stamped()}));
-        EXPECT_TRUE(r.engine.PassResult().repair.failed);
+        EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(TempDir::read(r.table()), table);
         EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
         EXPECT_EQ(r.dataFiles(), std::vector<std::string>{"T.DBF"});
@@ -96,7 +96,7 @@ TEST(RepairFailure, FailedWriteLeavesNoRepairedFileAndTheTableUntouched) {
             r.opener.failWritesAfter(copy + c.budget);
             const Lines lines = r.repair();
 
-            EXPECT_TRUE(r.engine.PassResult().repair.failed);
+            EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
             EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.engine.RepairTarget()));
             EXPECT_TRUE(Has(lines, "END")) << "closing lines follow the failure";
             ASSERT_EQ(r.dialogs.messages().size(), 1u);
@@ -121,14 +121,14 @@ TEST(RepairFailure, RejectedRecordsFileThatCannotBeCreatedEndsTheRepair) {
     r.opener.failOpenWhen(
         [](const std::string& path, OpenMode) { return path.find("_BAD") != std::string::npos; });
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.PassResult().repair.failed);
+    EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
     // The file that failed is named, not the repaired table.
     EXPECT_TRUE(Has(lines, "REJECT FAILED " + r.rejected())) << testing::PrintToString(lines);
     EXPECT_FALSE(Has(lines, "WRITE FAILED " + r.engine.RepairTarget()));
     ASSERT_EQ(r.dialogs.messages().size(), 1u);
     EXPECT_EQ(r.dialogs.messages()[0].text, "File " + r.rejected() + " Error");
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
-    EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+    EXPECT_TRUE(r.engine.LastPassResult().repair.rejectPath.empty());
 }
 
 // A table that another program cuts short while its backup copy is being made: the copy fails and
@@ -148,8 +148,8 @@ TEST(RepairFailure, TableChangedDuringTheBackupCopyIsSaidAsSuch) {
         std::filesystem::resize_file(r.table(), 100000);
     });
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.PassResult().repair.failed);
-    EXPECT_EQ(r.engine.PassResult().repair.notDoneReason, "changed during copy");
+    EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
+    EXPECT_EQ(r.engine.LastPassResult().repair.notDoneReason, "changed during copy");
     EXPECT_TRUE(Has(lines, "CHANGED DURING COPY " + r.table() + " AS " + r.stamped()))
         << testing::PrintToString(lines);
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
@@ -163,7 +163,7 @@ TEST(RepairFailure, SourceThatStopsReadingEndsTheWalk) {
     // The header check and the first block of records read well; the second block fails.
     r.opener.failReadsAfter(ReadsUpToTheSecondBlock);
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.PassResult().repair.failed);
+    EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
     const std::string line = "READ FAILED " + std::to_string(65568 / 20 + 1);
     EXPECT_TRUE(Has(lines, line)) << "expected " << line;
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{});
@@ -188,7 +188,7 @@ TEST(RepairFailure, FailureIsFollowedByTheClosingLinesOfAnEndedWalk) {
         r.writeTable(table);
         r.opener.failReadsAfter(ReadsUpToTheSecondBlock);
         const Lines lines = r.repair();
-        ASSERT_TRUE(r.engine.PassResult().repair.failed);
+        ASSERT_TRUE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(Has(lines, "NOT ALL"), c.notAll);
         EXPECT_TRUE(Has(lines, "WRITTEN " + done + " FROM 1 TO " + c.last + " "));
         EXPECT_EQ(r.status.panelText(PassPanel::State), "End Repair");
@@ -205,7 +205,7 @@ TEST(RepairFailure, TemporaryFileThatCannotBeCreatedLeavesTheTableBesideItsBacku
         return path.find(InFolder("data") + ".") != std::string::npos;
     });
     const Lines lines = r.repair();
-    EXPECT_TRUE(r.engine.PassResult().repair.failed);
+    EXPECT_TRUE(r.engine.LastPassResult().repair.failed);
     EXPECT_TRUE(Has(lines, "WRITE FAILED " + r.table()));
     EXPECT_EQ(TempDir::read(r.table()), table);
     EXPECT_EQ(TempDir::read(r.stamped()), table);

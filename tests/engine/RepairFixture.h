@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DataFixture.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/FileSystem.h"
 #include "support/CallbackEventPump.h"
 #include "support/DbfBuilder.h"
@@ -194,7 +194,7 @@ struct RepairRun {
     std::string dataDir = dir.path() + sep + "data";
     std::string backupDir = dir.path() + sep + "bak";
     FailingFileOpener opener;
-    TCmpDbfG engine{dir.path() + sep, opener};
+    Engine engine{dir.path() + sep, opener};
     LineSink sink;
     MemoryStatusBar status;
     MemoryDialogs dialogs;
@@ -223,12 +223,12 @@ struct RepairRun {
     // The window's calling order for the repair: settings, date format, open, field list, close,
     // outputs, repair.
     Lines repair(bool groupMode = false) {
-        TCmpDbfG& e = engine;
+        Engine& e = engine;
         e.IniFileName = dir.file("Tabrelo.ini");
         e.LoadSettings(e.IniFileName);
         e.OpenDbf(table());
         e.CloseDbf();
-        ChangeOutputs(e, [&](TEngineOutputs& o) {
+        ChangeOutputs(e, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.StatusPanels = &status;
             o.MessageBoxes = &dialogs;
@@ -272,7 +272,7 @@ struct RepairRun {
     }
     // The repaired file of a run with IndCreCopy off.
     TableView repaired() const { return {TempDir::read(engine.RepairTarget())}; }
-    TableView rejects() const { return {TempDir::read(engine.PassResult().repair.rejectPath)}; }
+    TableView rejects() const { return {TempDir::read(engine.LastPassResult().repair.rejectPath)}; }
 };
 
 // The stamps of this second and the next few, so a test can take the names a repair started now

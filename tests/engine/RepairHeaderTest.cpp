@@ -201,7 +201,7 @@ TEST(RepairHeader, FileGetsTheVersionByteTheReportNames) {
                                                     << " choice " << choice << " group " << group);
                     RepairRun r;
                     r.repair(table.build(), setup, group);
-                    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+                    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
                     EXPECT_EQ(r.repaired().version(), r.engine.Header().NewVersionByte);
                 }
             }
@@ -325,13 +325,13 @@ TEST(RepairHeader, SupplementaryFieldHoldsTheSurplusBytes) {
         RepairRun r;
         r.repair(c.source.build(), c.setup);
         EXPECT_EQ(r.repaired().bytes, c.expectedRepaired.build());
-        EXPECT_EQ(!r.engine.PassResult().repair.rejectPath.empty(), c.rejects);
+        EXPECT_EQ(!r.engine.LastPassResult().repair.rejectPath.empty(), c.rejects);
         if (c.rejects) {
             EXPECT_EQ(r.rejects().bytes, c.expectedRejected.build());
         }
 
         // Read again, the repaired file has all its fields and no record-length mismatch.
-        TCmpDbfG reader(r.dir.path() + "/");
+        Engine reader(r.dir.path() + "/");
         ASSERT_TRUE(reader.OpenDbf(r.engine.RepairTarget()));
         reader.CheckHeader(OpSilent);
         EXPECT_FALSE(reader.Header().HdrFatal);
@@ -384,7 +384,7 @@ TEST(RepairHeader, LargestHeadersOfBothLayouts) {
         source.record(values).record(values);
         RepairRun r;
         const repair_test::Lines lines = r.repair(source.build(), c.setup);
-        EXPECT_EQ(r.engine.PassResult().repair.failed, !c.fits);
+        EXPECT_EQ(r.engine.LastPassResult().repair.failed, !c.fits);
         if (c.fits) {
             const TableView out = r.repaired();
             EXPECT_EQ(out.count(), 2u);

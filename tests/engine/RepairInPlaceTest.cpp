@@ -67,10 +67,10 @@ TEST(RepairInPlace, IncompleteResultLeavesTheTableAndKeepsTheCopy) {
         const TableView kept{TempDir::read(r.stamped("_1"))};
         EXPECT_EQ(kept.count(), static_cast<std::uint32_t>(c.written));
         EXPECT_EQ(kept.bytes.size(), kept.expectedSize());
-        EXPECT_TRUE(r.engine.PassResult().repair.tableLeftAsItWas);
-        EXPECT_FALSE(r.engine.PassResult().repair.failed);
-        EXPECT_EQ(r.engine.PassResult().repair.keptCopyPath, r.stamped("_1"));
-        EXPECT_EQ(r.engine.PassResult().repair.notDoneReason, c.reason);
+        EXPECT_TRUE(r.engine.LastPassResult().repair.tableLeftAsItWas);
+        EXPECT_FALSE(r.engine.LastPassResult().repair.failed);
+        EXPECT_EQ(r.engine.LastPassResult().repair.keptCopyPath, r.stamped("_1"));
+        EXPECT_EQ(r.engine.LastPassResult().repair.notDoneReason, c.reason);
         EXPECT_EQ(lines.back(), KeptLine(r, c.reason));
         EXPECT_TRUE(Has(lines, c.notDone));
     }
@@ -79,8 +79,8 @@ TEST(RepairInPlace, IncompleteResultLeavesTheTableAndKeepsTheCopy) {
 TEST(RepairInPlace, CompleteResultStillReplacesTheTable) {
     RepairRun r;
     const Lines lines = r.repair(People(20).build(), {{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
-    EXPECT_FALSE(r.engine.PassResult().repair.tableLeftAsItWas);
-    EXPECT_EQ(r.engine.PassResult().repair.notDoneReason, "");
+    EXPECT_FALSE(r.engine.LastPassResult().repair.tableLeftAsItWas);
+    EXPECT_EQ(r.engine.LastPassResult().repair.notDoneReason, "");
     EXPECT_EQ(TableView{TempDir::read(r.table())}.record(1),
               PeopleTable().makeRecord(' ', {"N1", "20230228", "T"}));
     EXPECT_EQ(r.backupFiles(), std::vector<std::string>{"T" + r.stamp() + ".DBF"});
@@ -135,8 +135,8 @@ TEST(RepairInPlace, OutputsTakeTheTablesPermissionBits) {
                 if (call == 21) r.engine.Stop();  // after the rejected record: a kept copy too
             });
             r.repair();
-            ASSERT_FALSE(r.engine.PassResult().repair.rejectPath.empty());
-            EXPECT_EQ(PermissionBitsOf(r.engine.PassResult().repair.rejectPath), mode);
+            ASSERT_FALSE(r.engine.LastPassResult().repair.rejectPath.empty());
+            EXPECT_EQ(PermissionBitsOf(r.engine.LastPassResult().repair.rejectPath), mode);
             EXPECT_EQ(PermissionBitsOf(r.table()), mode);
             for (const std::string& name : r.backupFiles())
                 EXPECT_EQ(PermissionBitsOf(r.backupDir + "/" + name), mode) << name;
@@ -185,7 +185,7 @@ TEST(RepairInPlace, SymbolicLinkIsFollowedToTheRealTable) {
     if (!MakeSymbolicLink(real, r.table())) GTEST_SKIP() << "no symbolic links on this system";
     r.writeSettings({{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
     r.repair();
-    EXPECT_FALSE(r.engine.PassResult().repair.tableLeftAsItWas);
+    EXPECT_FALSE(r.engine.LastPassResult().repair.tableLeftAsItWas);
     EXPECT_TRUE(std::filesystem::is_symlink(r.table()));
     EXPECT_EQ(TableView{TempDir::read(real)}.record(1),
               PeopleTable().makeRecord(' ', {"N1", "20230228", "T"}));
@@ -209,11 +209,11 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
         const std::string table = People(20).build();
         MemoryFileSystem::File& file = fs.put("/mem/data/T.DBF", table, 0666);
         file.facts.Owner = file.facts.Group = owner;
-        TCmpDbfG engine(dir.path() + "/", fs);
+        Engine engine(dir.path() + "/", fs);
         LineSink sink;
         engine.IniFileName = dir.file("Tabrelo.ini");
         engine.LoadSettings(engine.IniFileName);
-        ChangeOutputs(engine, [&](TEngineOutputs& o) {
+        ChangeOutputs(engine, [&](EngineOutputs& o) {
             o.ParsCmpG = &sink;
             o.MsgInRichEdit = true;
         });
@@ -223,13 +223,13 @@ TEST(RepairInPlace, RunsOnAFileSystemInMemory) {
         const std::string stamp = PassLog::FileTimeStamp(engine.PassStart());
         EXPECT_EQ(fs.bytes("/mem/bak/T" + stamp + ".DBF"), table);
         if (owner == 1000) {
-            EXPECT_FALSE(engine.PassResult().repair.tableLeftAsItWas);
+            EXPECT_FALSE(engine.LastPassResult().repair.tableLeftAsItWas);
             EXPECT_NE(fs.bytes("/mem/data/T.DBF"), table);
             EXPECT_EQ(fs.paths(),
                       (std::vector<std::string>{"/mem/bak/T" + stamp + ".DBF", "/mem/data/T.DBF"}));
         } else {
-            EXPECT_TRUE(engine.PassResult().repair.tableLeftAsItWas);
-            EXPECT_EQ(engine.PassResult().repair.notDoneReason, "owner");
+            EXPECT_TRUE(engine.LastPassResult().repair.tableLeftAsItWas);
+            EXPECT_EQ(engine.LastPassResult().repair.notDoneReason, "owner");
             EXPECT_EQ(fs.bytes("/mem/data/T.DBF"), table);
             EXPECT_EQ(TableView{fs.bytes("/mem/bak/T" + stamp + "_1.DBF")}.count(), 20u);
             EXPECT_EQ(fs.find("/mem/bak/T" + stamp + "_1.DBF")->facts.Permissions, 0666u);
@@ -251,19 +251,19 @@ TEST(RepairInPlace, KeptCopyCrossesDevicesAsACopy) {
     fs.beforeRename = [](const std::string& from, const std::string& to) {
         return !(from.rfind("/mem/data", 0) == 0 && to.rfind("/mem/bak", 0) == 0);
     };
-    TCmpDbfG engine(dir.path() + "/", fs);
+    Engine engine(dir.path() + "/", fs);
     engine.IniFileName = dir.file("Tabrelo.ini");
     engine.LoadSettings(engine.IniFileName);
     EngineTestAccess::CurFileName(engine) = "/mem/data/T.DBF";
     engine.RepairData();
 
     const std::string stamp = PassLog::FileTimeStamp(engine.PassStart());
-    EXPECT_EQ(engine.PassResult().repair.notDoneReason, "read-only");
+    EXPECT_EQ(engine.LastPassResult().repair.notDoneReason, "read-only");
     // The engine joins the backup folder and the name with the system's separator.
-    EXPECT_EQ(engine.PassResult().repair.keptCopyPath,
+    EXPECT_EQ(engine.LastPassResult().repair.keptCopyPath,
               "/mem/bak" + std::string(1, PathSeparator()) + "T" + stamp + "_1.DBF");
-    EXPECT_EQ(TableView{fs.bytes(engine.PassResult().repair.keptCopyPath)}.count(), 20u);
-    EXPECT_EQ(fs.find(engine.PassResult().repair.keptCopyPath)->facts.Permissions, 0444u);
+    EXPECT_EQ(TableView{fs.bytes(engine.LastPassResult().repair.keptCopyPath)}.count(), 20u);
+    EXPECT_EQ(fs.find(engine.LastPassResult().repair.keptCopyPath)->facts.Permissions, 0444u);
     EXPECT_EQ(fs.bytes("/mem/data/T.DBF"), table);
     EXPECT_EQ(fs.paths(), (std::vector<std::string>{"/mem/bak/T" + stamp + ".DBF",
                                                     "/mem/bak/T" + stamp + "_1.DBF", "/mem/data/T.DBF"}));
@@ -311,13 +311,13 @@ TEST(RepairInPlace, StampedNameTakenMeanwhileMovesToTheNextCounter) {
         });
         const std::string table = People(20).build();
         r.repair(table, {{"IndCreCopy", inPlace}, {"ChkDtErr", "Y"}});
-        EXPECT_FALSE(r.engine.PassResult().repair.failed);
+        EXPECT_FALSE(r.engine.LastPassResult().repair.failed);
         EXPECT_EQ(other, r.stamped());
         EXPECT_EQ(TempDir::read(other), "other run");
         const std::string ours =
             std::string(inPlace) == "Y" ? r.engine.RepairSource() : r.engine.RepairTarget();
         EXPECT_EQ(ours, r.stamped("_1"));
-        EXPECT_EQ(r.engine.PassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
+        EXPECT_EQ(r.engine.LastPassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
         if (std::string(inPlace) == "Y") {
             EXPECT_EQ(TempDir::read(ours), table);
         }
@@ -334,8 +334,8 @@ TEST(RepairInPlace, TableWithTheLongestNameIsRepaired) {
         const std::string source = People(20).build();
         const Lines lines =
             r.repair(source, {{"IndCreCopy", inPlace}, {"ChkDtErr", "Y"}, {"NrMaxAcEr", "1"}});
-        ASSERT_FALSE(r.engine.PassResult().repair.failed) << testing::PrintToString(lines);
-        EXPECT_FALSE(r.engine.PassResult().repair.rejectPath.empty());
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed) << testing::PrintToString(lines);
+        EXPECT_FALSE(r.engine.LastPassResult().repair.rejectPath.empty());
         EXPECT_TRUE(Has(lines, "NAME CUT " + r.tableName + " IN " + r.backupDir + r.sep))
             << testing::PrintToString(lines);
         for (const std::string& name : r.backupFiles()) EXPECT_LE(name.size(), MaxFileNameBytes) << name;

@@ -29,7 +29,7 @@ TEST(RepairInPlace, OwnerAndGroupAreKept) {
     r.writeTable(People(20).build());
     ASSERT_EQ(::chown(r.table().c_str(), 65534, 65534), 0);
     r.repair();
-    EXPECT_FALSE(r.engine.PassResult().repair.tableLeftAsItWas);
+    EXPECT_FALSE(r.engine.LastPassResult().repair.tableLeftAsItWas);
     struct stat info {};
     ASSERT_EQ(::stat(r.table().c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
@@ -78,7 +78,7 @@ TEST(RepairInPlace, KillAtAnyStageLosesNothing) {
         next.dataDir = r.dataDir;
         next.writeSettings({{"IndCreCopy", "Y"}, {"ChkDtErr", "Y"}});
         next.repair();
-        EXPECT_FALSE(next.engine.PassResult().repair.tableLeftAsItWas);
+        EXPECT_FALSE(next.engine.LastPassResult().repair.tableLeftAsItWas);
         for (const std::string& name : next.dataFiles()) EXPECT_FALSE(IsTemporaryName(name)) << name;
         for (const std::string& name : next.backupFiles()) EXPECT_FALSE(IsTemporaryName(name)) << name;
     }
@@ -108,7 +108,7 @@ TEST(RepairInPlace, TwoProcessesRacingForOneStampedName) {
                 ::close(go[1]);
                 if (::read(go[0], &byte, 1) < 0) ::_exit(4);
                 r.repair();
-                code = r.engine.PassResult().repair.failed ? 1 : 0;
+                code = r.engine.LastPassResult().repair.failed ? 1 : 0;
             }
             ::_exit(code);
         }

@@ -218,17 +218,17 @@ TEST(RepairInvariant, EveryRecordAndEverySourceByteIsAccountedFor) {
         keys.push_back({"LngIsCorInHdr", "Y"});
         keys.push_back({"CreateNewFld", "Y"});
         r.repair(builder.build(), keys);
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
 
         const TableView repaired = r.repaired();
         const std::vector<std::string> written = repaired.records();
-        const std::vector<std::string> rejected = r.engine.PassResult().repair.rejectPath.empty()
+        const std::vector<std::string> rejected = r.engine.LastPassResult().repair.rejectPath.empty()
                                                       ? std::vector<std::string>{}
                                                       : r.rejects().records();
         EXPECT_EQ(repaired.bytes.size(), repaired.expectedSize());
         EXPECT_EQ(repaired.endByte(), 0x1A);
         EXPECT_EQ(written.size() + rejected.size() +
-                      static_cast<std::size_t>(r.engine.PassResult().records.deletedLeftOut),
+                      static_cast<std::size_t>(r.engine.LastPassResult().records.deletedLeftOut),
                   source.size());
         if (s.copy) {
             EXPECT_EQ(TempDir::read(r.engine.RepairSource()), builder.build());
@@ -264,7 +264,7 @@ TEST(RepairInvariant, EveryRecordAndEverySourceByteIsAccountedFor) {
         }
         EXPECT_EQ(w, written.size());
         EXPECT_EQ(j, rejected.size());
-        EXPECT_EQ(leftOut, r.engine.PassResult().records.deletedLeftOut);
+        EXPECT_EQ(leftOut, r.engine.LastPassResult().records.deletedLeftOut);
     }
 }
 

@@ -58,10 +58,10 @@ TEST(RepairPass, RecordOverTheAcceptedCodeMovesAsReadToTheRejectedRecords) {
     DbfBuilder rejected = PeopleTable();
     rejected.record({"Bob", "20230230", "X"});
     EXPECT_EQ(r.rejects().bytes, rejected.build());
-    EXPECT_EQ(r.engine.PassResult().repair.rejectPath, r.rejected());
-    EXPECT_EQ(r.engine.PassResult().repair.outputName, target);
+    EXPECT_EQ(r.engine.LastPassResult().repair.rejectPath, r.rejected());
+    EXPECT_EQ(r.engine.LastPassResult().repair.outputName, target);
     EXPECT_EQ(TempDir::read(r.table()), source.build()) << "the table itself is only read";
-    EXPECT_FALSE(r.engine.PassResult().repair.failed);
+    EXPECT_FALSE(r.engine.LastPassResult().repair.failed);
     EXPECT_EQ(r.engine.CurrentFileName(), r.table());
 }
 
@@ -92,10 +92,11 @@ TEST(RepairPass, AcceptedCodeDecidesOnlyAboutFaultyRecords) {
             .record({"Cid", "20230230", "F"});
         r.repair(source.build(), {{"ChkDtErr", "Y"}, {"ChkLgcEr", "Y"}, {"NrMaxAcEr", c.nrMaxAcEr}});
         EXPECT_EQ(names(r.repaired().records()), c.kept);
-        EXPECT_EQ(r.engine.PassResult().repair.written, static_cast<long long>(c.kept.size()));
-        EXPECT_EQ(r.engine.PassResult().records.overAcceptedCode, static_cast<long long>(c.rejected.size()));
+        EXPECT_EQ(r.engine.LastPassResult().repair.written, static_cast<long long>(c.kept.size()));
+        EXPECT_EQ(r.engine.LastPassResult().records.overAcceptedCode,
+                  static_cast<long long>(c.rejected.size()));
         if (c.rejected.empty()) {
-            EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+            EXPECT_TRUE(r.engine.LastPassResult().repair.rejectPath.empty());
         } else {
             EXPECT_EQ(names(r.rejects().records()), c.rejected);
         }
@@ -157,7 +158,7 @@ TEST(RepairPass, DeletedRecordRules) {
         std::string flags;
         for (const std::string& record : r.repaired().records()) flags += record.front();
         EXPECT_EQ(flags, c.flagsWritten);
-        EXPECT_EQ(r.engine.PassResult().records.deletedLeftOut, c.leftOut);
+        EXPECT_EQ(r.engine.LastPassResult().records.deletedLeftOut, c.leftOut);
         EXPECT_EQ(r.repaired().count() + static_cast<std::uint32_t>(c.leftOut), 3u);
         EXPECT_EQ(r.sink.lines.back(), "LEFT OUT " + std::to_string(c.leftOut));
     }
@@ -225,11 +226,11 @@ TEST(RepairPass, TheRecordTheFileEndsInsideIsKeptCompleted) {
 
         RepairRun r;
         std::vector<std::pair<std::int32_t, int>> repairFindings, checkFindings;
-        r.engine.OnFinding = [&](const TFieldFinding& f) {
+        r.engine.OnFinding = [&](const FieldFinding& f) {
             repairFindings.push_back({f.Record, f.FieldNumber});
         };
         r.repair(source.build(), setup);
-        ASSERT_FALSE(r.engine.PassResult().repair.failed);
+        ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
         const TableView out = r.repaired();
         ASSERT_EQ(out.count(), c.written);
         EXPECT_EQ(out.bytes.size(), out.expectedSize());
@@ -247,7 +248,7 @@ TEST(RepairPass, TheRecordTheFileEndsInsideIsKeptCompleted) {
         EXPECT_EQ(dateOfCutFound, cutKept);
         EXPECT_EQ(std::count(repairFindings.begin(), repairFindings.end(), std::make_pair(5, 1)), 0);
 
-        r.engine.OnFinding = [&](const TFieldFinding& f) {
+        r.engine.OnFinding = [&](const FieldFinding& f) {
             checkFindings.push_back({f.Record, f.FieldNumber});
         };
         r.engine.OpenDbf(r.table());
@@ -421,7 +422,7 @@ TEST(RepairPass, FileThatDoesNotExistGetsTheNotOpenLineOnly) {
     r.writeSettings({});
     r.engine.IniFileName = r.dir.file("Tabrelo.ini");
     r.engine.LoadSettings(r.engine.IniFileName);
-    ChangeOutputs(r.engine, [&](TEngineOutputs& o) { o.ParsCmpG = &r.sink; });
+    ChangeOutputs(r.engine, [&](EngineOutputs& o) { o.ParsCmpG = &r.sink; });
     EngineTestAccess::CurFileName(r.engine) = r.dataDir + "/NONE.DBF";
     r.engine.RepairData();
     EXPECT_EQ(r.sink.lines, (Lines{"NOT OPEN NONE.DBF"}));
@@ -458,7 +459,7 @@ TEST(RepairNames, StampedAndRejectedNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const TStampedNames names = StampedNames("B/", c.file, "_S", c.counter);
+        const StampedNameSet names = StampedNames("B/", c.file, "_S", c.counter);
         EXPECT_EQ(names.Stamped, c.stamped);
         EXPECT_EQ(names.Rejected, c.rejected);
         EXPECT_FALSE(names.StemShortened);
@@ -477,7 +478,7 @@ TEST(RepairPass, StampedNamesOfALongTableNameFitTheNameLimit) {
              {std::string(".DBF"), "." + std::string(49, 'X'), std::string()}) {
             SCOPED_TRACE(std::to_string(stem.size()) + " " + extension);
             for (const int counter : {0, 9999}) {
-                const TStampedNames names = StampedNames("B/", stem + extension, stamp, counter);
+                const StampedNameSet names = StampedNames("B/", stem + extension, stamp, counter);
                 const std::string count = counter > 0 ? "_" + std::to_string(counter) : "";
                 for (const std::string& name : {FileNameOf(names.Stamped), FileNameOf(names.Rejected)}) {
                     EXPECT_LE(name.size(), MaxFileNameBytes) << name;
@@ -523,8 +524,8 @@ TEST(RepairPass, ExistingOutputsAreNeverReplaced) {
         r.repair(source.build(), {{"IndCreCopy", c.indCreCopy}, {"ChkLgcEr", "Y"}});
 
         for (const std::string& path : earlier) EXPECT_EQ(TempDir::read(path), "earlier " + path);
-        EXPECT_EQ(r.engine.PassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
-        EXPECT_EQ(r.engine.PassResult().repair.rejectPath, r.rejected("_1"));
+        EXPECT_EQ(r.engine.LastPassResult().repair.outputName, "T" + r.stamp() + "_1.DBF");
+        EXPECT_EQ(r.engine.LastPassResult().repair.rejectPath, r.rejected("_1"));
         EXPECT_EQ(r.rejects().count(), 1u);
         const std::string copy =
             std::string(c.indCreCopy) == "Y" ? r.engine.RepairSource() : r.engine.RepairTarget();

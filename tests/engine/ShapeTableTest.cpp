@@ -66,7 +66,7 @@ TEST(ShapeTable, ShapeCountComesOnlyFromASoundIndexFile) {
         RepairRun r;
         RepairRun::WriteFile(r.dataDir + "/T.SHP", "shapes");
         RepairRun::WriteFile(r.dataDir + "/T.SHX", c.index);
-        const TShapeTable found = FindShapeTable(r.opener, r.table());
+        const ShapeTableFacts found = FindShapeTable(r.opener, r.table());
         EXPECT_TRUE(found.Found);
         EXPECT_EQ(found.Counted, c.shapes >= 0);
         EXPECT_EQ(found.Counted ? found.Shapes : -1, c.shapes);
@@ -175,16 +175,16 @@ TEST(ShapeTable, RepairKeepsOneRecordPerShape) {
             setup.push_back({"ChkLgcEr", "Y"});
             setup.push_back({"IndCreCopy", inPlace});
             const Lines lines = r.repair(b.build(), setup);
-            ASSERT_FALSE(r.engine.PassResult().repair.failed);
+            ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
             const repair_test::TableView repaired =
                 std::string(inPlace) == "Y" ? repair_test::TableView{TempDir::read(r.table())} : r.repaired();
             EXPECT_EQ(FlagsAndNames(repaired), c.repaired);
             EXPECT_EQ(repaired.bytes.size(), repaired.expectedSize());
             for (const std::string& record : repaired.records())
                 EXPECT_NE(record.back(), 'X') << "repaired in place";
-            EXPECT_EQ(r.engine.PassResult().repair.rejected, static_cast<long long>(c.rejected.size()));
+            EXPECT_EQ(r.engine.LastPassResult().repair.rejected, static_cast<long long>(c.rejected.size()));
             if (c.rejected.empty()) {
-                EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+                EXPECT_TRUE(r.engine.LastPassResult().repair.rejectPath.empty());
             } else {
                 EXPECT_EQ(r.rejects().records(), c.rejected);
             }
@@ -216,7 +216,7 @@ TEST(ShapeTable, EarlyEndAddsNoBlankRecords) {
     b.field("NAME", 'C', 10).field("OK", 'L', 1);
     b.rawRecord(" A         X").rawRecord(" B         X").rawRecord(" C         T");
     const Lines lines = r.repair(b.build(), {{"ChkLgcEr", "Y"}, {"NrToAllowErr", "0"}});
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "TOO MANY"), 1);
     EXPECT_EQ(FlagsAndNames(r.repaired()), (std::vector<std::string>{" A"}));
 }
@@ -234,12 +234,12 @@ TEST(ShapeTable, DataCheckForeseesThatTheRepairKeepsEveryRecord) {
         b.field("NAME", 'C', 10).field("OK", 'L', 1);
         b.rawRecord(" A         T").rawRecord("*B         T").rawRecord(" C         X");
         r.writeTable(b.build());
-        TCmpDbfG& e = r.engine;
+        Engine& e = r.engine;
         e.IniFileName = r.dir.file("Tabrelo.ini");
         e.LoadSettings(e.IniFileName);
         ASSERT_TRUE(e.OpenDbf(r.table()));
-        ChangeOutputs(e, [&](TEngineOutputs& o) { o.ParsCmpG = &r.sink; });
-        const TPassResult result = e.CheckData();
+        ChangeOutputs(e, [&](EngineOutputs& o) { o.ParsCmpG = &r.sink; });
+        const PassResult result = e.CheckData();
         EXPECT_EQ(result.records.overAcceptedCode, shapesFile ? 0 : 1);
         EXPECT_EQ(result.records.deletedLeftOut, shapesFile ? 0 : 1);
         const Lines& lines = r.sink.lines;
@@ -262,7 +262,7 @@ TEST(ShapeTable, LowerCaseNamesAreFound) {
     b.field("NAME", 'C', 10).field("OK", 'L', 1).rawRecord(" A         X").rawRecord(" B         T");
     r.repair(b.build(), {{"ChkLgcEr", "Y"}});
     EXPECT_EQ(r.repaired().count(), 2u);
-    EXPECT_TRUE(r.engine.PassResult().repair.rejectPath.empty());
+    EXPECT_TRUE(r.engine.LastPassResult().repair.rejectPath.empty());
 }
 
 }  // namespace

@@ -179,15 +179,15 @@ private:
 // rules state it, no shortcut.
 class ReferenceWalk {
 public:
-    explicit ReferenceWalk(TCmpDbfG& engine)
+    explicit ReferenceWalk(Engine& engine)
         : e_(engine),
           s_(EngineTestAccess::Settings(engine)),
           reader_(EngineTestAccess::Reader(engine)),
           checks_(EngineTestAccess::Checks(engine)) {}
 
     void Run() {
-        const TRecordRange range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecordsInFile(),
-                                                      s_.NrLogRecSkip, s_.NrLogRecLoad, s_.ChkCQntRec);
+        const RecordSpan range = ComputeRecordRange(e_.Header().RecCount, e_.Header().RecordsInFile(),
+                                                    s_.recordsToSkip, s_.recordsToLoad, s_.recordCountSource);
         EngineTestAccess::ShowingErrors(e_) = true;
         EngineTestAccess::WalkCounts(e_).faults = EngineTestAccess::WalkCounts(e_).faultyRecords =
             EngineTestAccess::WalkCounts(e_).overAcceptedCode =
@@ -195,11 +195,11 @@ public:
         for (std::int32_t k = range.First; k <= range.Last; ++k) {
             EngineTestAccess::RecordFindings(e_).faults = 0;
             EngineTestAccess::RecordFindings(e_).worstCode = 0;
-            if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToAllowErr) {
+            if (EngineTestAccess::WalkCounts(e_).faults > s_.errorsAllowed) {
                 EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("45"));
                 return;
             }
-            if (EngineTestAccess::WalkCounts(e_).faults > s_.NrToShowErr &&
+            if (EngineTestAccess::WalkCounts(e_).faults > s_.errorsShown &&
                 EngineTestAccess::ShowingErrors(e_)) {
                 EngineTestAccess::AddLine(e_, e_.Catalogue().OtherMsg("47"));
                 EngineTestAccess::ShowingErrors(e_) = false;
@@ -214,10 +214,10 @@ private:
         EngineTestAccess::RecordFindings(e_).headLinePending = true;
         reader_.ReadField(1, k);
         const unsigned char first = static_cast<unsigned char>(reader_.CurRecord().at(0));
-        const bool faulty = s_.ChkFrstEr && first != ' ' && first != '*';
-        char effective = faulty ? (s_.IndDelInSp ? ' ' : '*') : static_cast<char>(first);
-        if (effective == '*' && s_.RestDelRec) effective = ' ';
-        if (effective == '*' && s_.ExclDelRec) ++EngineTestAccess::WalkCounts(e_).deletedLeftOut;
+        const bool faulty = s_.checkDeletionFlags && first != ' ' && first != '*';
+        char effective = faulty ? (s_.faultyDeletionFlagLive ? ' ' : '*') : static_cast<char>(first);
+        if (effective == '*' && s_.recoverDeletedRecords) effective = ' ';
+        if (effective == '*' && s_.leaveOutDeletedRecords) ++EngineTestAccess::WalkCounts(e_).deletedLeftOut;
 
         for (int i = 1; i <= static_cast<int>(e_.FieldTable().size()); ++i) {
             reader_.ReadField(i, k);
@@ -233,50 +233,51 @@ private:
         }
         if (EngineTestAccess::RecordFindings(e_).worstCode > 0) {
             ++EngineTestAccess::WalkCounts(e_).faultyRecords;
-            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.NrMaxAcEr)
+            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.highestKeptCode)
                 ++EngineTestAccess::WalkCounts(e_).overAcceptedCode;
         }
         if (EngineTestAccess::RecordFindings(e_).faults > 0 &&
-            s_.NrToShowErr >= EngineTestAccess::WalkCounts(e_).faults) {
+            s_.errorsShown >= EngineTestAccess::WalkCounts(e_).faults) {
             std::string line =
                 e_.Catalogue().OtherMsgInt("51", "Other", EngineTestAccess::RecordFindings(e_).faults);
             line += e_.Catalogue().OtherMsgInt("52", "Other", EngineTestAccess::RecordFindings(e_).worstCode);
-            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.NrMaxAcEr)
-                line += e_.Catalogue().OtherMsgInt("53", "Other", s_.NrMaxAcEr);
+            if (EngineTestAccess::RecordFindings(e_).worstCode > s_.highestKeptCode)
+                line += e_.Catalogue().OtherMsgInt("53", "Other", s_.highestKeptCode);
             EngineTestAccess::AddLine(e_, line);
         }
     }
 
     void Field(int i, std::int32_t k) {
-        const TFldEntry& field = e_.Field(i);
+        const FieldEntry& field = e_.Field(i);
         const std::string& v = reader_.CurValue();
-        const bool hex = s_.IndRezInHex;
+        const bool hex = s_.showHexValues;
         switch (field.Type) {
             case 'C':
-                if ((s_.ChkChrEr && v.find('\0') != std::string::npos) ||
-                    (s_.ChkChrEr2 && std::any_of(v.begin(), v.end(), [](char c) {
+                if ((s_.checkNulCharacters && v.find('\0') != std::string::npos) ||
+                    (s_.checkControlCharacters && std::any_of(v.begin(), v.end(), [](char c) {
                          return static_cast<unsigned char>(c) < 0x20;
                      })))
                     Count(checks_.CheckCharField(i, hex), k);
                 return;
             case 'D':
-                if (s_.ChkDtNull || s_.ChkDtErr || s_.ChkDtLess || s_.ChkDtMore)
+                if (s_.checkEmptyDates || s_.checkDateErrors || s_.checkDatesBelowLimit ||
+                    s_.checkDatesAboveLimit)
                     Count(checks_.CheckDateField(i, hex), k);
                 return;
             case 'L':
-                if (s_.ChkLgcEr && v.find_first_not_of(" ?FNTY") != std::string::npos)
+                if (s_.checkLogicals && v.find_first_not_of(" ?FNTY") != std::string::npos)
                     Count(checks_.CheckLogicField(i, hex), k);
                 return;
             case 'N': {
-                if (!s_.ChkNmErr && !s_.ChkDcErr && !s_.ChkNmErr2) return;
+                if (!s_.checkNumberErrors && !s_.checkDecimalPlaces && !s_.checkEmptyNumbers) return;
                 const int numberClass = ClassifyNumber(v, field.Decimals);
                 if (numberClass == NumValid) return;
-                if (!s_.InfFmtNum) {
-                    if (numberClass == NumBlank && !s_.ChkNmErr2) return;
+                if (!s_.alignNumbers) {
+                    if (numberClass == NumBlank && !s_.checkEmptyNumbers) return;
                     const bool decimalShape = numberClass == NumLeftAligned ||
                                               numberClass == NumTrailNoPoint ||
                                               numberClass == NumPointMisplaced || numberClass == NumNoPoint;
-                    if (decimalShape && !s_.ChkDcErr) return;
+                    if (decimalShape && !s_.checkDecimalPlaces) return;
                 }
                 Count(checks_.CheckNumberField(i, numberClass, hex), k);
                 return;
@@ -286,7 +287,7 @@ private:
         }
     }
 
-    void Count(const TCheckResult& r, std::int32_t k) {
+    void Count(const CheckResult& r, std::int32_t k) {
         if (r.Finding && EngineTestAccess::ShowingErrors(e_)) {
             if (EngineTestAccess::RecordFindings(e_).headLinePending) {
                 EngineTestAccess::AddLine(e_, checks_.RecordHeadLine(k, reader_.RecDeleted()));
@@ -302,8 +303,8 @@ private:
         }
     }
 
-    TCmpDbfG& e_;
-    const TSettingsSnapshot& s_;
+    Engine& e_;
+    const PassSettings& s_;
     RecordReader& reader_;
     FieldChecks& checks_;
 };
@@ -336,8 +337,8 @@ struct Outcome {
     long long errTotal, recsWithErr, recsOverMax, delRecs;
 };
 
-Outcome Counters(const TCmpDbfG& e, Lines walk) {
-    const TRecordCounts counts = e.PassResult().records;
+Outcome Counters(const Engine& e, Lines walk) {
+    const WalkRecordCounts counts = e.LastPassResult().records;
     return {std::move(walk), counts.faults, counts.faultyRecords, counts.overAcceptedCode,
             counts.deletedLeftOut};
 }
@@ -389,11 +390,11 @@ TEST(DataCheckShortcuts, SameReportAndCountersAsTheFullWalk) {
 
         EngineInTempDir t;
         ReportSettings(setup, t.dir.path()).writeTo(t.dir.file("Tabrelo.ini"));
-        TCmpDbfG& e = t.engine;
+        Engine& e = t.engine;
         e.IniFileName = t.dir.file("Tabrelo.ini");
         e.LoadSettings(e.IniFileName);
         ASSERT_TRUE(t.open(table));
-        ChangeOutputs(e, [&](TEngineOutputs& o) {
+        ChangeOutputs(e, [&](EngineOutputs& o) {
             o.MsgInRichEdit = true;
             o.ClearRichEdit = true;
         });
@@ -432,8 +433,8 @@ RepairOutcome RunRepair(const RandomCase& c, bool noShortcuts) {
     repair_test::RepairRun run;
     EngineTestAccess::Checks(run.engine).SetNoShortcuts(noShortcuts);
     Lines lines = run.repair(c.table.bytes(), c.setup);
-    const TCmpDbfG& e = run.engine;
-    const TPassResult result = e.PassResult();
+    const Engine& e = run.engine;
+    const PassResult result = e.LastPassResult();
     for (std::string& line : lines) {
         for (std::size_t at = line.find(run.stamp()); at != std::string::npos; at = line.find(run.stamp()))
             line.replace(at, run.stamp().size(), "_STAMP");

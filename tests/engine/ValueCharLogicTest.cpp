@@ -12,11 +12,11 @@ class CharCheckTest : public ValueCheckTest {
 protected:
     CharCheckTest() {
         SetField('C', 5, 0);
-        settings.ErInChar = 11;
-        settings.ErInChar2 = 12;
-        settings.Table1[0x00] = '#';
-        settings.Table1[0x1F] = 0x01;  // Table1 may leave a control byte behind
-        for (int b = 0; b < 0x20; ++b) settings.Table2[static_cast<std::size_t>(b)] = '_';
+        settings.nulCharacterCode = 11;
+        settings.controlCharacterCode = 12;
+        settings.recodingTable1[0x00] = '#';
+        settings.recodingTable1[0x1F] = 0x01;  // Table1 may leave a control byte behind
+        for (int b = 0; b < 0x20; ++b) settings.recodingTable2[static_cast<std::size_t>(b)] = '_';
     }
 };
 
@@ -38,12 +38,12 @@ TEST_F(CharCheckTest, NulAndControlBytesAreReplacedThroughTheirTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.value));
-        settings.ChkChrEr = c.chkChrEr;
-        settings.ChkChrEr2 = c.chkChrEr2;
+        settings.checkNulCharacters = c.chkChrEr;
+        settings.checkControlCharacters = c.chkChrEr2;
         value = c.value;
         int numberClass = 0;
         EXPECT_EQ(checks.FieldCheckDue(1, numberClass), c.code != 0);
-        const TCheckResult r = checks.CheckCharField(1, false);
+        const CheckResult r = checks.CheckCharField(1, false);
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(r.Finding, c.code != 0);
         EXPECT_EQ(r.NewValue, c.newValue);
@@ -61,9 +61,9 @@ bool HasLineBreakingByte(const std::string& line) {
 }
 
 TEST_F(CharCheckTest, NoByteValueBreaksTheReportLine) {
-    settings.ChkChrEr = settings.ChkChrEr2 = true;
-    settings.Table1 = settings.Table2 = {};  // tables that map everything to 0x00
-    operation = OpShowRecord;                // every line is built
+    settings.checkNulCharacters = settings.checkControlCharacters = true;
+    settings.recodingTable1 = settings.recodingTable2 = {};  // tables that map everything to 0x00
+    operation = OpShowRecord;                                // every line is built
     for (const int length : {5, 20}) {
         SetField('C', length, 0);
         for (int b = 0; b < 256; ++b) {
@@ -73,7 +73,7 @@ TEST_F(CharCheckTest, NoByteValueBreaksTheReportLine) {
             bytes.back() = static_cast<char>(b);
             for (const bool hex : {false, true}) {
                 value = bytes;
-                const TCheckResult r = checks.CheckCharField(1, hex);
+                const CheckResult r = checks.CheckCharField(1, hex);
                 EXPECT_FALSE(r.ReportLine.empty());
                 EXPECT_FALSE(HasLineBreakingByte(r.ReportLine)) << ::testing::PrintToString(r.ReportLine);
             }
@@ -83,8 +83,8 @@ TEST_F(CharCheckTest, NoByteValueBreaksTheReportLine) {
 
 TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
     SetField('L', 1, 0);
-    settings.ChkLgcEr = true;
-    settings.ErInLgc = 9;
+    settings.checkLogicals = true;
+    settings.logicalErrorCode = 9;
     for (const char* valid : {"Y", "N", "T", "F", "?", " "}) {
         EXPECT_EQ(Check(valid).Code, 0) << valid;
     }
@@ -94,12 +94,12 @@ TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
     } cases[] = {{0, 1, "Y"}, {0, 0, "T"}, {1, 1, "N"}, {1, 2, "F"},
                  {2, 1, "?"}, {2, 0, "?"}, {3, 1, " "}, {7, 0, " "}};
     for (const Case& c : cases) {
-        settings.DefLogicFld = c.defLogicFld;
-        settings.TransfLogFld = c.transfLogFld;
+        settings.logicalReplacement = c.defLogicFld;
+        settings.logicalForm = c.transfLogFld;
         // Bytes that say neither true nor false.
         for (const std::string& value : {"x"s, "\0"s, "1"s, "*"s}) {
             SCOPED_TRACE(std::to_string(c.defLogicFld) + "/" + std::to_string(c.transfLogFld) + " " + value);
-            const TCheckResult r = Check(value);
+            const CheckResult r = Check(value);
             EXPECT_TRUE(r.Finding);
             EXPECT_EQ(r.Code, 9);
             EXPECT_EQ(r.NewValue, c.newValue);
@@ -109,7 +109,7 @@ TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
         // and the form: a false never turns true.
         for (const auto& [lower, upper] : {std::pair{"y", "Y"}, {"n", "N"}, {"t", "T"}, {"f", "F"}}) {
             SCOPED_TRACE(std::to_string(c.defLogicFld) + "/" + std::to_string(c.transfLogFld) + " " + lower);
-            const TCheckResult r = Check(lower);
+            const CheckResult r = Check(lower);
             EXPECT_TRUE(r.Finding);
             EXPECT_EQ(r.Code, 9);
             EXPECT_EQ(r.NewValue, upper);
@@ -118,15 +118,15 @@ TEST_F(ValueCheckTest, LogicalValuesAndTheirReplacement) {
                 << r.ReportLine;
         }
     }
-    settings.ChkLgcEr = false;
+    settings.checkLogicals = false;
     EXPECT_EQ(Check("t").Code, 0);
     EXPECT_EQ(Check("t").NewValue, "t");
 }
 
 TEST_F(ValueCheckTest, LongerLogicalFieldKeepsItsLength) {
     SetField('L', 3, 0);
-    settings.ChkLgcEr = true;
-    settings.DefLogicFld = 0;
+    settings.checkLogicals = true;
+    settings.logicalReplacement = 0;
     EXPECT_EQ(Check("TxY").NewValue, "T  ");
     EXPECT_EQ(Check("T Y").Code, 0);
     // Lower-case letters alone are upper-cased in place; beside a byte that means nothing the
@@ -149,11 +149,11 @@ TEST(DeletionFlagTest, FaultyFlagIsRepairedAndRestoredByTheSettings) {
         {'?', false, true, false, false, '?', '?'}, {'\0', true, true, false, true, ' ', ' '},
     };
     for (const Case& c : cases) {
-        TSettingsSnapshot s;
-        s.ChkFrstEr = c.chkFrstEr;
-        s.IndDelInSp = c.indDelInSp;
-        s.RestDelRec = c.restDelRec;
-        const TDeletionFlag flag = JudgeDeletionFlag(c.byte, s);
+        PassSettings s;
+        s.checkDeletionFlags = c.chkFrstEr;
+        s.faultyDeletionFlagLive = c.indDelInSp;
+        s.recoverDeletedRecords = c.restDelRec;
+        const DeletionFlag flag = JudgeDeletionFlag(c.byte, s);
         SCOPED_TRACE(std::string(1, c.byte) + (c.chkFrstEr ? " chk" : "") + (c.indDelInSp ? " sp" : "") +
                      (c.restDelRec ? " rest" : ""));
         EXPECT_EQ(flag.Faulty, c.faulty);
@@ -178,8 +178,8 @@ TEST_F(ValueCheckTest, GatesLetCleanValuesThroughWithoutACheck) {
         {'D', 8, 0, "20240101", false, 0}, {'D', 8, 0, "20240230", true, 0},
         {'D', 8, 0, "        ", true, 0},
     };
-    settings.ChkChrEr2 = settings.ChkLgcEr = settings.ChkNmErr = settings.ChkNmErr2 = settings.ChkDtErr =
-        true;
+    settings.checkControlCharacters = settings.checkLogicals = settings.checkNumberErrors =
+        settings.checkEmptyNumbers = settings.checkDateErrors = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.type) + " [" + c.value + "]");
         SetField(c.type, c.length, c.decimals);

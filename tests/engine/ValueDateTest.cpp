@@ -13,11 +13,11 @@ namespace {
 class DateCheckTest : public ValueCheckTest {
 protected:
     DateCheckTest() {
-        settings.ChkDtErr = true;
-        settings.ErInDate = 3;
-        settings.ErCdDtNull = 4;
-        settings.DtIsLess = 5;
-        settings.DtIsMore = 6;
+        settings.checkDateErrors = true;
+        settings.dateErrorCode = 3;
+        settings.emptyDateCode = 4;
+        settings.dateBelowLimitCode = 5;
+        settings.dateAboveLimitCode = 6;
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(DateCheckTest, CorrectsInvalidDatesPartByPartAndHighlightsTheLastCorrecte
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.value);
-        const TCheckResult r = Check(c.value);
+        const CheckResult r = Check(c.value);
         if (c.newValue == nullptr) {
             EXPECT_FALSE(r.Finding);
             EXPECT_EQ(r.Code, 0);
@@ -88,11 +88,11 @@ TEST_F(DateCheckTest, ZeroDatesStayEmptyWhenKeptEmpty) {
         {"00000001", true, "00010101"}, {"00001301", true, "00011201"},  {"20230230", true, "20230228"},
         {"0000000*", true, "00010101"},
     };
-    settings.FrmDatIncl = "19000101";  // the value of a blank date has no say over a date of zeros
+    settings.emptyDateValue = "19000101";  // the value of a blank date has no say over a date of zeros
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("[") + c.value + (c.keepEmpty ? "] kept" : "]"));
-        settings.KeepEmptyVal = c.keepEmpty;
-        const TCheckResult r = Check(c.value);
+        settings.keepEmptyValues = c.keepEmpty;
+        const CheckResult r = Check(c.value);
         EXPECT_TRUE(r.Finding);
         EXPECT_EQ(r.Code, 3);
         EXPECT_EQ(r.NewValue, c.newValue);
@@ -104,9 +104,9 @@ TEST_F(DateCheckTest, ZeroDatesStayEmptyWhenKeptEmpty) {
 }
 
 TEST_F(DateCheckTest, InvalidDateIsCountedButNotShownWhenItsSwitchIsOff) {
-    settings.ChkDtErr = false;
-    settings.ChkDtNull = true;
-    const TCheckResult r = Check("20230229");
+    settings.checkDateErrors = false;
+    settings.checkEmptyDates = true;
+    const CheckResult r = Check("20230229");
     EXPECT_FALSE(r.Finding);
     EXPECT_EQ(r.Code, 3);
     EXPECT_EQ(r.NewValue, "20230228");
@@ -129,9 +129,9 @@ TEST_F(DateCheckTest, BlankDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frmDatIncl);
-        settings.ChkDtNull = c.chkDtNull;
-        settings.FrmDatIncl = c.frmDatIncl;
-        const TCheckResult r = Check("        ");
+        settings.checkEmptyDates = c.chkDtNull;
+        settings.emptyDateValue = c.frmDatIncl;
+        const CheckResult r = Check("        ");
         EXPECT_EQ(r.Finding, c.finding);
         EXPECT_EQ(r.Code, c.finding ? 4 : 0);
         EXPECT_EQ(r.NewValue, c.newValue);
@@ -154,12 +154,12 @@ TEST_F(DateCheckTest, RangeLimitsAreInclusiveAndTheSecondDecidesWhenBothFail) {
         // An invalid date is only corrected, never compared.
         {{1990, 1, 1}, {9999, 12, 31}, "19800230", 3, "19800229"},
     };
-    settings.ChkDtLess = settings.ChkDtMore = true;
+    settings.checkDatesBelowLimit = settings.checkDatesAboveLimit = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        settings.DateLess = c.less;
-        settings.DateMore = c.more;
-        const TCheckResult r = Check(c.value);
+        settings.lowerDateLimit = c.less;
+        settings.upperDateLimit = c.more;
+        const CheckResult r = Check(c.value);
         EXPECT_EQ(r.Code, c.code);
         EXPECT_EQ(r.Finding, c.code != 0);
         EXPECT_EQ(r.NewValue, c.newValue);
@@ -167,13 +167,13 @@ TEST_F(DateCheckTest, RangeLimitsAreInclusiveAndTheSecondDecidesWhenBothFail) {
 }
 
 TEST_F(DateCheckTest, InvalidDateWithCodeZeroIsNeverComparedAsADate) {
-    settings.ErInDate = 0;
-    settings.ChkDtLess = settings.ChkDtMore = true;
-    settings.DateLess = {1990, 1, 1};
-    settings.DateMore = {1995, 1, 1};
+    settings.dateErrorCode = 0;
+    settings.checkDatesBelowLimit = settings.checkDatesAboveLimit = true;
+    settings.lowerDateLimit = {1990, 1, 1};
+    settings.upperDateLimit = {1995, 1, 1};
     for (const char* value : {"99999999", "AB12XY34", "20231340"}) {
         SCOPED_TRACE(value);
-        const TCheckResult r = Check(value);
+        const CheckResult r = Check(value);
         EXPECT_TRUE(r.Finding);
         EXPECT_EQ(r.Code, 0);
         EXPECT_EQ(r.NewValue.size(), 8u);
@@ -182,10 +182,10 @@ TEST_F(DateCheckTest, InvalidDateWithCodeZeroIsNeverComparedAsADate) {
 
 TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
     userFormat = {"d/m/yyyy", '/', ':'};
-    settings.ChkDtNull = settings.ChkDtLess = settings.ChkDtMore = true;
-    settings.FrmDatIncl = "19000101";
-    settings.DateLess = {1990, 1, 1};
-    settings.DateMore = {2030, 12, 31};
+    settings.checkEmptyDates = settings.checkDatesBelowLimit = settings.checkDatesAboveLimit = true;
+    settings.emptyDateValue = "19000101";
+    settings.lowerDateLimit = {1990, 1, 1};
+    settings.upperDateLimit = {2030, 12, 31};
     struct Case {
         int erInDate, erCdDtNull, dtIsLess, dtIsMore;
         const char* value;
@@ -206,11 +206,11 @@ TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " " + c.key);
-        settings.ErInDate = c.erInDate;
-        settings.ErCdDtNull = c.erCdDtNull;
-        settings.DtIsLess = c.dtIsLess;
-        settings.DtIsMore = c.dtIsMore;
-        const TCheckResult r = Check(c.value, c.hex);
+        settings.dateErrorCode = c.erInDate;
+        settings.emptyDateCode = c.erCdDtNull;
+        settings.dateBelowLimitCode = c.dtIsLess;
+        settings.dateAboveLimitCode = c.dtIsMore;
+        const CheckResult r = Check(c.value, c.hex);
         EXPECT_EQ(MessageKey(r.ReportLine), c.key);
         EXPECT_NE(r.ReportLine.find(c.shownNew), std::string::npos) << r.ReportLine;
     }
@@ -218,9 +218,9 @@ TEST_F(DateCheckTest, MessageFollowsTheLastMatchingConfiguredCode) {
 
 TEST_F(DateCheckTest, RecordDisplayAppendsTheDateInTheUsersFormat) {
     userFormat = {"d/m/yyyy", '/', ':'};
-    settings.AfSuplMsg = true;
-    settings.ChkDtLess = true;
-    settings.DateLess = {1990, 1, 1};
+    settings.showExplanations = true;
+    settings.checkDatesBelowLimit = true;
+    settings.lowerDateLimit = {1990, 1, 1};
     operation = OpShowRecord;
     EXPECT_EQ(Check("20240229", false).ReportLine, "F|V:20240229  |  <29/2/2024>");
     const std::string corrected = Check("20230229", true).ReportLine;

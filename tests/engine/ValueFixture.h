@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/FieldChecks.h"
 #include "engine/MemoFile.h"
 #include "engine/MessageCatalogue.h"
-#include "engine/TCmpDbfG.h"
 
 namespace tabrelo::value_test {
 
 class ValueCheckTest : public ::testing::Test {
 protected:
-    TSettingsSnapshot settings;
-    TCachedTexts texts;
+    PassSettings settings;
+    PassTexts texts;
     ValueText values;
-    std::vector<TFldEntry> fields;
-    THdrState header;
+    std::vector<FieldEntry> fields;
+    HeaderState header;
     std::unique_ptr<MemoFile> memo;
     std::string iniFileName = "/nonexistent-tabrelo-folder/Conf.ini";
     UserDateFormat userFormat;
@@ -33,44 +33,44 @@ protected:
         {settings, texts, values, fields, header, memo, catalogue, operation, showingErrors, value}};
 
     ValueCheckTest() {
-        TCachedTexts& t = texts;
-        t.O40 = "F|";
-        t.O39Colour1 = 'R';
-        t.O39Colour2 = 'M';
-        t.O39 = "V:<#1#>|";
-        for (const auto& [text, key] : {std::pair{&t.O31, "31"},
-                                        {&t.O32, "32"},
-                                        {&t.O33, "33"},
-                                        {&t.O34, "34"},
-                                        {&t.O35, "35"},
-                                        {&t.O36, "36"},
-                                        {&t.O37, "37"},
-                                        {&t.O38, "38"},
-                                        {&t.O83, "83"},
-                                        {&t.O84, "84"}}) {
+        PassTexts& t = texts;
+        t.fieldHead = "F|";
+        t.shownValueColour1 = 'R';
+        t.shownValueColour2 = 'M';
+        t.shownValue = "V:<#1#>|";
+        for (const auto& [text, key] : {std::pair{&t.emptyDateLeftBlank, "31"},
+                                        {&t.emptyDateFilled, "32"},
+                                        {&t.faultyValue, "33"},
+                                        {&t.dateTooEarly, "34"},
+                                        {&t.dateTooEarlyNoHex, "35"},
+                                        {&t.dateTooLate, "36"},
+                                        {&t.dateTooLateNoHex, "37"},
+                                        {&t.hexValue, "38"},
+                                        {&t.replacedValue, "83"},
+                                        {&t.decimalsDoNotFit, "84"}}) {
             *text = std::string("{") + key + " c=<#1#> n=<#2#> h=<#3#>}";
         }
-        t.NN4 = "{N4 <#1#>}";
-        t.NN2 = "{N2}";
-        t.NN1 = "{N1 <#1#>}";
-        t.N1 = "{x1}";
-        t.N24 = "{x24}";
-        t.N26 = "{x26}";
-        t.N33 = "{x33}";
-        t.N44 = "{x44}";
-        t.N55 = "{x55}";
-        t.N66 = "{x66}";
-        t.O6 = "{deleted}";
-        t.O7 = "{rec <#1#>}";
+        t.numberFormatted = "{N4 <#1#>}";
+        t.numberLeftAsIs = "{N2}";
+        t.numberBadCharacter = "{N1 <#1#>}";
+        t.numberBlank = "{x1}";
+        t.numberLeftNoPoint = "{x24}";
+        t.numberLeftPointNoDecimals = "{x26}";
+        t.numberPointMisplaced = "{x33}";
+        t.numberNoPoint = "{x44}";
+        t.numberManyPoints = "{x55}";
+        t.numberPointNoDecimals = "{x66}";
+        t.deletedMark = "{deleted}";
+        t.recordHead = "{rec <#1#>}";
         for (int b = 0; b < 256; ++b) {
-            settings.Table1[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
-            settings.Table2[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+            settings.recodingTable1[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+            settings.recodingTable2[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
         }
         SetField('D', 8, 0);
     }
 
     void SetField(char type, int length, int decimals, const std::string& name = "FLD") {
-        TFldEntry field;
+        FieldEntry field;
         field.Name = name;
         field.ShownName = name;
         field.Type = type;
@@ -81,7 +81,7 @@ protected:
     }
 
     // Runs the check of field 1's type on `text`.
-    TCheckResult Check(const std::string& text, bool hex = false, int numberClass = 0) {
+    CheckResult Check(const std::string& text, bool hex = false, int numberClass = 0) {
         value = text;
         switch (fields.at(0).Type) {
             case 'D':

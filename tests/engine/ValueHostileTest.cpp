@@ -30,11 +30,13 @@ bool BreaksLine(const std::string& line) {
 TEST_F(ValueCheckTest, ArbitraryBytesNeverBreakACheck) {
     Random random;
     operation = OpShowRecord;
-    settings.ErInDate = settings.ErCdDtNull = settings.DtIsLess = settings.DtIsMore = 3;
-    settings.ErInNum = settings.ErInNum2 = settings.ErInChar = settings.ErInChar2 = settings.ErInLgc = 4;
-    settings.DateLess = {1950, 1, 1};
-    settings.DateMore = {2050, 12, 31};
-    settings.Table1 = settings.Table2 = {};
+    settings.dateErrorCode = settings.emptyDateCode = settings.dateBelowLimitCode =
+        settings.dateAboveLimitCode = 3;
+    settings.numberErrorCode = settings.emptyNumberCode = settings.nulCharacterCode =
+        settings.controlCharacterCode = settings.logicalErrorCode = 4;
+    settings.lowerDateLimit = {1950, 1, 1};
+    settings.upperDateLimit = {2050, 12, 31};
+    settings.recodingTable1 = settings.recodingTable2 = {};
     const std::set<int> shapes = {NumValid,        NumBlank,           NumLeftAligned,
                                   NumTrailNoPoint, NumTrailPointNoDec, NumPointMisplaced,
                                   NumNoPoint,      NumManyPoints,      NumPointNoDec};
@@ -47,9 +49,10 @@ TEST_F(ValueCheckTest, ArbitraryBytesNeverBreakACheck) {
         if (random.Next() % 8 == 0 && !bytes.empty()) bytes.pop_back();  // a short last field
         SetField(type, length, decimals);
         for (bool* flag :
-             {&settings.ChkDtErr, &settings.ChkDtNull, &settings.ChkDtLess, &settings.ChkDtMore,
-              &settings.ChkNmErr, &settings.ChkDcErr, &settings.ChkNmErr2, &settings.InfFmtNum,
-              &settings.ChkChrEr, &settings.ChkChrEr2, &settings.ChkLgcEr, &settings.AfSuplMsg}) {
+             {&settings.checkDateErrors, &settings.checkEmptyDates, &settings.checkDatesBelowLimit,
+              &settings.checkDatesAboveLimit, &settings.checkNumberErrors, &settings.checkDecimalPlaces,
+              &settings.checkEmptyNumbers, &settings.alignNumbers, &settings.checkNulCharacters,
+              &settings.checkControlCharacters, &settings.checkLogicals, &settings.showExplanations}) {
             *flag = random.Coin();
         }
         SCOPED_TRACE(std::string(1, type) + ::testing::PrintToString(bytes) +
@@ -64,7 +67,7 @@ TEST_F(ValueCheckTest, ArbitraryBytesNeverBreakACheck) {
         }
         int due = 0;
         checks.FieldCheckDue(1, due);
-        const TCheckResult r = checks.CheckField(1, numberClass == 0 ? 1 : numberClass, random.Coin());
+        const CheckResult r = checks.CheckField(1, numberClass == 0 ? 1 : numberClass, random.Coin());
         EXPECT_FALSE(BreaksLine(r.ReportLine)) << ::testing::PrintToString(r.ReportLine);
         if (type == 'N' && numberClass != NumValid && numberClass != NumManyPoints && numberClass <= 0) {
             EXPECT_EQ(r.NewValue.size(), bytes.size());

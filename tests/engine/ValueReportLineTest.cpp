@@ -9,16 +9,16 @@ using namespace std::string_literals;
 class ReportLineTest : public ValueCheckTest {
 protected:
     ReportLineTest() {
-        texts.O40 = "<^N><#1#> <#2#><#3#><#4#>^>";
-        texts.O39 = "<^ni> Val:^><^A><#1#>^>";
-        texts.O33 = "<^n> Err:<#1#> New:^><^G><#2#>^><^n><#X#>Hex:<#3#>^>";
-        texts.O38 = "<^n> Code:<#1#><#X#>Hex:<#3#>^>";
-        texts.O83 = texts.O33;
-        settings.ChkChrEr = settings.ChkDtErr = settings.ChkNmErr = true;
-        settings.ErInChar = 11;
-        settings.ErInDate = 3;
-        settings.ErInNum = 7;
-        settings.Table1[0] = ' ';
+        texts.fieldHead = "<^N><#1#> <#2#><#3#><#4#>^>";
+        texts.shownValue = "<^ni> Val:^><^A><#1#>^>";
+        texts.faultyValue = "<^n> Err:<#1#> New:^><^G><#2#>^><^n><#X#>Hex:<#3#>^>";
+        texts.hexValue = "<^n> Code:<#1#><#X#>Hex:<#3#>^>";
+        texts.replacedValue = texts.faultyValue;
+        settings.checkNulCharacters = settings.checkDateErrors = settings.checkNumberErrors = true;
+        settings.nulCharacterCode = 11;
+        settings.dateErrorCode = 3;
+        settings.numberErrorCode = 7;
+        settings.recodingTable1[0] = ' ';
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(ReportLineTest, CleanValuesInTheRecordDisplayWithAndWithoutHex) {
 }
 
 TEST_F(ReportLineTest, LongValuesAreShownTrimmedWithTheHighlightOnTheFaultyByte) {
-    settings.ChkNmErr = true;
+    settings.checkNumberErrors = true;
     SetField('C', 14, 0);
     const std::string line = Check("   ab\0cd      "s).ReportLine;
     EXPECT_NE(line.find("<^A>ab^><^R>?^><^A>cd     ^>"), std::string::npos) << line;
@@ -68,11 +68,11 @@ TEST_F(ReportLineTest, LongValuesAreShownTrimmedWithTheHighlightOnTheFaultyByte)
 
 TEST_F(ReportLineTest, PlaceholderAtTheStartOrWithoutSurroundingColour) {
     SetField('C', 3, 0);
-    texts.O33 = "<#2#>|<#3#>";
-    texts.O39 = "<#1#>|";
+    texts.faultyValue = "<#2#>|<#3#>";
+    texts.shownValue = "<#1#>|";
     EXPECT_EQ(Check("a\0c"s).ReportLine, "<^N>  1 FLD        C    3^>a?c       a c|61<^M>00^>63");
-    texts.O39 = "Val:<#1#>|";
-    texts.O33 = "Hex <#3#>";
+    texts.shownValue = "Val:<#1#>|";
+    texts.faultyValue = "Hex <#3#>";
     EXPECT_EQ(Check("a\0c"s).ReportLine, "<^N>  1 FLD        C    3^>Val:a<^R>?^>c       |Hex 61<^M>00^>63");
 }
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/RepairNames.h"
-#include "engine/TCmpDbfG.h"
 #include "platform/ByteStream.h"
 #include "platform/Utf8Path.h"
 #include "support/DbfBuilder.h"
@@ -26,7 +26,7 @@ TEST(WindowsTables, TableUnderAUtf16NameOpens) {
         "Daten/M\xC3\xBCller/\xC3\x9C"
         "bersicht.DBF",
         SmallTable());
-    TCmpDbfG engine(dir.path() + "\\");
+    Engine engine(dir.path() + "\\");
     EXPECT_TRUE(engine.OpenDbf(folder + "\xC3\x9C"
                                         "bersicht.DBF"));
     EXPECT_EQ(engine.LastOpenResult(), 0);
@@ -41,13 +41,13 @@ TEST(WindowsTables, ExclusiveHolderMakesTheTableOneThatCannotBeOpened) {
     {
         const HeldFile sharing(table, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_TRUE(sharing.held());
-        TCmpDbfG engine(dir.path() + "\\");
+        Engine engine(dir.path() + "\\");
         EXPECT_TRUE(engine.OpenDbf(table));
         EXPECT_EQ(engine.LastOpenResult(), 0);
     }
     const HeldFile exclusive(table, GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_TRUE(exclusive.held());
-    TCmpDbfG engine(dir.path() + "\\");
+    Engine engine(dir.path() + "\\");
     EXPECT_FALSE(engine.OpenDbf(table));
     EXPECT_EQ(engine.LastOpenResult(), 2);
     EXPECT_FALSE(engine.IsFileOpen());

@@ -4,7 +4,7 @@
 //
 //   FailingFileOpener opener;
 //   opener.failWritesAfter(4096);   // the first 4096 bytes written (over all streams) succeed
-//   TCmpDbfG engine(folder, opener);
+//   Engine engine(folder, opener);
 //
 // A write that needs a byte beyond the budget writes the bytes that still fit and returns false;
 // a read that needs a byte beyond the budget returns -1. Opens can be refused by a predicate, and

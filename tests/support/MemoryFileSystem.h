@@ -7,7 +7,7 @@
 //   MemoryFileSystem fs;
 //   fs.put("/data/T.DBF", tableBytes);
 //   fs.beforeRename = [&](const std::string& from, const std::string& to) { return true; };
-//   TCmpDbfG engine("/prog/", fs);
+//   Engine engine("/prog/", fs);
 //
 // Paths are plain strings: no "." or ".." resolution, folders exist implicitly as prefixes (see
 // addFolder for an empty one). Symbolic links are a map from a name to the name it leads to.

@@ -10,11 +10,11 @@
 
 #include "ProgramFolder.h"
 #include "WindowTestSupport.h"
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "commands/GroupRun.h"
 #include "commands/ReportTexts.h"
 #include "commands/SingleFileCommands.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/MemoryLogPane.h"
 #include "support/MemoryStatusBar.h"
 #include "ui/GroupPage.h"
@@ -65,16 +65,16 @@ struct SampleTree {
 // The same group run without a window, as the command line makes it.
 struct HeadlessGroupRun {
     WindowState state;
-    TCmpParsG pars, parsG;
+    PaneColourer pars, parsG;
     MemoryLogPane pane, paneG;
     MemoryStatusBar statusBar;
 
     explicit HeadlessGroupRun(const WindowState& windowState) : state(windowState) {
-        for (TCmpParsG* p : {&pars, &parsG}) p->ColorParsFile = state.ExeDir + "Pars.txt";
+        for (PaneColourer* p : {&pars, &parsG}) p->ColorParsFile = state.ExeDir + "Pars.txt";
         if (!pars.AttachPane(pane).ok || !parsG.AttachPane(paneG).ok) qFatal("colour file not read");
     }
     GroupRunResult run() {
-        TCmpDbfG engine(state.ExeDir);
+        Engine engine(state.ExeDir);
         CommandOutputs outputs;
         outputs.singlePane = &pars;
         outputs.groupPane = &parsG;
@@ -95,7 +95,7 @@ std::vector<std::string> PaneLines(const LogPane& pane) {
 
 // A settings text as the pane shows it: colour marks taken out.
 std::string AsShown(const ProgramFolder& folder, const std::string& markedUp) {
-    TCmpParsG pars;
+    PaneColourer pars;
     MemoryLogPane pane;
     pars.ColorParsFile = folder.file("Pars.txt");
     static_cast<void>(pars.AttachPane(pane));

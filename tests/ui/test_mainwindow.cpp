@@ -8,9 +8,9 @@
 
 #include "ProgramFolder.h"
 #include "WindowTestSupport.h"
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 #include "commands/SingleFileCommands.h"
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 #include "platform/MemoryLogPane.h"
 #include "settings/IniStore.h"
 #include "support/DbfBuilder.h"
@@ -29,7 +29,7 @@ namespace {
 // The single-file pane of a headless run of the same command, as the command line would make it.
 struct HeadlessRun {
     WindowState state;
-    TCmpParsG pars;
+    PaneColourer pars;
     MemoryLogPane pane;
     MemoryChoiceList fields;
 
@@ -38,7 +38,7 @@ struct HeadlessRun {
         if (!pars.AttachPane(pane).ok) qFatal("colour file not read");
     }
     void structureCheck() {
-        TCmpDbfG engine(state.ExeDir);
+        Engine engine(state.ExeDir);
         CommandOutputs outputs;
         outputs.singlePane = &pars;
         outputs.fieldList = &fields;

@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(p.stored("Recoding"), QString("Y"));
         QCOMPARE(p.stored("RecodingFld"), QString("NAME"));
         QCOMPARE(p.control<QLabel>("LRecoding")->text(), QString("Recoding enabled"));
-        QVERIFY(p.state.Recoding);
+        QVERIFY(p.state.recodeCharacters);
         recoding->click();
         QCOMPARE(p.stored("Recoding"), QString("N"));
         QCOMPARE(p.control<QLabel>("LRecoding")->text(), QString("Recoding disabled"));

@@ -3,7 +3,7 @@
 // it (structure check, data check, repair, record display). Report lines go to a ReportSink; the
 // engine never shows a window except the not-open message box.
 //
-// The class spans several .cpp files, one job each (TCmpDbfG*.cpp, HeaderCheck.cpp, ...).
+// The class spans several .cpp files, one job each (Engine*.cpp, HeaderCheck.cpp, ...).
 // Each block of members below belongs to the job named in its heading.
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,7 @@ class Dialogs;
 class EventPump;
 class ChoiceList;
 class MemoFile;
-struct TDeletionFlag;
+struct DeletionFlag;
 
 // Operation codes held in TipOperS.
 inline constexpr const char* OpSilent = "00";
@@ -45,7 +45,7 @@ inline constexpr const char* OpRepair = "16";
 inline constexpr const char* OpShowRecord = "17";
 inline constexpr const char* OpStructure = "19";
 
-struct THdrState {
+struct HeaderState {
     std::int32_t FileSize = 0;  // negative when it cannot be determined
     int VersionByte = 0;
     int FileVersionByte = 0;
@@ -74,13 +74,13 @@ struct THdrState {
     std::string PadAfterRec;
     std::string BlankRecord;
     // Records found away from where the header length puts them (none on a sound table).
-    TRecordShift Shift;
+    RecordShifts Shift;
 
     // The records the file holds: the whole ones and the one it cuts short.
     std::int32_t RecordsInFile() const { return RecCountBySize + (LastRecordCut ? 1 : 0); }
 };
 
-struct TFldEntry {
+struct FieldEntry {
     std::string Name;       // as written after repair (faulty characters replaced), up to 10 chars
     std::string ShownName;  // with colour marks around replaced characters
     std::string Note;       // description of a name fault; empty when sound
@@ -92,7 +92,7 @@ struct TFldEntry {
 };
 
 // A field finding as the report shows it, for front ends that print findings as data.
-struct TFieldFinding {
+struct FieldFinding {
     std::int32_t Record = 0;
     int FieldNumber = 0;  // 1 = first field
     std::string FieldName;
@@ -102,7 +102,7 @@ struct TFieldFinding {
 };
 
 // Where the passes report, attached once by the command that runs them; null: not shown.
-struct TEngineOutputs {
+struct EngineOutputs {
     ReportSink* ParsCmpG = nullptr;     // the report pane
     StatusBar* StatusPanels = nullptr;  // total, start, elapsed, current record and state of a pass
     ProgressBar* Progress = nullptr;
@@ -119,27 +119,27 @@ inline constexpr int Total = 3, Start = 4, Elapsed = 5, Current = 6, State = 8;
 
 inline constexpr int FieldTableCapacity = 2064;
 
-class TCmpDbfG {
+class Engine {
 public:
     // exeFolder: the program folder with its trailing separator.
-    explicit TCmpDbfG(const std::string& exeFolder, FileOpener& opener = DefaultFileOpener());
-    ~TCmpDbfG();
-    TCmpDbfG(const TCmpDbfG&) = delete;
-    TCmpDbfG& operator=(const TCmpDbfG&) = delete;
+    explicit Engine(const std::string& exeFolder, FileOpener& opener = DefaultFileOpener());
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // ---- Published properties ----
-    bool LngIsCorInHdr = false;
-    bool CreateNewFld = false;
-    std::string NmFldSuplim;
+    bool headerRecordLengthTrusted = false;
+    bool addSurplusField = false;
+    std::string surplusFieldName;
     std::string TipOperS;
     std::string IniFileName;
     // Told of every field finding the report shows (none past the NrToShowErr limit).
-    std::function<void(const TFieldFinding&)> OnFinding;
+    std::function<void(const FieldFinding&)> OnFinding;
 
     // ---- Outputs ----
-    void AttachOutputs(const TEngineOutputs& outputs) { outputs_ = outputs; }
+    void AttachOutputs(const EngineOutputs& outputs) { outputs_ = outputs; }
     // As attached; a header check without a pane switches MsgInRichEdit off.
-    const TEngineOutputs& Outputs() const { return outputs_; }
+    const EngineOutputs& Outputs() const { return outputs_; }
 
     // ---- File state ----
     // The table being worked on: the last one opened (an open refused because a file is open
@@ -158,13 +158,13 @@ public:
 
     // ---- Header state, field table, header-check results ----
     // The header values of the last header check (they stay until the next one).
-    const THdrState& Header() const { return Hdr; }
+    const HeaderState& Header() const { return Hdr; }
     // The field table of the last header check: FieldTable()[0] is field 1.
-    const std::vector<TFldEntry>& FieldTable() const { return Fields; }
+    const std::vector<FieldEntry>& FieldTable() const { return Fields; }
     // The position field n + 1 would have.
     std::int32_t NextFieldPosition() const { return PosAfterLast; }
 
-    const TFldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
+    const FieldEntry& Field(int i) const { return Fields[static_cast<std::size_t>(i - 1)]; }
 
     // ---- Run state ----
     // The next passes run as part of a group run (the new version byte then follows only an
@@ -181,24 +181,24 @@ public:
     // ---- Settings snapshot ----
     // The settings of the last LoadSettings as the passes read them, and the report texts cached
     // with them.
-    const TSettingsSnapshot& Settings() const { return S; }
-    const TCachedTexts& Texts() const { return T; }
+    const PassSettings& Settings() const { return S; }
+    const PassTexts& Texts() const { return T; }
     // The record the next ShowRecord lists, in place of the settings file's NrShowRecord (the
     // settings file is not changed).
-    void ShowRecordNumber(int record) { S.NrShowRecord = record; }
+    void ShowRecordNumber(int record) { S.recordToShow = record; }
 
 private:
     // Declared here, before the members that hold references to them.
-    std::vector<TFldEntry> Fields;  // Fields[0] is field 1
-    TFldEntry& MutableField(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
-    TSettingsSnapshot S;
-    TCachedTexts T;
+    std::vector<FieldEntry> Fields;  // Fields[0] is field 1
+    FieldEntry& MutableField(int i) { return Fields[static_cast<std::size_t>(i - 1)]; }
+    PassSettings S;
+    PassTexts T;
     // How table text enters a report line: set with the language-driver byte of each header read.
     ValueText Values;
 
 public:
     // The result value of the pass that just ended (each pass returns it).
-    TPassResult PassResult() const;
+    PassResult LastPassResult() const;
 
     // ---- Life cycle, settings, open and close ----
     void ClearFileState();
@@ -214,7 +214,7 @@ public:
     std::vector<std::string> TakeLogFailures() { return log_.TakeFailures(); }
 
     // ---- Header check ----
-    TPassResult CheckHeader(const std::string& operation);
+    PassResult CheckHeader(const std::string& operation);
     // The byte after the last descriptor (0x00 past the end of the file) and the file's last byte.
     std::uint8_t DescriptorTerminator() const { return TerminatorByte; }
     std::uint8_t FinalFileByte() const { return LastFileByte; }
@@ -225,12 +225,11 @@ private:
     friend class RepairPass;
     friend class RepairHeaders;
     friend class RecordListing;
-    friend void ShowWalkStart(TCmpDbfG& e, std::int64_t progressTotal);
-    friend void StopShowingPastLimit(TCmpDbfG& e, long long& faultsShown);
-    friend void ShowRecordProgressNow(TCmpDbfG& e, long long begun, std::int32_t k);
-    friend void CountCheckResult(TCmpDbfG& e, const TCheckResult& result, std::int32_t k, int i);
-    friend void ReportFaultyDeletionFlag(TCmpDbfG& e, std::int32_t k, const TDeletionFlag& flag,
-                                         char firstByte);
+    friend void ShowWalkStart(Engine& e, std::int64_t progressTotal);
+    friend void StopShowingPastLimit(Engine& e, long long& faultsShown);
+    friend void ShowRecordProgressNow(Engine& e, long long begun, std::int32_t k);
+    friend void CountCheckResult(Engine& e, const CheckResult& result, std::int32_t k, int i);
+    friend void ReportFaultyDeletionFlag(Engine& e, std::int32_t k, const DeletionFlag& flag, char firstByte);
     // Tests reach the walk's state that no result shows through this one door (tests/support).
     friend struct EngineTestAccess;
 
@@ -239,7 +238,7 @@ private:
     void SaveLog(char kind) { log_.SaveLog(outputs_.ParsCmpG, LogDir, CurFileName, kind); }
     void AddLine(const std::string& line);  // to the pane when attached
 
-    THdrState Hdr;  // Header()
+    HeaderState Hdr;  // Header()
     // File state (the names the reports and the settings file use).
     std::string CurFileName;
     std::string SourceName, TargetName;
@@ -255,35 +254,35 @@ private:
     DateTime StartTime;
     UserDateFormat UserFormat;
 
-    TEngineOutputs outputs_;
+    EngineOutputs outputs_;
     MessageCatalogue catalogue_{IniFileName, S, UserFormat};
     // What the last LoadSettings read, and from which parsed settings file: loading the same
     // document again gives the same values.
-    struct TLoadedSettings {
+    struct LoadedSettings {
         std::string path;
         std::shared_ptr<const IniDocument> document;
-        TSettingsSnapshot S;
-        TCachedTexts T;
+        PassSettings S;
+        PassTexts T;
     };
-    TLoadedSettings loaded_;
+    LoadedSettings loaded_;
     // What the passes count, each in its own struct (PassResult copies them).
-    THeaderFaults HeaderFaults;
-    TRecordCounts WalkCounts;  // over the whole walk
+    HeaderFaultCounts HeaderFaults;
+    WalkRecordCounts WalkCounts;  // over the whole walk
     // The findings of the record being walked: faults counted (RecErrCount), the highest error
     // code (RecMaxCode), and whether its head line is still to be printed (HeadLinePending).
-    struct TRecordFindings {
+    struct RecordFindingState {
         int faults = 0;
         int worstCode = 0;
         bool headLinePending = true;
     };
-    TRecordFindings RecordFindings;
+    RecordFindingState RecordFindings;
     bool ShowingErrors = true;
     // What the last repair wrote. `failed`: the backup copy, a read or a write failed, or the
     // repaired layout does not fit the format; no repaired or rejected-records file is left then,
     // and with IndCreCopy on the table is as it was. `tableLeftAsItWas` (IndCreCopy on): the
     // repaired file could not take the table's place (see `notDoneReason`) and is kept as
     // `keptCopyPath`.
-    TRepairOutputs RepairOutputs;
+    RepairWriteResult RepairOutputs;
     // The last listing showed a fault: a field check gave an error code or the deletion flag is
     // neither blank nor "*". Judged with the listing's own checks, so it agrees with what it shows.
     bool ShownRecordFaulty = false;
@@ -309,7 +308,7 @@ private:
     void FinishStructureCheck();
     // Field descriptors.
     void CheckDescriptor(const std::uint8_t* block);
-    void CheckOrdinaryName(const std::uint8_t* block, TFldEntry& field);
+    void CheckOrdinaryName(const std::uint8_t* block, FieldEntry& field);
     std::string NameFaultNote(const std::string& markedDump, bool bytesAfterEnd) const;
     void AppendBlankValue(char type, std::int32_t length, std::int32_t decimals);
     void RecordLengthMismatchStep();
@@ -335,13 +334,13 @@ private:
 
 public:
     // ---- Data check ----
-    TPassResult CheckData();
+    PassResult CheckData();
 
     // ---- Repair ----
-    TPassResult RepairData();
+    PassResult RepairData();
 
     // ---- Record display ----
-    TPassResult ShowRecord();
+    PassResult ShowRecord();
     void ShowRecordFields(std::int32_t r);
 
 private:

@@ -1,4 +1,4 @@
-#include "engine/TCmpDbfG.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 #include <exception>
@@ -11,7 +11,7 @@
 
 namespace tabrelo {
 
-TCmpDbfG::TCmpDbfG(const std::string& exeFolder, FileOpener& opener) : opener_(opener) {
+Engine::Engine(const std::string& exeFolder, FileOpener& opener) : opener_(opener) {
     IniFileName = exeFolder + "Conf.ini";
     // Read raw: a missing "Conf.ini" leaves them empty rather than filling a file name with the
     // catalogue's fallback text.
@@ -19,13 +19,13 @@ TCmpDbfG::TCmpDbfG(const std::string& exeFolder, FileOpener& opener) : opener_(o
     CurFileName = startup.RawValue("Fisierul Curent", "PotecaDBF");
     LogDir = startup.RawValue("Path", "Log Path");
     BackupDir = startup.RawValue("Path", "OldDBF Path");
-    S.IndCreCopy = false;
+    S.repairInPlace = false;
     OpenResult = 2;
 }
 
-TCmpDbfG::~TCmpDbfG() = default;
+Engine::~Engine() = default;
 
-void TCmpDbfG::ClearFileState() {
+void Engine::ClearFileState() {
     // Lists and counters only: the header values stay until the next header check overwrites them.
     Fields.clear();
     PosAfterLast = 0;
@@ -40,7 +40,7 @@ void TCmpDbfG::ClearFileState() {
     RepairOutputs.rejected = 0;
 }
 
-bool TCmpDbfG::OpenDbf(const std::string& path) {
+bool Engine::OpenDbf(const std::string& path) {
     // With a file already open the current name stays that file's, so that reports about the open
     // file never carry the name of the one refused.
     if (FileOpen) {
@@ -70,7 +70,7 @@ bool TCmpDbfG::OpenDbf(const std::string& path) {
     return FileOpen;
 }
 
-void TCmpDbfG::CloseDbf() {
+void Engine::CloseDbf() {
     Fields.clear();
     PosAfterLast = 0;
     input_.reset();
@@ -79,12 +79,12 @@ void TCmpDbfG::CloseDbf() {
     FileOpen = false;
 }
 
-void TCmpDbfG::FillCharFields(ChoiceList& combo) {
+void Engine::FillCharFields(ChoiceList& combo) {
     const int remembered = combo.selectedIndex();
     combo.clearItems();
     CheckHeader(OpSilent);
     if (!Hdr.HdrFatal && FileOpen) {
-        for (const TFldEntry& field : Fields) {
+        for (const FieldEntry& field : Fields) {
             if (field.Type == 'C') combo.addItem(field.Name);
         }
     }
@@ -93,7 +93,7 @@ void TCmpDbfG::FillCharFields(ChoiceList& combo) {
     combo.setSelectedIndex(remembered >= 0 && remembered < count ? remembered : 0);
 }
 
-void TCmpDbfG::AddLine(const std::string& line) {
+void Engine::AddLine(const std::string& line) {
     if (outputs_.ParsCmpG != nullptr) outputs_.ParsCmpG->AddLine(line);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// TCmpParsG: the colouring component of one log pane. Report lines come in with inline colour
+// PaneColourer: the colouring component of one log pane. Report lines come in with inline colour
 // markup; each becomes one plain line of the pane, painted with a base colour, comments, the hide
 // marker, the keywords of the colour file and last the marked-up spans.
 //
 //   MemoryLogPane pane;
-//   TCmpParsG pars;
+//   PaneColourer pars;
 //   pars.ColorParsFile = folder + "Pars.txt";
 //   if (auto attached = pars.AttachPane(pane); !attached.ok) report(attached.error);
 //   pars.AddLine("<^R>Error^> in <^A>file^>");
@@ -26,7 +26,7 @@ struct AttachResult {
     std::string error;  // why the colour file could not be read
 };
 
-class TCmpParsG final : public ReportSink {
+class PaneColourer final : public ReportSink {
 public:
     // ---- Published settings (set before AttachPane) ----
     std::string ColorParsFile = "Pars.txt";

@@ -1,4 +1,4 @@
-#include "colouring/TCmpParsG.h"
+#include "colouring/PaneColourer.h"
 
 #include "colouring/ColourLetters.h"
 
@@ -36,7 +36,7 @@ PaneStyle SpanStyle(const MarkupSpan& span) {
 
 }  // namespace
 
-AttachResult TCmpParsG::AttachPane(LogPane& pane) {
+AttachResult PaneColourer::AttachPane(LogPane& pane) {
     AttachPaneWithoutKeywords(pane);
     const ColourFileRead read = ReadColourFile(ColorParsFile);
     if (!read.ok) return AttachResult{false, read.error};
@@ -44,7 +44,7 @@ AttachResult TCmpParsG::AttachPane(LogPane& pane) {
     return AttachResult{};
 }
 
-void TCmpParsG::AttachPaneWithoutKeywords(LogPane& pane) {
+void PaneColourer::AttachPaneWithoutKeywords(LogPane& pane) {
     pane_ = &pane;
     pane.setFontFace(MemRzFntNm);
     ResetLineState();
@@ -52,17 +52,17 @@ void TCmpParsG::AttachPaneWithoutKeywords(LogPane& pane) {
     keywords_.clear();
 }
 
-void TCmpParsG::ClearPane() {
+void PaneColourer::ClearPane() {
     if (pane_ == nullptr) return;
     ResetLineState();
     pane_->clear();
 }
 
-void TCmpParsG::ScrollToTop() {
+void PaneColourer::ScrollToTop() {
     if (pane_ != nullptr) pane_->scrollToTop();
 }
 
-void TCmpParsG::ResetLineState() {
+void PaneColourer::ResetLineState() {
     anyLineWritten_ = false;
     lineStart_ = 0;
     previousLength_ = 0;
@@ -70,11 +70,11 @@ void TCmpParsG::ResetLineState() {
 }
 
 // Each line break counts as two characters of the pane's positions.
-std::size_t TCmpParsG::NextLineStart() const {
+std::size_t PaneColourer::NextLineStart() const {
     return anyLineWritten_ ? lineStart_ + previousLength_ + 2 : 0;
 }
 
-void TCmpParsG::AddLine(const std::string& line) {
+void PaneColourer::AddLine(const std::string& line) {
     if (pane_ == nullptr) return;
     std::string text = line;
     ReplaceLineBreakingCharacters(text);
@@ -95,7 +95,7 @@ void TCmpParsG::AddLine(const std::string& line) {
 }
 
 // Block-comment markers are looked for in the text with its codes; each counts once per line.
-CommentContext TCmpParsG::UpdateBlockComment(const std::string& markedText) {
+CommentContext PaneColourer::UpdateBlockComment(const std::string& markedText) {
     bool closing = false;
     if (FirstPosition(markedText, StrCommentStart) != 0) ++depth_;
     if (FirstPosition(markedText, StrCommentStop) != 0) {
@@ -108,7 +108,7 @@ CommentContext TCmpParsG::UpdateBlockComment(const std::string& markedText) {
 }
 
 // Outside a block comment the part before a line-comment marker is left unpainted.
-void TCmpParsG::PaintBaseAndComment(const std::string& text, CommentContext& context) {
+void PaneColourer::PaintBaseAndComment(const std::string& text, CommentContext& context) {
     PaneStyle base = context.inComment ? CommentStyle : classes_.text;
     std::size_t paintFrom = 1;
     if (context.inComment) {
@@ -124,12 +124,12 @@ void TCmpParsG::PaintBaseAndComment(const std::string& text, CommentContext& con
 }
 
 // The marker's first five characters turn cream whatever the marker's length; style stays.
-void TCmpParsG::PaintHideMarker(const std::string& text) {
+void PaneColourer::PaintHideMarker(const std::string& text) {
     const std::size_t marker = FirstPosition(text, StrHideEndSimb);
     if (marker != 0) pane_->paintColour(paneLine_, marker - 1, HideMarkerLength, PaneColour::Cream);
 }
 
-void TCmpParsG::PaintKeywords(const std::string& text, const CommentContext& context) {
+void PaneColourer::PaintKeywords(const std::string& text, const CommentContext& context) {
     lineWithBlank_.assign(text);
     lineWithBlank_.push_back(' ');
     for (const KeywordEntry& entry : keywords_) {
@@ -142,13 +142,13 @@ void TCmpParsG::PaintKeywords(const std::string& text, const CommentContext& con
 }
 
 // Spans carry pane positions; the line being written begins at lineStart_.
-void TCmpParsG::PaintSpans() {
+void PaneColourer::PaintSpans() {
     for (const MarkupSpan& span : spans_) {
         PaintColumns(span.start - lineStart_, span.length, SpanStyle(span));
     }
 }
 
-void TCmpParsG::PaintColumns(std::size_t column, std::size_t length, const PaneStyle& style) {
+void PaneColourer::PaintColumns(std::size_t column, std::size_t length, const PaneStyle& style) {
     if (length == 0) return;
     pane_->paint(paneLine_, column, length, style);
 }
