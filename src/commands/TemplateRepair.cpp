@@ -47,26 +47,26 @@ TemplateRepairOutcome RepairFromTemplate(FileOpener& opener, const std::string& 
         return outcome;
     }
     const std::string target = StampedNames(folder, fileName, stamp, counter).Stamped;
-    const THeaderRebuild rebuild =
+    const HeaderRebuildResult rebuild =
         RebuildHeaderFromTemplate(opener, templateTable, table, target, now.date, WrittenFilePermissions);
     const std::string offset = std::to_string(rebuild.placement.start);
     const std::string records = std::to_string(rebuild.placement.records);
     switch (rebuild.outcome) {
-        case THeaderRebuild::Outcome::Written:
+        case HeaderRebuildResult::Outcome::Written:
             break;
-        case THeaderRebuild::Outcome::TemplateUnusable:
+        case HeaderRebuildResult::Outcome::TemplateUnusable:
             say(Line(iniPath, "TplUnusable", {{"<#1#>", templateTable}}));
             return outcome;
-        case THeaderRebuild::Outcome::DoesNotFit:
+        case HeaderRebuildResult::Outcome::DoesNotFit:
             say(Line(iniPath, "TplNoFit",
                      {{"<#1#>", templateTable},
                       {"<#2#>", std::to_string(rebuild.placement.flagged)},
                       {"<#3#>", records}}));
             return outcome;
-        case THeaderRebuild::Outcome::TableUnreadable:
+        case HeaderRebuildResult::Outcome::TableUnreadable:
             say(Line(iniPath, "TplReadErr", {{"<#1#>", table}}));
             return outcome;
-        case THeaderRebuild::Outcome::WriteFailed:
+        case HeaderRebuildResult::Outcome::WriteFailed:
             say(Line(iniPath, "TplWriteErr", {{"<#1#>", target}}));
             return outcome;
     }

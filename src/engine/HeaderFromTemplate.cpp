@@ -42,8 +42,8 @@ std::int64_t CountFlags(ByteStream& input, std::int64_t start, std::int64_t reco
 
 }  // namespace
 
-TTemplateHeader ReadTemplateHeader(ByteStream& table) {
-    TTemplateHeader result;
+TemplateHeader ReadTemplateHeader(ByteStream& table) {
+    TemplateHeader result;
     std::string head(FileHeaderSize, '\0');
     if (table.readAt(0, head.data(), head.size()) != FileHeaderSize) return result;
     const std::int64_t headerLength = LittleEndian(head, 8, 2);
@@ -66,8 +66,8 @@ TTemplateHeader ReadTemplateHeader(ByteStream& table) {
     return result;
 }
 
-TDataPlacement PlaceRecords(ByteStream& damaged, std::int64_t headerLength, std::int64_t recordLength) {
-    TDataPlacement placement;
+DataPlacement PlaceRecords(ByteStream& damaged, std::int64_t headerLength, std::int64_t recordLength) {
+    DataPlacement placement;
     const std::int64_t size = damaged.size();
     if (size <= 0 || recordLength < 2) return placement;
     unsigned char last = 0;
@@ -111,7 +111,7 @@ void PutLittleEndian(std::string& b, std::size_t at, std::int64_t v, int n) {
     for (int i = 0; i < n; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
 }
 
-bool CopyRecords(ByteStream& from, ByteStream& to, const TDataPlacement& placement, std::int64_t recordLength,
+bool CopyRecords(ByteStream& from, ByteStream& to, const DataPlacement& placement, std::int64_t recordLength,
                  std::int64_t writeAt) {
     std::vector<char> block(ScanBlock);
     std::int64_t left = placement.records * recordLength;
@@ -131,14 +131,14 @@ bool CopyRecords(ByteStream& from, ByteStream& to, const TDataPlacement& placeme
 
 }  // namespace
 
-THeaderRebuild RebuildHeaderFromTemplate(FileOpener& opener, const std::string& templatePath,
-                                         const std::string& damagedPath, const std::string& outputPath,
-                                         const Date& today, std::uint32_t permissions) {
-    THeaderRebuild result;
+HeaderRebuildResult RebuildHeaderFromTemplate(FileOpener& opener, const std::string& templatePath,
+                                              const std::string& damagedPath, const std::string& outputPath,
+                                              const Date& today, std::uint32_t permissions) {
+    HeaderRebuildResult result;
     std::unique_ptr<ByteStream> templ = opener.open(templatePath, OpenMode::ReadShared);
-    const TTemplateHeader header = templ != nullptr ? ReadTemplateHeader(*templ) : TTemplateHeader{};
+    const TemplateHeader header = templ != nullptr ? ReadTemplateHeader(*templ) : TemplateHeader{};
     if (!header.usable) {
-        result.outcome = THeaderRebuild::Outcome::TemplateUnusable;
+        result.outcome = HeaderRebuildResult::Outcome::TemplateUnusable;
         return result;
     }
     std::unique_ptr<ByteStream> damaged = opener.open(damagedPath, OpenMode::ReadShared);
@@ -147,7 +147,7 @@ THeaderRebuild RebuildHeaderFromTemplate(FileOpener& opener, const std::string& 
         PlaceRecords(*damaged, static_cast<std::int64_t>(header.bytes.size()), header.recordLength);
     if (result.placement.flagged < 0) return result;
     if (!result.placement.fits || result.placement.records > INT32_MAX) {
-        result.outcome = THeaderRebuild::Outcome::DoesNotFit;
+        result.outcome = HeaderRebuildResult::Outcome::DoesNotFit;
         return result;
     }
     std::string fresh = header.bytes;
@@ -155,7 +155,7 @@ THeaderRebuild RebuildHeaderFromTemplate(FileOpener& opener, const std::string& 
     fresh[2] = static_cast<char>(today.month);
     fresh[3] = static_cast<char>(today.day);
     PutLittleEndian(fresh, 4, result.placement.records, 4);
-    result.outcome = THeaderRebuild::Outcome::WriteFailed;
+    result.outcome = HeaderRebuildResult::Outcome::WriteFailed;
     CreatedFile temporary = CreateTemporaryBeside(opener, outputPath);
     if (temporary.Stream == nullptr) return result;
     const bool written = temporary.Stream->writeAt(0, fresh.data(), fresh.size()) &&
@@ -168,7 +168,7 @@ THeaderRebuild RebuildHeaderFromTemplate(FileOpener& opener, const std::string& 
         opener.remove(temporary.Path);
         return result;
     }
-    result.outcome = THeaderRebuild::Outcome::Written;
+    result.outcome = HeaderRebuildResult::Outcome::Written;
     return result;
 }
 

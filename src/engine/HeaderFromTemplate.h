@@ -15,7 +15,7 @@
 namespace tabrelo {
 
 // What a template gives: its whole header (descriptors, terminator and any Visual FoxPro area).
-struct TTemplateHeader {
+struct TemplateHeader {
     bool usable = false;
     std::string bytes;
     std::int64_t recordLength = 0;
@@ -23,28 +23,28 @@ struct TTemplateHeader {
 
 // The template's header when it is a sound one: a header length and record length that agree
 // with its field descriptors (the terminator inside the header, the fields filling the record).
-TTemplateHeader ReadTemplateHeader(ByteStream& table);
+TemplateHeader ReadTemplateHeader(ByteStream& table);
 
 // Where the records of the damaged file lie against the template's header and record lengths.
-struct TDataPlacement {
+struct DataPlacement {
     bool fits = false;
     std::int64_t start = 0;    // the first byte of record 1
     std::int64_t records = 0;  // whole records from there to the end of the data
     std::int64_t flagged = 0;  // of them, those that start with a deletion flag
 };
-TDataPlacement PlaceRecords(ByteStream& damaged, std::int64_t headerLength, std::int64_t recordLength);
+DataPlacement PlaceRecords(ByteStream& damaged, std::int64_t headerLength, std::int64_t recordLength);
 
-struct THeaderRebuild {
+struct HeaderRebuildResult {
     enum class Outcome { Written, TemplateUnusable, TableUnreadable, DoesNotFit, WriteFailed };
     Outcome outcome = Outcome::TableUnreadable;
-    TDataPlacement placement;
+    DataPlacement placement;
 };
 
 // Writes the rebuilt table to exactly `outputPath` (never over anything; complete or not at all):
 // the template's header with the record count found and `today` as the date of the last update,
 // then the records, then the end-of-file byte. `permissions`: the bits of the file written.
-THeaderRebuild RebuildHeaderFromTemplate(FileOpener& opener, const std::string& templatePath,
-                                         const std::string& damagedPath, const std::string& outputPath,
-                                         const Date& today, std::uint32_t permissions);
+HeaderRebuildResult RebuildHeaderFromTemplate(FileOpener& opener, const std::string& templatePath,
+                                              const std::string& damagedPath, const std::string& outputPath,
+                                              const Date& today, std::uint32_t permissions);
 
 }  // namespace tabrelo

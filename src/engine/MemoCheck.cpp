@@ -74,7 +74,7 @@ void Engine::PrepareMemoFile(const std::string& operation) {
         AddLine(catalogue_.OtherMsg("MemoUnchecked"));
         return;
     }
-    if (!S.ChkMemoFile) return;
+    if (!S.checkMemoStructure) return;
     std::unique_ptr<MemoStructure> structure = MemoStructure::Open(opener_, memo_->Path(), Hdr.VersionByte);
     if (structure == nullptr) return;
     const std::string headerLine = MemoHeaderLine(*structure, memo_->Path(), catalogue_);
@@ -154,7 +154,7 @@ CheckResult FieldChecks::CheckedMemoBlock(int i, std::uint64_t block, int faultN
     const auto fault = static_cast<MemoBlockFault>(faultNumber);
     CheckResult r;
     r.Finding = true;
-    r.Code = s_.ErInMemoFile;
+    r.Code = s_.memoStructureCode;
     r.NewValue = value_;
     if (EmptiesPointer(fault))
         r.NewValue.assign(value_.size(), HoldsBinaryPointer(field.Type, field.Length) ? '\0' : ' ');

@@ -197,8 +197,8 @@ void WritePointer(std::uint8_t* at, std::size_t length, std::uint64_t block) {
 
 }  // namespace
 
-TMemoRebuild RebuildMemo(ByteStream& table, MemoStructure& source, ByteStream& out) {
-    TMemoRebuild result;
+MemoRebuildResult RebuildMemo(ByteStream& table, MemoStructure& source, ByteStream& out) {
+    MemoRebuildResult result;
     TableLayout layout;
     if (!ReadLayout(table, layout)) return result;
     MemoWriter writer(out, source);
@@ -249,7 +249,7 @@ void MemoRebuilds::Start(FileOpener& opener, const std::string& memoSource, int 
 }
 
 bool MemoRebuilds::Rebuild(ByteStream& table, const std::string& tablePath, bool rejected,
-                           TMemoRebuild& result) {
+                           MemoRebuildResult& result) {
     Rebuilt& slot = rejected ? reject_ : target_;
     std::unique_ptr<MemoStructure> source = MemoStructure::Open(*opener_, memoSource_, versionByte_);
     if (source == nullptr) return false;

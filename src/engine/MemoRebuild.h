@@ -18,7 +18,7 @@ class MemoFile;
 // Whether the memo check of the pass found faults in the memo file's structure.
 bool MemoRebuildDue(const MemoFile* memo);
 
-struct TMemoRebuild {
+struct MemoRebuildResult {
     bool written = false;   // false: a read or a write failed (the table's pointers may be half done)
     long long memos = 0;    // memos written
     long long emptied = 0;  // pointers emptied because their block holds no memo
@@ -27,7 +27,7 @@ struct TMemoRebuild {
 // `table`: a complete table file as the repair writes it (its memo pointers are read and rewritten
 // in place); `source`: the memo file its pointers lead into; `out`: an empty file for the new memo
 // file.
-TMemoRebuild RebuildMemo(ByteStream& table, MemoStructure& source, ByteStream& out);
+MemoRebuildResult RebuildMemo(ByteStream& table, MemoStructure& source, ByteStream& out);
 
 // The rebuilt memo files of one repair: one for the repaired table file, one for the
 // rejected-records file, each under a temporary name beside its table file until it is copied
@@ -44,7 +44,7 @@ public:
     bool Active() const { return active_; }
     // Rebuilds the memo file for the table file at temporary path `tablePath` (open as `table`);
     // `rejected`: the rejected-records file. False when it failed (nothing of it is left).
-    bool Rebuild(ByteStream& table, const std::string& tablePath, bool rejected, TMemoRebuild& result);
+    bool Rebuild(ByteStream& table, const std::string& tablePath, bool rejected, MemoRebuildResult& result);
     // The rebuilt file for the repaired or the rejected-records file; empty when there is none.
     const std::string& For(bool rejected) const { return rejected ? reject_.path : target_.path; }
     // The rebuilt file of the repaired table has taken another name (no longer to be removed).

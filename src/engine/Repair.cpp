@@ -1057,7 +1057,7 @@ inline void RepairPass::CopyMemoBeside(const std::string& tableFile) {
 // pointers half renumbered: the table file fails with it.
 inline void RepairPass::RebuildMemoFor(OutputFile& file, bool rejected) {
     if (!memoRebuilds_.Active()) return;
-    TMemoRebuild result;
+    MemoRebuildResult result;
     if (!memoRebuilds_.Rebuild(file.Stream(), file.Path(), rejected, result)) {
         e_.AddLine(
             e_.Catalogue().OtherMsg("MemoRebuildErr", "Other", MemoPathBeside(file.Path(), memoSource_)));

@@ -120,7 +120,8 @@ void Engine::ShowParams() {
     // Listed only when on, so that a settings file from before the memo check lists as it did.
     if (S.checkMemoPointers)
         checkLine({"ChkMemoEr", &PassSettings::checkMemoPointers, &PassSettings::memoPointerCode});
-    if (S.ChkMemoFile) checkLine({"ChkMemoFile", &PassSettings::ChkMemoFile, &PassSettings::ErInMemoFile});
+    if (S.checkMemoStructure)
+        checkLine({"ChkMemoFile", &PassSettings::checkMemoStructure, &PassSettings::memoStructureCode});
     AddLine(catalogue_.IniText(Listing, "SETUP"));
     for (const OptionLine& line : OptionLines(S)) AddLine(catalogue_.ParamMsg(line.key, line.value(*this)));
     AddLine(catalogue_.IniText(Listing, "LINEND"));

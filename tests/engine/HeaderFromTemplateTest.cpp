@@ -78,9 +78,9 @@ TEST(HeaderFromTemplate, DestroyedHeadersAreRebuilt) {
         MemoryFileSystem fs;
         fs.put("/d/T.DBF", c.damaged);
         fs.put("/d/GOOD.DBF", templ);
-        const THeaderRebuild r =
+        const HeaderRebuildResult r =
             RebuildHeaderFromTemplate(fs, "/d/GOOD.DBF", "/d/T.DBF", "/b/T_1.DBF", Today, 0644);
-        ASSERT_EQ(r.outcome, THeaderRebuild::Outcome::Written);
+        ASSERT_EQ(r.outcome, HeaderRebuildResult::Outcome::Written);
         EXPECT_EQ(static_cast<std::size_t>(r.placement.start), c.start);
         const std::string rebuilt = fs.bytes("/b/T_1.DBF");
         const Layout got = LayoutOf(rebuilt);
@@ -105,19 +105,19 @@ TEST(HeaderFromTemplate, TemplatesThatDoNotFitAreRefused) {
     struct Case {
         const char* name;
         std::string templ;
-        THeaderRebuild::Outcome outcome;
+        HeaderRebuildResult::Outcome outcome;
     };
     const std::vector<Case> cases = {
-        {"another record length", wider.build(), THeaderRebuild::Outcome::DoesNotFit},
-        {"a template without a sound header", unsound, THeaderRebuild::Outcome::TemplateUnusable},
-        {"no template at all", "", THeaderRebuild::Outcome::TemplateUnusable},
+        {"another record length", wider.build(), HeaderRebuildResult::Outcome::DoesNotFit},
+        {"a template without a sound header", unsound, HeaderRebuildResult::Outcome::TemplateUnusable},
+        {"no template at all", "", HeaderRebuildResult::Outcome::TemplateUnusable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryFileSystem fs;
         fs.put("/d/T.DBF", zeroed);
         if (!c.templ.empty()) fs.put("/d/GOOD.DBF", c.templ);
-        const THeaderRebuild r =
+        const HeaderRebuildResult r =
             RebuildHeaderFromTemplate(fs, "/d/GOOD.DBF", "/d/T.DBF", "/b/T_1.DBF", Today, 0644);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_FALSE(fs.exists("/b/T_1.DBF")) << "nothing written";
