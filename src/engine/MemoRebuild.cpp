@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/MemoFile.h"
@@ -21,6 +22,9 @@ constexpr std::uint64_t BlockHeaderSize = 8;
 constexpr std::size_t CopyChunk = 1 << 16;
 constexpr std::size_t RecordChunkBytes = 1 << 20;
 constexpr std::size_t OutputChunk = 1 << 20;
+// Memos that overlap each other are each copied whole; a file built to make those copies
+// explode (every block a memo running to the end) stops growing at twice the source and this.
+constexpr std::uint64_t SpareOutputBytes = std::uint64_t{64} << 20;
 
 std::uint32_t LittleEndian(const std::uint8_t* b, int n) {
     std::uint32_t v = 0;
@@ -94,6 +98,12 @@ public:
             header_[7] = static_cast<std::uint8_t>(blockSize_);
         }
         Put(header_.data(), header_.size());
+    }
+
+    // Whether the memo of `span` still fits the output's limit.
+    bool Fits(const MemoSpan& span) const {
+        const std::uint64_t limit = 2 * source_.FileSize() + SpareOutputBytes;
+        return nextBlock_ * blockSize_ + span.dataLength + 2 * BlockHeaderSize + blockSize_ <= limit;
     }
 
     // The memo as `span` finds it in the source; its block number in the new file.
@@ -202,6 +212,8 @@ MemoRebuildResult RebuildMemo(ByteStream& table, MemoStructure& source, ByteStre
     TableLayout layout;
     if (!ReadLayout(table, layout)) return result;
     MemoWriter writer(out, source);
+    // Each memo is written once: records that share a block share its copy.
+    std::unordered_map<std::uint64_t, std::uint64_t> copies;
     const std::uint64_t perChunk = std::max<std::uint64_t>(1, RecordChunkBytes / layout.recordLength);
     std::vector<std::uint8_t> records;
     for (std::uint64_t first = 0; first < layout.records && !layout.pointers.empty(); first += perChunk) {
@@ -217,14 +229,21 @@ MemoRebuildResult RebuildMemo(ByteStream& table, MemoStructure& source, ByteStre
                 const MemoPointer pointer = ParseMemoPointer(
                     std::string_view(reinterpret_cast<const char*>(at), field.length), field.length == 4);
                 if (pointer.Number && pointer.Empty) continue;
+                if (const auto copy = copies.find(pointer.Block); pointer.Number && copy != copies.end()) {
+                    WritePointer(at, field.length, copy->second);
+                    continue;
+                }
                 const MemoSpan span =
                     pointer.Number ? source.Locate(pointer.Block) : MemoSpan{MemoBlockFault::Pointer};
-                if (span.fault == MemoBlockFault::Pointer || EmptiesPointer(span.fault)) {
+                if (span.fault == MemoBlockFault::Pointer || EmptiesPointer(span.fault) ||
+                    !writer.Fits(span)) {
                     WritePointer(at, field.length, 0);
                     ++result.emptied;
                     continue;
                 }
-                WritePointer(at, field.length, writer.Copy(span));
+                const std::uint64_t block = writer.Copy(span);
+                copies.emplace(pointer.Block, block);
+                WritePointer(at, field.length, block);
                 ++result.memos;
             }
         }

@@ -1,9 +1,10 @@
 #pragma once
 // The memo file rebuilt for a table file the repair wrote, when the memo file's structure is
-// faulty: every memo a record points at, read as far as the source holds it, written once for each
-// pointer in record order into a fresh file of the same kind (.FPT, .DBT III or .DBT IV, the
-// source's block size and header bytes), the pointers renumbered to it. A pointer at a block that
-// holds no memo becomes the empty pointer. What no record points at is left out.
+// faulty: every memo a record points at, read as far as the source holds it, written once in
+// record order into a fresh file of the same kind (.FPT, .DBT III or .DBT IV, the source's block
+// size and header bytes), the pointers renumbered to it (records that shared a block share its
+// copy). A pointer at a block that holds no memo becomes the empty pointer. What no record points
+// at is left out.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ bool MemoRebuildDue(const MemoFile* memo);
 struct MemoRebuildResult {
     bool written = false;   // false: a read or a write failed (the table's pointers may be half done)
     long long memos = 0;    // memos written
-    long long emptied = 0;  // pointers emptied because their block holds no memo
+    long long emptied = 0;  // pointers emptied: their block holds no memo (or the output's limit is reached)
 };
 
 // `table`: a complete table file as the repair writes it (its memo pointers are read and rewritten

@@ -90,8 +90,8 @@ std::string ReadWithDbfread(const std::string& table) {
         "import sys\n"
         "from dbfread import DBF\n"
         "for r in DBF(sys.argv[1], encoding='latin-1'):\n"
-        "    print('%s=%s' % (r['NAME'], r['NOTES'] if r['NOTES'] is None else "
-        "bytes(r['NOTES']).decode('latin-1')))\n";
+        "    v = r['NOTES']\n"
+        "    print('%s=%s' % (r['NAME'], v.decode('latin-1') if isinstance(v, bytes) else v))\n";
     return Output(ReaderPython() + " -c " + ShellQuoted(script) + " " + ShellQuoted(table) + " 2>&1");
 }
 
@@ -156,7 +156,7 @@ TEST_F(MemoAndTemplateCli, InstalledSettingsCheckTheMemoFileAndTheRepairRebuilds
         EXPECT_NE(check.report.find(reason), std::string::npos) << reason << "\n" << check.report;
     const Run repair = Cli("repair " + ShellQuoted(table));
     EXPECT_EQ(repair.status, 1);
-    EXPECT_NE(repair.report.find("The memo file was rebuilt: 4 memos"), std::string::npos) << repair.report;
+    EXPECT_NE(repair.report.find("The memo file was rebuilt: 3 memos"), std::string::npos) << repair.report;
     EXPECT_NE(repair.report.find("Left out of the rebuilt memo file: 1 blocks (64 bytes)"),
               std::string::npos);
     if (ReaderPython().empty()) GTEST_SKIP() << "python3 with dbfread is not installed (python3-dbfread)";
@@ -166,6 +166,12 @@ TEST_F(MemoAndTemplateCli, InstalledSettingsCheckTheMemoFileAndTheRepairRebuilds
     ASSERT_FALSE(repaired.empty());
     EXPECT_EQ(ReadWithDbfread(repaired),
               "Ann=first\nBob=second\nCid=first\nDan=None\nEve=cut" + std::string(56 - 3, '\0') + "\n");
+    // GDAL for the values (it reads no memo file).
+    if (std::system(("ogrinfo --version >" + std::string(NullDevice()) + " 2>&1").c_str()) == 0) {
+        const std::string info = Output("ogrinfo -ro -al -q " + ShellQuoted(repaired) + " 2>&1");
+        for (const char* name : {"Ann", "Bob", "Cid", "Dan", "Eve"})
+            EXPECT_NE(info.find(std::string("NAME (String) = ") + name), std::string::npos) << info;
+    }
 }
 
 TEST_F(MemoAndTemplateCli, WithoutTheKeyTheReportsAndFilesAreAsBefore) {
@@ -186,6 +192,42 @@ TEST_F(MemoAndTemplateCli, WithoutTheKeyTheReportsAndFilesAreAsBefore) {
     ASSERT_EQ(IniRead(ini_, "SETUP", "ChkMemoFile"), "");
     EXPECT_EQ(outputs(), off);
     EXPECT_EQ(off[1].find("rebuilt"), std::string::npos);
+}
+
+// dBASE III: a memo without its end mark and two records at one block; the rebuilt memo file reads
+// in both Python readers with the texts the source held.
+TEST_F(MemoAndTemplateCli, DbaseThreeMemoFileRebuiltReadsInBothPythonReaders) {
+    if (ReaderPython().empty() ||
+        std::system((ReaderPython() + " -W ignore -c 'import dbf' >" + NullDevice() + " 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3 with dbfread and dbf is not installed (python3-dbfread, python3-dbf)";
+    std::string dbt(512, '\0');
+    dbt.replace(0, 4, LittleEndian(3, 4));
+    dbt += "one\x1A\x1A" + std::string(507, '\0') + "two, whose end mark is lost";
+    DbfBuilder b;
+    b.version(0x83).field("NAME", 'C', 6).field("NOTES", 'M', 10);
+    for (const auto& [name, block] : std::vector<std::pair<std::string, std::string>>{
+             {"Ann", "         2"}, {"Bob", "         1"}, {"Cid", "         2"}, {"Dan", ""}})
+        b.record({name, block});
+    const std::string table = dir_.write("T.DBF", b.build());
+    dir_.write("T.DBT", dbt);
+    const Run repair = Cli("repair " + ShellQuoted(table));
+    EXPECT_NE(repair.report.find("has no end mark"), std::string::npos) << repair.report;
+    std::string repaired;
+    for (const std::string& path : Backups())
+        if (path.ends_with(".DBF")) repaired = path;
+    ASSERT_FALSE(repaired.empty());
+    const std::string expected =
+        "Ann=two, whose end mark is lost\nBob=one\nCid=two, whose end mark is lost\nDan=\n";
+    const std::string dbfScript =
+        "import sys, dbf\n"
+        "t = dbf.Table(sys.argv[1]); t.open()\n"
+        "for r in t: print('%s=%s' % (r.name.strip(), r.notes))\n";
+    EXPECT_EQ(Output(ReaderPython() + " -W ignore -c " + ShellQuoted(dbfScript) + " " +
+                     ShellQuoted(repaired) + " 2>&1"),
+              expected);
+    std::string byDbfread = ReadWithDbfread(repaired);
+    EXPECT_EQ(byDbfread,
+              "Ann=two, whose end mark is lost\nBob=one\nCid=two, whose end mark is lost\nDan=None\n");
 }
 
 // A table of 30 records; the template is an older copy of it with other records.

@@ -1,8 +1,8 @@
 // The memo file's own structure: .FPT block types and lengths, the header's next free block, blocks
 // shared by two records or overlapping, .DBT end marks and dBASE IV block headers; each fault one
 // report line with its own code. The repair then writes a rebuilt memo file beside each table file
-// (every readable memo once per pointer, in record order, pointers renumbered, blocks no record
-// points at left out); without faults, or without the key, the memo file is copied as it is.
+// (every readable memo once, in record order, pointers renumbered, blocks no record points at
+// left out); without faults, or without the key, the memo file is copied as it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -326,16 +326,16 @@ TEST(MemoRebuild, FaultyFptIsRebuiltInRecordOrder) {
     ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
     const repair_test::TableView repaired = r.repaired();
     const std::vector<std::uint64_t> pointers = PointersOf(repaired);
-    // Record order: second, first, (none), (emptied), first again (its own copy), the cut memo.
-    EXPECT_EQ(pointers, (std::vector<std::uint64_t>{8, 9, 0, 0, 10, 11}));
+    // Record order: second, first, (none), (emptied), first again (the same copy), the cut memo.
+    EXPECT_EQ(pointers, (std::vector<std::uint64_t>{8, 9, 0, 0, 9, 10}));
     const std::string rebuilt = TempDir::read(r.backupDir + "/T" + r.stamp() + ".FPT");
     std::string cutText = "cut short";
     cutText.resize(56, '\0');
     EXPECT_EQ(FptTexts(rebuilt, pointers),
               (std::vector<std::string>{"second", "first", "<none>", "<none>", "first", cutText}));
-    EXPECT_EQ(rebuilt.substr(0, 4), BigEndian(12, 4)) << "the next free block follows the last memo";
-    EXPECT_EQ(rebuilt.size(), 12u * 64);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MEMO REBUILT 4"), 1);
+    EXPECT_EQ(rebuilt.substr(0, 4), BigEndian(11, 4)) << "the next free block follows the last memo";
+    EXPECT_EQ(rebuilt.size(), 11u * 64);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MEMO REBUILT 3"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "MEMO ORPHANS 2 128"), 1);
     EXPECT_EQ(TempDir::read(r.dataDir + "/T.FPT"), fpt.build()) << "the source stays as it was";
 }
