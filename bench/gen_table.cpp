@@ -5,7 +5,10 @@
 // records, and a memo file OUT.FPT beside it: one 64-byte block a record, every pointer leading to
 // its own memo, so the memo check reads once per record.
 //
-//   gen_table OUT.DBF [RECORDS [FAULT_EVERY [fpt]]]      RECORDS default 1000000; FAULT_EVERY 0 = sound
+//   gen_table OUT.DBF [RECORDS [FAULT_EVERY [fpt [BLOCKS]]]]   RECORDS default 1000000; FAULT_EVERY 0 =
+//   sound;
+//                                                    BLOCKS: 64-byte blocks a memo takes (default 1)
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,21 +68,25 @@ std::string Header(std::uint32_t records, int recordLength, bool memo) {
 }
 
 // The memo file: header (next free block, block size; both big-endian), then record k's memo in
-// block kMemoFirstBlock + k - 1 (block header: type 1, length; the text).
-bool WriteMemoFile(const std::string& path, std::uint32_t records) {
+// block kMemoFirstBlock + (k - 1) * blocks (block header: type 1, length; the text, which fills the
+// memo's blocks).
+bool WriteMemoFile(const std::string& path, std::uint32_t records, std::uint32_t blocks) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
-    char block[kMemoBlockSize * kMemoFirstBlock] = {};
-    PutBe(block, kMemoFirstBlock + records);
+    std::vector<char> block(kMemoBlockSize * std::max(kMemoFirstBlock, blocks), 0);
+    PutBe(block.data(), kMemoFirstBlock + records * blocks);
     block[7] = static_cast<char>(kMemoBlockSize);
-    bool ok = std::fwrite(block, 1, sizeof block, out) == sizeof block;
+    bool ok = std::fwrite(block.data(), 1, kMemoBlockSize * kMemoFirstBlock, out) ==
+              kMemoBlockSize * kMemoFirstBlock;
+    const std::size_t memoBytes = kMemoBlockSize * blocks;
     for (std::uint32_t k = 1; ok && k <= records; ++k) {
-        std::memset(block, 0, kMemoBlockSize);
-        const std::string text = "Memo text of record " + std::to_string(k);
-        PutBe(block, 1);
-        PutBe(block + 4, static_cast<std::uint32_t>(text.size()));
-        std::memcpy(block + 8, text.data(), text.size());
-        ok = std::fwrite(block, 1, kMemoBlockSize, out) == kMemoBlockSize;
+        std::fill(block.begin(), block.end(), 0);
+        std::string text = "Memo text of record " + std::to_string(k);
+        if (blocks > 1) text.resize(memoBytes - 8, '.');
+        PutBe(block.data(), 1);
+        PutBe(block.data() + 4, static_cast<std::uint32_t>(text.size()));
+        std::memcpy(block.data() + 8, text.data(), text.size());
+        ok = std::fwrite(block.data(), 1, memoBytes, out) == memoBytes;
     }
     return std::fclose(out) == 0 && ok;
 }
@@ -173,6 +180,9 @@ int main(int argc, char** argv) {
     const std::uint32_t faultEvery =
         argc > 3 ? static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 0u;
     const bool memo = argc > 4 && std::strcmp(argv[4], "fpt") == 0;
+    const std::uint32_t memoBlocks =
+        argc > 5 ? std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::strtoul(argv[5], nullptr, 10)))
+                 : 1u;
     int recordLength = 1 + (memo ? kMemoField.length : 0);
     for (const FieldLayout& f : kFields) recordLength += f.length;
 
@@ -195,7 +205,7 @@ int main(int argc, char** argv) {
             char* r = batch.data() + static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength);
             SoundRecord(r, k, rng);
             if (memo) {
-                const std::string block = std::to_string(kMemoFirstBlock + k - 1);
+                const std::string block = std::to_string(kMemoFirstBlock + (k - 1) * memoBlocks);
                 PutRight(r + kActiveAt + 1, kMemoField.length, block.c_str());
             }
             if (faultEvery > 0 && k % faultEvery == 0) SpoilRecord(r, faults++);
@@ -208,7 +218,7 @@ int main(int argc, char** argv) {
     if (ok && memo) {
         std::string memoPath = argv[1];
         memoPath = memoPath.substr(0, memoPath.rfind('.')) + ".FPT";
-        ok = WriteMemoFile(memoPath, records);
+        ok = WriteMemoFile(memoPath, records, memoBlocks);
     }
     if (!ok) {
         std::perror(argv[1]);

@@ -12,6 +12,10 @@ _tabrelo_cli() {
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
+        --template)
+            COMPREPLY=($(compgen -f -X '!*.@(dbf|DBF|Dbf)' -- "$cur") $(compgen -d -- "$cur"))
+            return
+            ;;
         --format)
             COMPREPLY=($(compgen -W "plain markup ansi json" -- "$cur"))
             return
@@ -24,11 +28,11 @@ _tabrelo_cli() {
                 command="${words[i]}"
                 break
                 ;;
-            --settings | --format) ((i++)) ;;
+            --settings | --format | --template) ((i++)) ;;
         esac
     done
     if [[ "$cur" == -* ]]; then
-        COMPREPLY=($(compgen -W "--settings --format --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--settings --format --template --help --version" -- "$cur"))
         return
     fi
     case "$command" in

@@ -290,6 +290,7 @@ int CliRun::RunSingle() {
         });
     commands_ = std::make_unique<SingleFileCommands>(state_, engine_, Outputs());
     commands_->ShowRecordOverride = options_.showRecord;
+    commands_->TemplateTable = options_.templateTable;
     CommandResult result = CommandResult::Refused;
     switch (options_.command) {
         case CliCommand::Structure:

@@ -86,6 +86,8 @@ ParsedCommandLine ApplyPositionals(CliOptions options, const std::vector<std::st
     if (argCount > entry->maxArgs) return Failure(std::string(entry->name) + ": too many arguments");
     options.command = entry->command;
     if (options.jobs && entry->command != CliCommand::Group) return Failure("--jobs is an option of group");
+    if (!options.templateTable.empty() && entry->command != CliCommand::Repair)
+        return Failure("--template is an option of repair");
     if (entry->command == CliCommand::Group) {
         if (argCount == 1) options.groupFolder = positionals[1];
     } else {
@@ -135,6 +137,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             options.format = FormatNamed(name);
             if (!options.format)
                 return Failure("unknown format \"" + name + "\" (plain, markup, ansi or json)");
+        } else if (arg == "--template" || arg.rfind("--template=", 0) == 0) {
+            if (!TakeOptionValue(args, i, "--template", options.templateTable) ||
+                options.templateTable.empty())
+                return Failure("--template needs a table file");
         } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
             std::string count;
             if (!TakeOptionValue(args, i, "--jobs", count) || !(options.jobs = JobCountOf(count)))
@@ -162,6 +168,9 @@ std::string HelpText() {
            "  structure FILE     Check DBF Structure: the header, the field descriptors, the data size\n"
            "  check FILE         Check DBF Data: every record, field by field\n"
            "  repair FILE        Start DBF Repair: a repaired copy, with a backup, by the settings\n"
+           "  repair --template GOOD FILE\n"
+           "                     a table whose header is destroyed, rebuilt with the header of GOOD\n"
+           "                     (a sound table of the same structure) into the backup folder\n"
            "  show FILE [N]      Show of Record: record N (default: NrShowRecord of the settings)\n"
            "  group [FOLDER]     Check DBF files group: every matching table under FOLDER (default:\n"
            "                     the stored group folder); the group pane is printed\n"
@@ -179,6 +188,7 @@ std::string HelpText() {
            "                     object with the counters and the exit status (see the manual page)\n"
            "                     (default: ansi when standard output is a terminal and NO_COLOR is\n"
            "                     unset, else plain)\n"
+           "  --template GOOD    repair: the header of a destroyed table rebuilt from GOOD\n"
            "  --jobs N           group, check mode: N tables checked at once (default: GroupJobs of\n"
            "                     the settings, else 1); the listing is the same as with one\n"
            "  --help             this text\n"

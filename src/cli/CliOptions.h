@@ -20,6 +20,7 @@ struct CliOptions {
     std::optional<int> showRecord;           // show N
     std::optional<std::string> groupFolder;  // group FOLDER
     std::optional<int> jobs;                 // group --jobs N: tables checked at once
+    std::string templateTable;               // repair --template GOOD: the header comes from GOOD
 };
 
 struct ParsedCommandLine {

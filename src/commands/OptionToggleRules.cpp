@@ -45,6 +45,7 @@ constexpr OptionToggle Toggles[] = {
     {"ChkLgcEr", "ChkLgcEr", Flag, ""},
     {"ChkFrstEr", "ChkFrstEr", Flag, ""},
     {"ChkMemoEr", "ChkMemoEr", Flag, ""},
+    {"ChkMemoFile", "ChkMemoFile", Flag, ""},
 };
 
 constexpr std::array<const char*, 3> DeletedGroup = {"InclRDel", "ExclRDel", "RecRDel"};

@@ -4,6 +4,7 @@
 #include "commands/RecodingTable.h"
 #include "commands/ReportTexts.h"
 #include "commands/SettingsAccess.h"
+#include "commands/TemplateRepair.h"
 #include "engine/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgressBar.h"
@@ -100,6 +101,7 @@ CommandResult SingleFileCommands::Repair() {
     outcome_ = PassOutcome{};
     lastRepairOutput_ = false;
     if (!BackupFolderExists()) return CommandResult::BackupFolderMissing;
+    if (!TemplateTable.empty()) return RepairWithTemplate();
     if (!WriteTable3FromRecodingTable()) return CommandResult::SettingsWriteFailed;
     PrepareAndOpen(state_.CurDbfPath);
     if (out_.fieldList != nullptr) engine_.FillCharFields(*out_.fieldList);
@@ -108,6 +110,22 @@ CommandResult SingleFileCommands::Repair() {
     engine_.SetGroupMode(false);
     TakeOutcome(RunRepairPass());
     // ClearRichEdit stays set: the next field-list refresh starts a fresh pane.
+    if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
+    return CommandResult::Done;
+}
+
+// The header from the template: a rebuilt table counts as a repair of an unusable header, a
+// template refused as a repair that wrote nothing.
+CommandResult SingleFileCommands::RepairWithTemplate() {
+    if (out_.singlePane != nullptr && out_.singlePane->HasPane()) out_.singlePane->ClearPane();
+    const TemplateRepairOutcome result =
+        RepairFromTemplate(DefaultFileOpener(), state_.IniPath, state_.BackupDir, state_.CurDbfPath,
+                           TemplateTable, out_.singlePane);
+    outcome_ = PassOutcome{};
+    outcome_.opened = true;
+    outcome_.headerFatal = result.written;
+    outcome_.repairOutput = result.written;
+    lastRepairOutput_ = result.written;
     if (out_.singlePane != nullptr) out_.singlePane->ScrollToTop();
     return CommandResult::Done;
 }

@@ -101,6 +101,9 @@ public:
 
     // Replaces NrShowRecord for "Show of Record" without touching the settings file.
     std::optional<int> ShowRecordOverride;
+    // A template table: the repair rebuilds the current table's header from it (empty: the usual
+    // repair).
+    std::string TemplateTable;
 
     const PassOutcome& LastOutcome() const { return outcome_; }
     const std::string& LastError() const { return lastError_; }
@@ -115,6 +118,7 @@ private:
     bool WriteTable3FromRecodingTable();
     bool RepairOutputExists(const RepairWriteResult& repair) const;
     PassResult RunRepairPass();
+    CommandResult RepairWithTemplate();
     void TakeOutcome(const PassResult& result);
 
     WindowState& state_;

@@ -118,6 +118,7 @@ public:
     bool FieldChecksOn(const FieldEntry& field) const;
     // Memo, general and picture fields (ChkMemoEr): the pointer must lead into the memo file.
     CheckResult CheckMemoField(int i);
+    CheckResult CheckedMemoBlock(int i, std::uint64_t block, int faultNumber);
     // The report line of field i; the record display builds it for values no check judges.
     std::string FieldReportLine(int i, const std::string& message, int highlightLength, int highlightStart,
                                 const std::string& hexText, const std::string& newValue,

@@ -314,6 +314,9 @@ void HeaderCheck::ReportFatalHeader(Operation operation) {
         context_.AddLine(context_.catalogue.OtherMsgInt("15", Other, table_.header.FileSize));
         context_.AddLine(context_.catalogue.OtherMsgInt("16", Other, table_.header.RecCount));
         context_.AddLine(context_.catalogue.OtherMsg("17"));
+        // A settings file from before the template repair has no hint, and prints none.
+        const std::string hint = context_.catalogue.IniText(Other, "TplHint");
+        if (operation == Operation::Repair && !hint.empty()) context_.AddLine(hint);
     }
     context_.AddLine(context_.catalogue.IniText(FileHeader, "18"));
 }

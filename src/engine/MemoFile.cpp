@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/MemoStructure.h"
 #include "engine/Sidecars.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -73,6 +74,12 @@ MemoPointer ParseMemoPointer(std::string_view value, bool binary) {
     }
     p.Empty = p.Block == 0;
     return p;
+}
+
+MemoFile::~MemoFile() = default;
+
+void MemoFile::AttachStructure(std::unique_ptr<MemoStructure> structure) {
+    structure_ = std::move(structure);
 }
 
 std::unique_ptr<MemoFile> MemoFile::Find(FileOpener& opener, const std::string& tablePath, int versionByte) {

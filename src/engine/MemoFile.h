@@ -57,8 +57,12 @@ std::string FindMemoPath(FileOpener& opener, const std::string& tablePath);
 // extension, spelled as the memo spells it (B/T_261212_053734.DBF and D/T.fpt give B/T_261212_053734.fpt).
 std::string MemoPathBeside(const std::string& tablePath, const std::string& memoPath);
 
+class MemoStructure;
+
 class MemoFile {
 public:
+    ~MemoFile();
+
     // The memo file of the table: same folder and stem, extension .FPT or .DBT in the table
     // extension's letter case, upper or lower case. Not found when there is none.
     static std::unique_ptr<MemoFile> Find(FileOpener& opener, const std::string& tablePath, int versionByte);
@@ -66,6 +70,10 @@ public:
     bool Found() const { return stream_ != nullptr; }
     const std::string& Path() const { return path_; }
     MemoFault Judge(const MemoPointer& pointer);
+    // The check of the file's own structure, when it runs (null otherwise): it knows every block a
+    // record points at, so the pointers are judged by it instead.
+    void AttachStructure(std::unique_ptr<MemoStructure> structure);
+    const MemoStructure* Structure() const { return structure_.get(); }
 
 private:
     MemoFile() = default;
@@ -82,6 +90,7 @@ private:
     std::vector<std::uint8_t> window_;  // bytes of the memo file from windowStart_ on
     std::uint64_t windowStart_ = 0;
     std::uint64_t windowLength_ = 0;  // 0: nothing read yet
+    std::unique_ptr<MemoStructure> structure_;
 };
 
 }  // namespace tabrelo

@@ -196,6 +196,7 @@ inline void RepairPass::Run() {
         HeaderCheck(table_, context_).Run(Operation::Repair);
         context_.names.memoTable.clear();
         if (table_.IsOpen() && !table_.header.HdrFatal && placement_.BackUpMemoFile(table_)) {
+            placement_.StartMemoRebuilds(table_);
             GuardedWalk();
             CloseLines();
         }
@@ -635,6 +636,7 @@ inline void RepairPass::CompleteTarget() {
         static_cast<std::int32_t>(std::min<long long>(context_.repairOutputs.written, INT32_MAX));
     if (!headers_.FinishRepairedHeader(target_.Stream(), written, targetHdrLen_, targetRecLen_))
         throw OutputFailure{};
+    placement_.RebuildMemoFor(target_.Stream(), target_.Path(), false, table_);
     // On the device before it gets its final name. The stream stays open until then: it marks the
     // temporary file as in use.
     if (!target_.Stream().flush()) throw OutputFailure{};
@@ -653,6 +655,7 @@ inline void RepairPass::CompleteReject() {
         static_cast<std::int32_t>(std::min<long long>(context_.repairOutputs.rejected, INT32_MAX));
     if (!headers_.FinishRejectHeader(reject_.Stream(), count, rejectHdrLen_, rejectRecLen_))
         throw OutputFailure{true};
+    placement_.RebuildMemoFor(reject_.Stream(), reject_.Path(), true, table_);
     context_.opener.setPermissions(reject_.Path(), placement_.Permissions());
     if (!placement_.PlaceRejected(reject_.Path(), [this] { reject_.Close(); })) throw OutputFailure{true};
     rejectCompleted_ = true;
@@ -714,6 +717,7 @@ inline void RepairPass::CloseLines() {
 }
 
 inline void RepairPass::Finish() {
+    placement_.DropMemoRebuilds();
     CloseTable(table_);
     if (context_.repairOutputs.rejected > 0 && rejectCompleted_)
         context_.AddLine(context_.catalogue.TitleLine("25", context_.repairOutputs.rejectPath));

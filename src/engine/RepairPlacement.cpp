@@ -5,6 +5,7 @@
 
 #include "engine/Backup.h"
 #include "engine/MemoFile.h"
+#include "engine/MemoStructure.h"
 #include "engine/MessageCatalogue.h"
 #include "engine/PassLog.h"
 #include "engine/RepairNames.h"
@@ -129,7 +130,8 @@ bool RepairPlacement::TableChangedSinceStart() {
 void RepairPlacement::CopyMemoBeside(const std::string& tableFile) {
     if (memoSource_.empty()) return;
     const std::string memo = MemoPathBeside(tableFile, memoSource_);
-    if (CopyUnderName(context_.opener, memoSource_, memo, permissions_)) {
+    const std::string& rebuilt = memoRebuilds_.For(tableFile == rejectPath_);
+    if (CopyUnderName(context_.opener, rebuilt.empty() ? memoSource_ : rebuilt, memo, permissions_)) {
         memoCopies_.push_back(memo);
     } else {
         context_.AddLine(context_.catalogue.OtherMsg2("MemoCopyErr", "Other", memoSource_, memo));
@@ -204,6 +206,7 @@ void RepairPlacement::LandRepaired(const std::string& temporary, const std::stri
         KeepResult(temporary, reason, closeFile);
     } else if (fs.rename(temporary, realTable_)) {
         closeFile();
+        PlaceRebuiltMemo();
     } else {
         KeepResult(temporary, "KeepReplace", closeFile);
     }
@@ -285,6 +288,48 @@ bool RepairPlacement::PlaceRejected(const std::string& temporary, const std::fun
     CopyMemoBeside(rejectPath_);
     CopyCodePageBeside(rejectPath_);
     return true;
+}
+
+void RepairPlacement::StartMemoRebuilds(const OpenTable& table) {
+    memoRebuilds_.Start(context_.opener, memoSource_, table.header.VersionByte,
+                        MemoRebuildDue(table.memo.get()));
+}
+
+void RepairPlacement::RebuildMemoFor(ByteStream& file, const std::string& path, bool rejected,
+                                     const OpenTable& table) {
+    if (!memoRebuilds_.Active()) return;
+    MemoRebuildResult result;
+    if (!memoRebuilds_.Rebuild(file, path, rejected, result)) {
+        context_.AddLine(
+            context_.catalogue.OtherMsg("MemoRebuildErr", "Other", MemoPathBeside(path, memoSource_)));
+        throw OutputFailure{rejected};
+    }
+    if (rejected) return;
+    const MessageCatalogue& texts = context_.catalogue;
+    context_.AddLine(texts.OtherMsgInt("MemoRebuilt", "Other", result.memos));
+    const MemoStructure* source = table.memo != nullptr ? table.memo->Structure() : nullptr;
+    if (source != nullptr && source->OrphanBlocks() > 0)
+        context_.AddLine(FillPlaceholders(texts.IniText("Other", "MemoOrphans"),
+                                          {{"<#2#>", std::to_string(source->OrphanBlocks())},
+                                           {"<#3#>", std::to_string(source->OrphanBytes())}}));
+    if (result.emptied > 0)
+        context_.AddLine(FillPlaceholders(texts.IniText("Other", "MemoRebuildEmptied"),
+                                          {{"<#4#>", std::to_string(result.emptied)}}));
+}
+
+// A repair in place: the rebuilt memo file takes the place of the table's, as the repaired table
+// took the table's (the original is beside the backup).
+void RepairPlacement::PlaceRebuiltMemo() {
+    const std::string& rebuilt = memoRebuilds_.For(false);
+    if (rebuilt.empty()) return;
+    std::string memo = context_.opener.realPath(memoSource_);
+    if (memo.empty()) memo = memoSource_;
+    if (context_.opener.rename(rebuilt, memo)) {
+        memoRebuilds_.Moved();
+        memoCopies_.push_back(memoSource_);
+    } else {
+        context_.AddLine(context_.catalogue.OtherMsg("MemoRebuildErr", "Other", memo));
+    }
 }
 
 // The placed rejected-records file taken away again, with its memo and code page copies.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Backup.h"
+#include "engine/MemoRebuild.h"
 #include "engine/OpenTable.h"
 #include "engine/PassContext.h"
 #include "engine/Sidecars.h"
@@ -37,6 +38,14 @@ public:
     // After the header check: the memo file goes along only when the table has memo fields; with
     // IndCreCopy on its backup copy is made (when that fails, `table` is closed and the backup goes).
     bool BackUpMemoFile(OpenTable& table);
+    // With faults in the memo file's structure (its check on), each table file written gets a
+    // memo file rebuilt for it: started after the header check, dropped at the end of the pass.
+    void StartMemoRebuilds(const OpenTable& table);
+    // The memo file for a complete table file, its pointers renumbered to it, before the table file
+    // gets its final name. A rebuild that fails leaves the pointers half renumbered: the table file
+    // fails with it (OutputFailure).
+    void RebuildMemoFor(ByteStream& file, const std::string& path, bool rejected, const OpenTable& table);
+    void DropMemoRebuilds() { memoRebuilds_.Drop(); }
 
     // The file the repaired table's temporary file is created beside, in place.
     const std::string& RealTable() const { return realTable_; }
@@ -64,6 +73,7 @@ private:
     void KeepResult(const std::string& temporary, const std::string& reasonKey,
                     const std::function<void()>& closeFile);
     void CopyMemoBeside(const std::string& tableFile);
+    void PlaceRebuiltMemo();
     void DropMemoCopyOf(const std::string& tableFile);
     std::string CopyCodePage(const std::string& tableFile);
     void CopyCodePageBeside(const std::string& tableFile);
@@ -83,6 +93,8 @@ private:
     // The table's memo file, copied beside every table file the pass writes under that file's name.
     std::string memoSource_;
     std::vector<std::string> memoCopies_;  // in the order written: backup, rejected, repaired
+    // With faults in the memo file's structure, each table file written gets a rebuilt memo file.
+    MemoRebuilds memoRebuilds_;
     // The code page file GIS programs read (NAME.CPG), copied the same way: without it they read
     // the text of the copies in another code page.
     SidecarCopies codePage_;

@@ -124,6 +124,8 @@ void PassContext::ShowSettingsListing() const {
     // Listed only when on, so that a settings file from before the memo check lists as it did.
     if (settings.checkMemoPointers)
         checkLine({"ChkMemoEr", &PassSettings::checkMemoPointers, &PassSettings::memoPointerCode});
+    if (settings.checkMemoStructure)
+        checkLine({"ChkMemoFile", &PassSettings::checkMemoStructure, &PassSettings::memoStructureCode});
     AddLine(catalogue.IniText(Listing, "SETUP"));
     for (const OptionLine& line : OptionLines(settings))
         AddLine(catalogue.ParamMsg(line.key, line.value(*this)));

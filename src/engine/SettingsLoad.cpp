@@ -67,6 +67,7 @@ constexpr FlagKey FlagKeys[] = {
     {"ChkMemoEr", &PassSettings::checkMemoPointers},
     {"ShowInCodePg", &PassSettings::showInTableCodePage},
     {"KeepEmptyVal", &PassSettings::keepEmptyValues},
+    {"ChkMemoFile", &PassSettings::checkMemoStructure},
 };
 
 struct IntKey {
@@ -85,7 +86,7 @@ constexpr IntKey IntKeys[] = {
     {"ChkCQntRec", &PassSettings::recordCountSource},   {"NrToAllowErr", &PassSettings::errorsAllowed},
     {"NrToShowErr", &PassSettings::errorsShown},        {"NrLogRecSkip", &PassSettings::recordsToSkip},
     {"NrShowRecord", &PassSettings::recordToShow},      {"ErInMemo", &PassSettings::memoPointerCode},
-    {"UserCodePage", &PassSettings::userCodePage},
+    {"UserCodePage", &PassSettings::userCodePage},      {"ErInMemoFile", &PassSettings::memoStructureCode},
 };
 
 struct TextKey {

@@ -32,6 +32,9 @@ struct PassSettings {
     // The repair writes a missing value (a blank or *-filled number, a date of zeros) as blanks, the
     // format's empty value, instead of a real-looking 0 or 0001-01-01; off when the key is missing.
     bool keepEmptyValues = false;
+    // The memo file's own structure (block types and lengths, end marks, the header's next free
+    // block, blocks shared or overlapping), on top of ChkMemoEr; off when the key is missing.
+    bool checkMemoStructure = false;
 
     // Integers (0 when missing or not a number).
     int emptyDateCode = 0, dateErrorCode = 0, dateBelowLimitCode = 0, dateAboveLimitCode = 0,
@@ -39,7 +42,7 @@ struct PassSettings {
     int emptyNumberCode = 0, nulCharacterCode = 0, controlCharacterCode = 0, logicalErrorCode = 0,
         deletionFlagCode = 0, highestKeptCode = 0;
     int logicalForm = 0, logicalReplacement = 0, recordCountSource = 0, errorsAllowed = 0, errorsShown = 0;
-    int recordsToSkip = 0, recordToShow = 0, memoPointerCode = 0;
+    int recordsToSkip = 0, recordToShow = 0, memoPointerCode = 0, memoStructureCode = 0;
     int userCodePage = 0;  // code page the user names for every table; 0: the table's own byte
 
     // Dates ("dd.mm.yyyy"; 01.01.0001 when unreadable).

@@ -27,6 +27,7 @@ constexpr BoxBinding Boxes[] = {
     {"ErInLgc", "ErInLgc", ErrorCode},
     {"ErInFirstB", "ErInFirstB", ErrorCodeOrZero},
     {"ErInMemo", "ErInMemo", ErrorCode},
+    {"ErInMemoFile", "ErInMemoFile", ErrorCode},
 };
 
 constexpr const char* LogicFormats[] = {"T or  F", "Y or  N", "None"};
@@ -134,6 +135,11 @@ constexpr HintBinding Hints[] = {
      "A memo, general or picture field must be empty \nor point to a block inside the memo file \n(NAME.FPT "
      "or "
      "NAME.DBT beside the table). \nRepair writes the empty pointer. ",
+     true},
+    {"ChkMemoFile",
+     "With the memo pointer check: the memo file's own\nstructure (block types, lengths, end marks, "
+     "blocks\nshared or "
+     "overlapping). Repair writes a rebuilt\nmemo file when it is faulty",
      true},
 };
 

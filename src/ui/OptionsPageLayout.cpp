@@ -265,6 +265,7 @@ QWidget* OptionsPage::buildErrorList() {
         {"Error in logical fields:", "ErInLgc", "ChkLgcEr", nullptr},
         {"Err.in first byte of record:", "ErInFirstB", "ChkFrstEr", nullptr},
         {"Memo pointer outside the memo file:", "ErInMemo", "ChkMemoEr", nullptr},
+        {"Memo file structure:", "ErInMemoFile", "ChkMemoFile", nullptr},
     };
     for (const auto& line : lines) {
         const int row = grid->rowCount();

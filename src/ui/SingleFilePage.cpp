@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ namespace {
 
 constexpr int LowestRecord = 1;
 constexpr int HighestRecord = 999999999;
+constexpr const char* TemplateCaption = "Template table\u2026";
 
 QWidget* Pair(QWidget* parent, QWidget* caption, QWidget* control) {
     auto* pair = new QWidget(parent);
@@ -127,7 +129,11 @@ QWidget* SingleFilePage::buildCommandRow() {
     ChkDataBtn_ = CommandButton("ChkDataBtn", "Check DBF &Data", QStyle::SP_FileDialogContentsView, row);
     StartRBtn_ = CommandButton("StartRBtn", "Start DBF &Repair", QStyle::SP_BrowserReload, row);
     ShowRecBtn_ = CommandButton("ShowRecBtn", "Sho&w of Record", QStyle::SP_FileDialogInfoView, row);
-    for (QPushButton* button : {ChkStruBtn_, ChkDataBtn_, StartRBtn_, ShowRecBtn_})
+    TplBtn_ = CommandButton("TplBtn", TemplateCaption, QStyle::SP_FileDialogStart, row);
+    SetHint(TplBtn_,
+            "A sound table of the same structure:\nthe repair rebuilds a destroyed header from it.\nCancel "
+            "the choice for none");
+    for (QPushButton* button : {ChkStruBtn_, ChkDataBtn_, StartRBtn_, TplBtn_, ShowRecBtn_})
         buttons->addWidget(button);
 
     auto* recordLabel = new QLabel("&Num. of Rec.:", row);
@@ -170,6 +176,7 @@ void SingleFilePage::connectControls() {
     connect(ChkStruBtn_, &QPushButton::clicked, this, [this] { ChkStruBtnClick(); });
     connect(ChkDataBtn_, &QPushButton::clicked, this, [this] { ChkDataBtnClick(); });
     connect(StartRBtn_, &QPushButton::clicked, this, [this] { StartRBtnClick(); });
+    connect(TplBtn_, &QPushButton::clicked, this, [this] { TplBtnClick(); });
     connect(ShowRecBtn_, &QPushButton::clicked, this, [this] { ShowRecBtnClick(); });
     connect(RzBtnStop_, &QPushButton::clicked, this, [this] { RzBtnStopClick(); });
     connect(HelpBtn_, &QPushButton::clicked, this, [this] { emit helpRequested(); });
@@ -272,7 +279,22 @@ void SingleFilePage::ChkDataBtnClick() {
 }
 
 void SingleFilePage::StartRBtnClick() {
-    runCommand([](SingleFileCommands& c) { return c.Repair(); });
+    runCommand([this](SingleFileCommands& c) {
+        c.TemplateTable = templateTable_;
+        return c.Repair();
+    });
+}
+
+// The template stays chosen until the dialog is cancelled; the button names it.
+void SingleFilePage::TplBtnClick() {
+    PathQuestion question;
+    question.title = "Template table";
+    question.file = ShownPath(templateTable_);
+    question.filters = {"Table files (*.dbf *.DBF)", "All files (*)"};
+    const QString chosen = AskForPath(this, question);
+    templateTable_ = chosen.isEmpty() ? std::string() : NativePath(chosen);
+    TplBtn_->setText(chosen.isEmpty() ? QString(TemplateCaption)
+                                      : "Template: " + QFileInfo(chosen).fileName());
 }
 
 void SingleFilePage::ShowRecBtnClick() {
@@ -286,7 +308,7 @@ void SingleFilePage::RzBtnStopClick() {
 void SingleFilePage::setPassRunning(bool running) {
     if (running == passRunning_) return;
     passRunning_ = running;
-    for (QPushButton* button : {ChkStruBtn_, ChkDataBtn_, StartRBtn_, ShowRecBtn_})
+    for (QPushButton* button : {ChkStruBtn_, ChkDataBtn_, StartRBtn_, TplBtn_, ShowRecBtn_})
         button->setEnabled(!running);
     SetBrowseEnabled(*PthNmDbf_, !running);
     QWidget* paneArea = RichEd_->viewport();

@@ -78,6 +78,7 @@ private:
     void ChkStruBtnClick();
     void ChkDataBtnClick();
     void StartRBtnClick();
+    void TplBtnClick();
     void ShowRecBtnClick();
     void RzBtnStopClick();
 
@@ -101,6 +102,8 @@ private:
     QPushButton* ChkStruBtn_ = nullptr;
     QPushButton* ChkDataBtn_ = nullptr;
     QPushButton* StartRBtn_ = nullptr;
+    QPushButton* TplBtn_ = nullptr;  // the template table a repair rebuilds a destroyed header from
+    std::string templateTable_;      // empty: none (the usual repair)
     QPushButton* ShowRecBtn_ = nullptr;
     QSpinBox* SpShowRec_ = nullptr;
     QPushButton* BtnIndHex_ = nullptr;

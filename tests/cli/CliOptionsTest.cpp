@@ -131,5 +131,23 @@ TEST(CliOptions, JobsAreAWholeNumberForTheGroupRunOnly) {
     }
 }
 
+TEST(CliOptions, TemplateIsATableForTheRepairOnly) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"repair", "--template", "GOOD.DBF", "T.DBF"}, {"--template=GOOD.DBF", "repair", "T.DBF"}}) {
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.options.templateTable, "GOOD.DBF");
+        EXPECT_EQ(parsed.options.file, "T.DBF");
+    }
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"repair", "T.DBF", "--template"},
+                                               {"repair", "--template=", "T.DBF"},
+                                               {"check", "--template", "G.DBF", "T.DBF"}}) {
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        EXPECT_FALSE(parsed.ok) << args.back();
+        EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
 }  // namespace
 }  // namespace tabrelo
