@@ -10,6 +10,7 @@
 #include "engine/PassLog.h"
 #include "engine/RepairNames.h"
 #include "engine/RepairOutputFile.h"
+#include "engine/ValueHelpers.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
