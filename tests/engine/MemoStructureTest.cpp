@@ -390,7 +390,7 @@ TEST(MemoRebuild, TinyBlockSizeLeavesTheHeaderFieldsWhole) {
     MemoRun r;
     r.memo("T.DBT", dbt);
     r.repair(PlainTable(0x8B, {32}), StructureOn);
-    ASSERT_FALSE(r.engine.PassResult().repair.failed);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
     EXPECT_EQ(r.repaired().record(1).substr(4), "        16");
     const std::string rebuilt = TempDir::read(r.backupDir + "/T" + r.stamp() + ".DBT");
     EXPECT_EQ(rebuilt.substr(0, 4), LittleEndian(22, 4));
