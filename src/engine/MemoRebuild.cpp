@@ -68,8 +68,8 @@ bool ReadLayout(ByteStream& table, TableLayout& layout) {
         LittleEndian(head + 4, 4),
         (static_cast<std::uint64_t>(size) - layout.headerLength) / layout.recordLength);
     std::vector<std::uint8_t> descriptors(static_cast<std::size_t>(layout.headerLength - TableHeaderSize));
-    if (table.readAt(TableHeaderSize, descriptors.data(), descriptors.size()) !=
-        static_cast<std::int64_t>(descriptors.size()))
+    if (!descriptors.empty() && table.readAt(TableHeaderSize, descriptors.data(), descriptors.size()) !=
+                                    static_cast<std::int64_t>(descriptors.size()))
         return false;
     std::size_t position = 1;
     for (std::size_t at = 0; at + DescriptorSize <= descriptors.size() && descriptors[at] != DescriptorEnd;
