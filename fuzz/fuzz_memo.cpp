@@ -25,7 +25,7 @@ public:
     explicit BytesStream(std::string& bytes) : bytes_(bytes) {}
     std::int64_t size() override { return static_cast<std::int64_t>(bytes_.size()); }
     std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) override {
-        if (offset < 0 || offset >= size()) return 0;
+        if (offset < 0 || offset >= size() || n == 0) return 0;
         const std::size_t count = std::min(n, bytes_.size() - static_cast<std::size_t>(offset));
         std::memcpy(buffer, bytes_.data() + offset, count);
         return static_cast<std::int64_t>(count);

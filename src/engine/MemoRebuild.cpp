@@ -19,6 +19,7 @@ constexpr std::uint8_t DescriptorEnd = 0x0D;
 constexpr std::uint64_t FptHeaderSize = 512;
 constexpr std::uint64_t DefaultFptBlockSize = 64;
 constexpr std::uint64_t BlockHeaderSize = 8;
+constexpr std::uint64_t SmallestHeaderSize = 32;
 constexpr std::size_t CopyChunk = 1 << 16;
 constexpr std::size_t RecordChunkBytes = 1 << 20;
 constexpr std::size_t OutputChunk = 1 << 20;
@@ -67,8 +68,8 @@ bool ReadLayout(ByteStream& table, TableLayout& layout) {
         LittleEndian(head + 4, 4),
         (static_cast<std::uint64_t>(size) - layout.headerLength) / layout.recordLength);
     std::vector<std::uint8_t> descriptors(static_cast<std::size_t>(layout.headerLength - TableHeaderSize));
-    if (table.readAt(TableHeaderSize, descriptors.data(), descriptors.size()) !=
-        static_cast<std::int64_t>(descriptors.size()))
+    if (!descriptors.empty() && table.readAt(TableHeaderSize, descriptors.data(), descriptors.size()) !=
+                                    static_cast<std::int64_t>(descriptors.size()))
         return false;
     std::size_t position = 1;
     for (std::size_t at = 0; at + DescriptorSize <= descriptors.size() && descriptors[at] != DescriptorEnd;
@@ -89,7 +90,9 @@ public:
     MemoWriter(ByteStream& out, MemoStructure& source) : out_(out), source_(source) {
         fpt_ = source.Fpt();
         blockSize_ = source.BlockSize() > 0 ? source.BlockSize() : DefaultFptBlockSize;
-        const std::uint64_t headerSize = fpt_ ? FptHeaderSize : blockSize_;
+        // A .DBT header is its block 0; with blocks smaller than the header's own fields (a block
+        // size of 1 or 2 in a damaged header) the memos start behind those fields.
+        const std::uint64_t headerSize = std::max(fpt_ ? FptHeaderSize : blockSize_, SmallestHeaderSize);
         nextBlock_ = (headerSize + blockSize_ - 1) / blockSize_;
         header_ = source.HeaderBytes();
         header_.resize(static_cast<std::size_t>(nextBlock_ * blockSize_), 0);

@@ -87,7 +87,9 @@ bool MemoStructure::Load(std::unique_ptr<ByteStream> stream, const std::string& 
     }
     std::uint64_t firstData = headerSize_;
     if (blockSize_ > 0) firstData = (headerSize_ + blockSize_ - 1) / blockSize_ * blockSize_;
-    header_.resize(static_cast<std::size_t>(std::min<std::uint64_t>({firstData, size_, LargestHeaderKept})));
+    // At least the header's own fields, also when a damaged header gives blocks smaller than them.
+    header_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
+        {std::max<std::uint64_t>(firstData, sizeof head), size_, LargestHeaderKept})));
     header_.resize(Read(0, header_.data(), header_.size()));
     JudgeHeader();
     const std::uint64_t blocks = EndBlock();

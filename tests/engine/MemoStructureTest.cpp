@@ -379,5 +379,23 @@ TEST(MemoRebuild, DbaseThreeInPlace) {
     EXPECT_EQ(table.record(2).substr(4), "         2");
 }
 
+// A damaged dBASE IV header giving blocks of 2 bytes (found by the fuzz target): the rebuilt
+// file's memos start behind the header's own fields, which stay whole.
+TEST(MemoRebuild, TinyBlockSizeLeavesTheHeaderFieldsWhole) {
+    std::string dbt(64, '\0');
+    dbt.replace(0, 4, LittleEndian(40, 4));  // the next free block lies past the end: a header fault
+    dbt.replace(20, 2, LittleEndian(2, 2));
+    dbt += "\xFF\xFF\x08\x00"s + LittleEndian(11, 4) + "one";  // block 32
+    MemoRun r;
+    r.memo("T.DBT", dbt);
+    r.repair(PlainTable(0x8B, {32}), StructureOn);
+    ASSERT_FALSE(r.engine.LastPassResult().repair.failed);
+    EXPECT_EQ(r.repaired().record(1).substr(4), "        16");
+    const std::string rebuilt = TempDir::read(r.backupDir + "/T" + r.stamp() + ".DBT");
+    EXPECT_EQ(rebuilt.substr(0, 4), LittleEndian(22, 4));
+    EXPECT_EQ(rebuilt.substr(20, 2), LittleEndian(2, 2));
+    EXPECT_EQ(rebuilt.substr(32, 11), "\xFF\xFF\x08\x00"s + LittleEndian(11, 4) + "one");
+}
+
 }  // namespace
 }  // namespace tabrelo
