@@ -616,6 +616,9 @@ inline void RepairPass::CompleteFiles() {
     if (shapes_.Found && end_ != WalkEnd::Completed) fillers_ = 0;
     CompleteTarget();
     if (reject_.IsOpen()) CompleteReject();
+    // The walk is over; the memo check's hold on the table's memo file goes, since a file held
+    // open cannot be replaced on every system (a rebuilt memo file takes its place next).
+    table_.memo.reset();
     placement_.LandRepaired(target_.Path(), WalkReasonToKeepTable(), [this] { target_.Close(); });
 }
 
