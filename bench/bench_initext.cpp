@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     std::ofstream(settings, std::ios::binary) << (installed ? Slurp(source) : GeneratedSettings());
 
     tabrelo::Engine engine(folder.string() + "/");
-    engine.SettingsPath() = settings.string();
+    engine.LoadSettings(settings.string());
     const std::vector<Lookup> lookups = LookupsOf(settings.string());
     std::printf("settings file: %s (%ju bytes, %zu keys looked up in turn)\n",
                 installed ? source.string().c_str() : "generated", fs::file_size(settings), lookups.size());
